@@ -1,0 +1,73 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+namespace wd {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::create(std::string name, Transform* parent) {
+    return Engine::current().scene().createObject(std::move(name), parent);
+}
+
+GameObject* GameObject::find(std::string_view nameOrPath) { return Engine::current().scene().find(nameOrPath); }
+
+GameObject* GameObject::parent() const {
+    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    transform_.setParent(parent ? &parent->transform_ : nullptr, keepWorld);
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+    Transform* t = transform_.find(path);
+    return t && t != &transform_ ? &t->gameObject() : nullptr;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActive();
+}
+
+void GameObject::onParentChanged() { refreshActive(); }
+
+void GameObject::refreshActive() {
+    bool parentActive = transform_.parent() ? transform_.parent()->gameObject().activeInHierarchy_ : true;
+    bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        if (!scene_->building()) {
+            for (size_t i = 0; i < components_.size(); ++i)
+                if (components_[i]->isAlive()) scene_->wake(components_[i].get());
+        }
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            scene_->goDormant(c);
+            c->stopAllRoutines(); // routines end with their object's activity
+        }
+    }
+    auto children = transform_.children();
+    for (Transform* child : children) child->gameObject().refreshActive();
+}
+
+void GameObject::destroy() { scene_->destroy(this); }
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    if (destroying_) {
+        c->destroying_ = true;
+        return;
+    }
+    if (activeInHierarchy_ && !scene_->building()) scene_->wake(c);
+}
+
+} // namespace wd

@@ -1,0 +1,228 @@
+#include "platform/store/PreferenceStore.h"
+
+#include "platform/base/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace wd {
+namespace {
+
+PreferenceStore* gCurrent = nullptr;
+
+bool exec(sqlite3* db, const char* sql, std::string* error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (error) *error = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+sqlite3* openDatabase(const std::string& path, std::string* error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+// Moves a damaged store (and its WAL side files) out of the way, keeping it for inspection.
+void moveAside(const std::string& path) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    std::string target = path + ".damaged-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    std::filesystem::remove(path + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
+    Log::error("preference store " + path + " is damaged; moved aside to " + target + ", starting fresh");
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+PreferenceStore::~PreferenceStore() {
+    if (gCurrent == this) gCurrent = nullptr;
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_close(db_);
+}
+
+bool PreferenceStore::prepare(std::string* error) {
+    if (!exec(db_, "PRAGMA journal_mode=WAL;", error)) return false;
+    if (!exec(db_, "PRAGMA synchronous=FULL;", error)) return false;
+    if (!exec(db_,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);",
+              error))
+        return false;
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool ok = sqlite3_step(check) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!ok) {
+        if (error) *error = "integrity check failed";
+        return false;
+    }
+    const char* selectSql = "SELECT type, value FROM prefs WHERE key = ?1;";
+    const char* upsertSql = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;";
+    const char* deleteSql = "DELETE FROM prefs WHERE key = ?1;";
+    if (sqlite3_prepare_v2(db_, selectSql, -1, &select_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, deleteSql, -1, &delete_, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, std::string* error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string why;
+        sqlite3* db = openDatabase(path, &why);
+        if (db) {
+            std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, path));
+            if (store->prepare(&why)) return store;
+        }
+        if (attempt == 0 && std::filesystem::exists(path)) {
+            Log::warning("cannot open preference store " + path + ": " + why);
+            moveAside(path);
+            continue;
+        }
+        if (error) *error = "cannot open preference store " + path + ": " + why;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+sqlite3_stmt* PreferenceStore::lookup(const std::string& key, Type type) const {
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(select_) != SQLITE_ROW) return nullptr;
+    if (sqlite3_column_int(select_, 0) != int(type)) return nullptr;
+    return select_;
+}
+
+int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
+    sqlite3_stmt* row = lookup(key, Type::Int);
+    int v = row ? sqlite3_column_int(row, 1) : defaultValue;
+    sqlite3_reset(select_);
+    return v;
+}
+
+float PreferenceStore::getFloat(const std::string& key, float defaultValue) const {
+    sqlite3_stmt* row = lookup(key, Type::Float);
+    float v = row ? float(sqlite3_column_double(row, 1)) : defaultValue;
+    sqlite3_reset(select_);
+    return v;
+}
+
+std::string PreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
+    sqlite3_stmt* row = lookup(key, Type::String);
+    std::string v = defaultValue;
+    if (row) {
+        const unsigned char* text = sqlite3_column_text(row, 1);
+        v.assign(text ? reinterpret_cast<const char*>(text) : "", size_t(sqlite3_column_bytes(row, 1)));
+    }
+    sqlite3_reset(select_);
+    return v;
+}
+
+bool PreferenceStore::write(const std::string& key, Type type, const void* value) {
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, int(type));
+    switch (type) {
+    case Type::Int: sqlite3_bind_int(upsert_, 3, *static_cast<const int*>(value)); break;
+    case Type::Float: sqlite3_bind_double(upsert_, 3, double(*static_cast<const float*>(value))); break;
+    case Type::String: {
+        auto* s = static_cast<const std::string*>(value);
+        sqlite3_bind_text(upsert_, 3, s->data(), int(s->size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) {
+        Log::error("preference store: cannot write " + key + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::setInt(const std::string& key, int value) { return write(key, Type::Int, &value); }
+bool PreferenceStore::setFloat(const std::string& key, float value) { return write(key, Type::Float, &value); }
+bool PreferenceStore::setString(const std::string& key, const std::string& value) {
+    return write(key, Type::String, &value);
+}
+
+bool PreferenceStore::hasKey(const std::string& key) const {
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    bool found = sqlite3_step(select_) == SQLITE_ROW;
+    sqlite3_reset(select_);
+    return found;
+}
+
+bool PreferenceStore::deleteKey(const std::string& key) {
+    sqlite3_reset(delete_);
+    sqlite3_bind_text(delete_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    if (rc != SQLITE_DONE) {
+        Log::error("preference store: cannot delete " + key + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::deleteAll() {
+    std::string error;
+    if (!exec(db_, "DELETE FROM prefs;", &error)) {
+        Log::error("preference store: cannot clear: " + error);
+        return false;
+    }
+    return true;
+}
+
+PreferenceStore* PreferenceStore::current() { return gCurrent; }
+void PreferenceStore::setCurrent(PreferenceStore* store) { gCurrent = store; }
+
+namespace {
+PreferenceStore* storeOrLog() {
+    PreferenceStore* s = PreferenceStore::current();
+    if (!s) Log::error("no preference store is open");
+    return s;
+}
+} // namespace
+
+int Prefs::getInt(const std::string& key, int d) { auto* s = storeOrLog(); return s ? s->getInt(key, d) : d; }
+float Prefs::getFloat(const std::string& key, float d) { auto* s = storeOrLog(); return s ? s->getFloat(key, d) : d; }
+std::string Prefs::getString(const std::string& key, const std::string& d) {
+    auto* s = storeOrLog();
+    return s ? s->getString(key, d) : d;
+}
+void Prefs::setInt(const std::string& key, int v) { if (auto* s = storeOrLog()) s->setInt(key, v); }
+void Prefs::setFloat(const std::string& key, float v) { if (auto* s = storeOrLog()) s->setFloat(key, v); }
+void Prefs::setString(const std::string& key, const std::string& v) { if (auto* s = storeOrLog()) s->setString(key, v); }
+bool Prefs::hasKey(const std::string& key) { auto* s = storeOrLog(); return s && s->hasKey(key); }
+void Prefs::deleteKey(const std::string& key) { if (auto* s = storeOrLog()) s->deleteKey(key); }
+void Prefs::deleteAll() { if (auto* s = storeOrLog()) s->deleteAll(); }
+
+} // namespace wd

@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wd {
+
+// The key-value preference store: 32-bit ints, 32-bit floats and strings under string keys, in a
+// SQLite database. Every write is durable when the call returns (WAL, synchronous commits). A key
+// read as another type than it was written with reads as the default.
+class PreferenceStore {
+public:
+    // Opens or creates the store at `path`. A damaged file is moved aside (logged) and a fresh store
+    // is opened in its place; null only when no store can be opened at all (`error` says why).
+    static std::unique_ptr<PreferenceStore> open(const std::string& path, std::string* error = nullptr);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    // False (logged) when the write failed, e.g. a full disk; the old value then stays.
+    bool setInt(const std::string& key, int value);
+    bool setFloat(const std::string& key, float value);
+    bool setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    bool deleteKey(const std::string& key);
+    bool deleteAll();
+
+    const std::string& path() const { return path_; }
+
+    // The store the game uses (set by the application at start-up).
+    static PreferenceStore* current();
+    static void setCurrent(PreferenceStore* store);
+
+private:
+    enum class Type { Int = 1, Float = 2, String = 3 };
+    PreferenceStore(sqlite3* db, std::string path);
+    bool prepare(std::string* error);
+    bool write(const std::string& key, Type type, const void* value);
+    sqlite3_stmt* lookup(const std::string& key, Type type) const;
+
+    sqlite3* db_;
+    std::string path_;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+// Static access to the current store, for game code. Without a store reads give defaults and
+// writes are dropped with a logged error.
+class Prefs {
+public:
+    static int getInt(const std::string& key, int defaultValue = 0);
+    static float getFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string getString(const std::string& key, const std::string& defaultValue = "");
+    static void setInt(const std::string& key, int value);
+    static void setFloat(const std::string& key, float value);
+    static void setString(const std::string& key, const std::string& value);
+    static bool hasKey(const std::string& key);
+    static void deleteKey(const std::string& key);
+    static void deleteAll();
+};
+
+} // namespace wd
