@@ -1,0 +1,353 @@
+#include "server/cloud/DocumentService.h"
+
+#include "server/cloud/DeviceRegistry.h"
+#include "server/cloud/DocumentRules.h"
+#include "server/cloud/FileService.h"
+#include "server/cloud/SeasonState.h"
+#include "server/cloud/Secrets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wd::cloud {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxNameBytes = 256;
+
+DocumentPath requireDocument(const DocumentPath& p) {
+    if (!p.isDocument()) throw ApiError(400, "Not a document path");
+    return p;
+}
+
+void requireOnly(const json& fields, std::initializer_list<const char*> allowed) {
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
+            throw ApiError(403, "Field not writable: " + it.key());
+}
+
+void requireString(const json& fields, const char* name, size_t maxBytes, bool required) {
+    auto it = fields.find(name);
+    if (it == fields.end()) {
+        if (required) throw ApiError(400, std::string("Missing field ") + name);
+        return;
+    }
+    if (!it->is_string()) throw ApiError(400, std::string("Field ") + name + " must be a string");
+    if (it->get_ref<const std::string&>().size() > maxBytes) throw ApiError(413, std::string("Field ") + name + " too long");
+}
+
+void requireOwnUser(const Caller& caller, const std::string& userId) {
+    if (caller.requireUser() != userId) throw ApiError(403, "Not your document");
+}
+
+double requireScore(const json& v) {
+    if (!v.is_number()) throw ApiError(400, "Score must be a number");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d < 0 || d > 1e18) throw ApiError(400, "Score out of range");
+    return d;
+}
+
+int64_t requireInt(const json& v, int64_t lo, int64_t hi, const char* what) {
+    if (!v.is_number_integer()) throw ApiError(400, std::string(what) + " must be an integer");
+    auto n = v.get<int64_t>();
+    if (n < lo || n > hi) throw ApiError(400, std::string(what) + " out of range");
+    return n;
+}
+
+bool validRunId(const std::string& s) {
+    if (s.size() < 8 || s.size() > 64) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    });
+}
+
+// A leaderboard entry may only be written while its season is the current one; the shared season
+// lock keeps the season closer from ranking while the write is in flight.
+void requireCurrentSeason(SqlConnection& c, const PathInfo& info) {
+    Database::lockKey(c, SeasonState::kLockKey, true);
+    auto current = SeasonState::current(c).value_or(1);
+    if (info.season != current) throw ApiError(409, "Season closed");
+}
+
+void setScoreTime(StoredDocument& doc, const std::optional<StoredDocument>& before, int64_t now) {
+    json oldScore = before && before->fields.contains("Score") ? before->fields["Score"] : json();
+    json newScore = doc.fields.contains("Score") ? doc.fields["Score"] : json();
+    bool changed = oldScore.is_null() != newScore.is_null() ||
+                   (!newScore.is_null() && oldScore.get<double>() != newScore.get<double>());
+    doc.scoreAt = changed || !before ? now : before->scoreAt;
+}
+
+// The rating arithmetic the game uses, applied to the stored values under the document's lock:
+// a first vote counts one more rating, a changed vote replaces the player's previous one.
+void applyVote(SqlConnection& c, StoredDocument& level, const std::string& userId, int64_t rating) {
+    auto rows = c.query("SELECT rating FROM votes WHERE level_id = ? AND user_id = ?", {level.id, userId});
+    float n = float(level.fields.value("RateTime", int64_t(20)));
+    float r = float(level.fields.value("Rate", 3.0));
+    float vote = float(rating);
+    if (rows.empty()) {
+        float average = std::clamp((vote + r * n) / (n + 1.0f), 0.0f, 5.0f);
+        level.fields["Rate"] = double(average);
+        level.fields["RateTime"] = level.fields.value("RateTime", int64_t(20)) + 1;
+        c.query("INSERT INTO votes (level_id, user_id, rating) VALUES (?, ?, ?)", {level.id, userId, rating});
+    } else {
+        float old = float(std::stoll(*rows[0][0]));
+        float average = std::clamp((vote - old + r * n) / n, 0.0f, 5.0f);
+        level.fields["Rate"] = double(average);
+        c.query("UPDATE votes SET rating = ? WHERE level_id = ? AND user_id = ?", {rating, level.id, userId});
+    }
+}
+
+void checkLevelRecord(const json& f, const std::string& id) {
+    requireOnly(f, {"LevelDataLocation", "LevelName", "Owner", "Rate", "RateTime", "Popular", "Time"});
+    if (f.value("LevelDataLocation", std::string()) != "level_editor/" + id)
+        throw ApiError(400, "LevelDataLocation must be level_editor/ + the document id");
+    requireString(f, "LevelName", kMaxNameBytes, true);
+    requireString(f, "Owner", kMaxNameBytes, true);
+    if (!f.contains("Rate") || !f["Rate"].is_number() || f["Rate"].get<double>() != 3.0)
+        throw ApiError(403, "A new level starts with Rate 3");
+    if (!f.contains("RateTime") || !f["RateTime"].is_number_integer() || f["RateTime"].get<int64_t>() != 20)
+        throw ApiError(403, "A new level starts with RateTime 20");
+    if (!f.contains("Popular") || !f["Popular"].is_number_integer() || f["Popular"].get<int64_t>() != 0)
+        throw ApiError(403, "A new level starts with Popular 0");
+    if (!f.contains("Time") || !isTimestamp(f["Time"])) throw ApiError(400, "Time must be a timestamp");
+}
+
+void checkProfile(const json& f) {
+    requireOnly(f, {"PlayerName", "CountryFlagId"});
+    requireString(f, "PlayerName", kMaxNameBytes, false);
+    requireString(f, "CountryFlagId", 32, false);
+}
+
+void checkEntry(const json& f, const std::string& userId) {
+    requireOnly(f, {"UserDataDocumentId", "Score"});
+    if (f.contains("UserDataDocumentId") && f["UserDataDocumentId"] != userId)
+        throw ApiError(403, "UserDataDocumentId must be your own user id");
+    if (f.contains("Score")) requireScore(f["Score"]);
+}
+
+} // namespace
+
+json DocumentService::toJson(const StoredDocument& d) {
+    std::string path = d.collection + "/" + d.id;
+    return json{{"id", d.id}, {"path", path}, {"fields", d.fields}};
+}
+
+json DocumentService::get(const Caller&, const DocumentPath& p) {
+    requireDocument(p);
+    if (classify(p).kind == PathKind::Feedback) throw ApiError(403, "Feedback is write-only");
+    std::optional<StoredDocument> doc;
+    db_.withConnection([&](SqlConnection& c) { doc = DocumentStore::get(c, p.collection(), p.id()); });
+    if (!doc) throw ApiError(404, "Document not found");
+    return toJson(*doc);
+}
+
+json DocumentService::query(const Caller&, const DocumentPath& collection, const std::string& orderBy, int64_t limit) {
+    if (!collection.isCollection()) throw ApiError(400, "Not a collection path");
+    if (collection.size() == 1 && collection[0] == "feedback") throw ApiError(403, "Feedback is write-only");
+    if (!DocumentStore::isOrderField(orderBy)) throw ApiError(400, "Unsupported order field");
+    if (limit < 1 || limit > kMaxQueryLimit) throw ApiError(400, "Limit out of range");
+    json docs = json::array();
+    db_.withConnection([&](SqlConnection& c) {
+        for (auto& d : DocumentStore::query(c, collection.text(), orderBy, limit)) docs.push_back(toJson(d));
+    });
+    return json{{"documents", docs}};
+}
+
+json DocumentService::add(const Caller& caller, const DocumentPath& collection, const json& fields) {
+    if (!collection.isCollection()) throw ApiError(400, "Not a collection path");
+    validateFields(fields, kMaxDocumentBytes);
+    std::string name = collection.text();
+    if (name == "user") {
+        checkProfile(fields);
+    } else if (name == "feedback") {
+        requireOnly(fields, {"Email", "Notes", "Time"});
+        requireString(fields, "Email", 320, true);
+        requireString(fields, "Notes", 8 * 1024, true);
+        if (fields.contains("Time") && !isTimestamp(fields["Time"])) throw ApiError(400, "Time must be a timestamp");
+    } else {
+        throw ApiError(403, "Documents cannot be added to this collection");
+    }
+    json answer;
+    db_.transaction([&](SqlConnection& c) {
+        int64_t now = nowMicros();
+        StoredDocument d{name, Secrets::newId(), fields, "", 0};
+        if (name == "user") d.owner = d.id;
+        DocumentStore::put(c, d, now);
+        answer = toJson(d);
+        if (name == "user") answer["token"] = DeviceRegistry::issue(c, d.id, now);
+    });
+    (void)caller;
+    return answer;
+}
+
+json DocumentService::set(const Caller& caller, const DocumentPath& p, const json& fields) {
+    requireDocument(p);
+    validateFields(fields, kMaxDocumentBytes);
+    PathInfo info = classify(p);
+    json answer;
+    switch (info.kind) {
+    case PathKind::User:
+        requireOwnUser(caller, p.id());
+        checkProfile(fields);
+        break;
+    case PathKind::Level:
+        caller.requireUser();
+        if (!isGuid(p.id())) throw ApiError(400, "A level id is a lower-case GUID");
+        checkLevelRecord(fields, p.id());
+        break;
+    case PathKind::LeaderboardEntry:
+        requireOwnUser(caller, p.id());
+        checkEntry(fields, p.id());
+        if (!fields.contains("Score")) throw ApiError(400, "Missing field Score");
+        break;
+    default:
+        throw ApiError(403, "This document is written by the server only");
+    }
+    db_.transaction([&](SqlConnection& c) {
+        int64_t now = nowMicros();
+        // The season lock comes before the document's lock in every transaction that takes both.
+        if (info.kind == PathKind::LeaderboardEntry) requireCurrentSeason(c, info);
+        Database::lockKey(c, p.text());
+        auto before = DocumentStore::get(c, p.collection(), p.id());
+        StoredDocument d{p.collection(), p.id(), fields, "", 0};
+        if (info.kind == PathKind::Level) {
+            if (before) throw ApiError(409, "Level id already used");
+            if (!FileService::folderOwnedBy(c, p.text(), *caller.userId))
+                throw ApiError(403, "The files of this level belong to another player");
+            d.owner = *caller.userId;
+        } else if (info.kind == PathKind::User) {
+            if (!before) throw ApiError(404, "Profiles are created by adding to user");
+            d.owner = before->owner;
+        } else {
+            d.owner = p.id();
+            d.fields["UserDataDocumentId"] = p.id();
+        }
+        setScoreTime(d, before, now);
+        DocumentStore::put(c, d, now);
+        answer = toJson(d);
+    });
+    return answer;
+}
+
+json DocumentService::update(const Caller& caller, const DocumentPath& p, const json& fields, const json& transforms,
+                             bool createIfMissing) {
+    requireDocument(p);
+    validateFields(fields, kMaxDocumentBytes);
+    if (!transforms.is_array() || transforms.size() > 8) throw ApiError(400, "Transforms must be a short array");
+    PathInfo info = classify(p);
+    const std::string& user = caller.requireUser();
+
+    switch (info.kind) {
+    case PathKind::User:
+        requireOwnUser(caller, p.id());
+        checkProfile(fields);
+        if (!transforms.empty()) throw ApiError(403, "No transforms on a profile");
+        break;
+    case PathKind::Level:
+        if (!fields.empty()) throw ApiError(403, "Level fields change only through transforms");
+        break;
+    case PathKind::LeaderboardEntry:
+        requireOwnUser(caller, p.id());
+        checkEntry(fields, p.id());
+        break;
+    case PathKind::RankRecord:
+        requireOwnUser(caller, p.id());
+        requireOnly(fields, {"Converted"});
+        if (fields.contains("Converted") && !fields["Converted"].is_boolean())
+            throw ApiError(400, "Converted must be a boolean");
+        if (!transforms.empty()) throw ApiError(403, "No transforms on a rank record");
+        break;
+    default:
+        throw ApiError(403, "This document is written by the server only");
+    }
+    if (createIfMissing && info.kind != PathKind::LeaderboardEntry)
+        throw ApiError(403, "Only leaderboard entries are created by an update");
+
+    // Check the transforms' shapes before touching the database.
+    for (const auto& t : transforms) {
+        if (!t.is_object()) throw ApiError(400, "A transform is an object");
+        std::string op = t.value("op", "");
+        std::string field = t.value("field", "");
+        if (!t.contains("value")) throw ApiError(400, "A transform needs a value");
+        if (info.kind == PathKind::Level) {
+            if (op == "increment" && field == "Popular") requireInt(t["value"], 1, 100, "Increment");
+            else if (op == "vote") requireInt(t["value"], 1, 5, "Rating");
+            else throw ApiError(403, "Levels take only the Popular increment and the vote");
+        } else if (info.kind == PathKind::LeaderboardEntry && field == "Score") {
+            requireScore(t["value"]);
+            if (op == "maximum" && !info.totalScore) continue;
+            if (op == "increment" && info.totalScore) {
+                if (!t.contains("runId") || !t["runId"].is_string() || !validRunId(t["runId"].get<std::string>()))
+                    throw ApiError(400, "A score increment needs a run id");
+                continue;
+            }
+            throw ApiError(403, "Top scores take the maximum, total scores the increment");
+        } else {
+            throw ApiError(403, "Transform not allowed here");
+        }
+    }
+
+    json answer;
+    db_.transaction([&](SqlConnection& c) {
+        int64_t now = nowMicros();
+        if (info.kind == PathKind::LeaderboardEntry) requireCurrentSeason(c, info);
+        Database::lockKey(c, p.text());
+        auto before = DocumentStore::get(c, p.collection(), p.id());
+        StoredDocument d;
+        if (before) {
+            d = *before;
+        } else if (createIfMissing) {
+            d = StoredDocument{p.collection(), p.id(), json{{"UserDataDocumentId", p.id()}}, p.id(), 0};
+        } else {
+            throw ApiError(404, "Document not found");
+        }
+        for (auto it = fields.begin(); it != fields.end(); ++it) d.fields[it.key()] = it.value();
+        for (const auto& t : transforms) {
+            std::string op = t["op"];
+            if (op == "vote") {
+                applyVote(c, d, user, t["value"].get<int64_t>());
+            } else if (op == "increment" && info.kind == PathKind::Level) {
+                d.fields["Popular"] = d.fields.value("Popular", int64_t(0)) + t["value"].get<int64_t>();
+            } else if (op == "maximum") {
+                double v = t["value"].get<double>();
+                if (!d.fields.contains("Score") || d.fields["Score"].get<double>() < v) d.fields["Score"] = v;
+            } else if (op == "increment") {
+                // A retried submission carries the same run id and is counted once.
+                auto inserted = c.query("INSERT INTO applied_runs (doc_path, run_id, applied_at) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (doc_path, run_id) DO NOTHING RETURNING run_id",
+                                        {p.text(), t["runId"].get<std::string>(), now});
+                if (!inserted.empty())
+                    d.fields["Score"] = d.fields.value("Score", 0.0) + t["value"].get<double>();
+                else if (!d.fields.contains("Score"))
+                    d.fields["Score"] = 0.0;
+            }
+        }
+        if (d.fields.dump().size() > kMaxDocumentBytes) throw ApiError(413, "Document too large");
+        setScoreTime(d, before, now);
+        DocumentStore::put(c, d, now);
+        answer = toJson(d);
+    });
+    return answer;
+}
+
+json DocumentService::remove(const Caller& caller, const DocumentPath& p) {
+    requireDocument(p);
+    if (classify(p).kind != PathKind::Level) throw ApiError(403, "This document cannot be deleted");
+    const std::string& user = caller.requireUser();
+    bool deleted = false;
+    db_.transaction([&](SqlConnection& c) {
+        Database::lockKey(c, p.text());
+        auto before = DocumentStore::get(c, p.collection(), p.id());
+        if (!before) return;
+        if (before->owner != user) throw ApiError(403, "Not your level");
+        deleted = DocumentStore::remove(c, p.collection(), p.id());
+        // A deleted level's files go with it, so its path no longer serves them.
+        FileService::removeFolder(c, p.text());
+        c.query("DELETE FROM votes WHERE level_id = ?", {p.id()});
+    });
+    return json{{"deleted", deleted}};
+}
+
+} // namespace wd::cloud

@@ -1,0 +1,46 @@
+#pragma once
+#include "server/cloud/Caller.h"
+#include "server/cloud/Database.h"
+#include "server/cloud/DocumentPath.h"
+#include "server/cloud/DocumentStore.h"
+
+#include <nlohmann/json.hpp>
+
+namespace wd::cloud {
+
+// The document operations of the API with the game's access rules. Every method runs in one
+// transaction and answers the JSON the client receives, or throws ApiError.
+//
+// Rules, by what the path names:
+// - user/{id}: created by add (which issues the device token); set and update by its own device.
+// - level_editor/{guid}: created by set under a fresh GUID by a signed-in device, with the counters
+//   at their start values; counters change only through the increment and vote transforms; deleted
+//   only by its creator, together with its files.
+// - leaderboard entries: written only by their own player, only in the current season.
+// - rank records: written by the server; their player may only set `Converted`.
+// - leadearboard/config: the server only. feedback: add only, never read.
+class DocumentService {
+public:
+    static constexpr size_t kMaxDocumentBytes = 64 * 1024;
+    static constexpr int64_t kMaxQueryLimit = 1000;
+
+    explicit DocumentService(Database& db) : db_(db) {}
+
+    nlohmann::json get(const Caller& caller, const DocumentPath& path);
+    nlohmann::json add(const Caller& caller, const DocumentPath& collection, const nlohmann::json& fields);
+    nlohmann::json set(const Caller& caller, const DocumentPath& path, const nlohmann::json& fields);
+    // Updates single fields and applies transforms, in that order, atomically. `createIfMissing`
+    // creates the document first where the rules allow it (a player's own leaderboard entry).
+    nlohmann::json update(const Caller& caller, const DocumentPath& path, const nlohmann::json& fields,
+                          const nlohmann::json& transforms, bool createIfMissing);
+    nlohmann::json remove(const Caller& caller, const DocumentPath& path);
+    nlohmann::json query(const Caller& caller, const DocumentPath& collection, const std::string& orderBy,
+                         int64_t limit);
+
+    static nlohmann::json toJson(const StoredDocument& doc);
+
+private:
+    Database& db_;
+};
+
+} // namespace wd::cloud

@@ -1,0 +1,98 @@
+#include "server/cloud/FileService.h"
+
+#include "server/cloud/DocumentPath.h"
+#include "server/cloud/DocumentRules.h"
+#include "server/cloud/DocumentStore.h"
+
+namespace wd::cloud {
+
+using nlohmann::json;
+
+namespace {
+std::vector<std::string> checkedPath(const std::string& path) {
+    std::string error;
+    auto segments = parseFilePath(path, &error);
+    if (!segments) throw ApiError(400, error);
+    return *segments;
+}
+
+std::string upperBound(std::string prefix) {
+    prefix.back() = char(prefix.back() + 1);
+    return prefix;
+}
+} // namespace
+
+json FileService::put(const Caller& caller, const std::string& path, const std::string& contentType,
+                      const json& metadata, std::string bytes) {
+    auto segments = checkedPath(path);
+    const std::string& user = caller.requireUser();
+    if (segments.size() != 3 || segments[0] != "level_editor" || !isGuid(segments[1]))
+        throw ApiError(403, "Files are stored only under level_editor/{level id}/");
+    const char* expectedType = segments[2] == "level_data.lvl"    ? "level/online_level"
+                               : segments[2] == "level_image.png" ? "image/png"
+                                                                  : nullptr;
+    if (!expectedType) throw ApiError(403, "A level folder holds level_data.lvl and level_image.png only");
+    if (contentType != expectedType) throw ApiError(400, std::string("Content type must be ") + expectedType);
+    if (bytes.size() > kMaxFileBytes) throw ApiError(413, "File too large");
+    if (!metadata.is_array() || metadata.size() > 16) throw ApiError(400, "Metadata must be a short list of pairs");
+    for (const auto& pair : metadata) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+            throw ApiError(400, "Metadata entries are [key, value] strings");
+        const auto& key = pair[0].get_ref<const std::string&>();
+        const auto& value = pair[1].get_ref<const std::string&>();
+        if (key.empty() || key.size() > 64 || value.size() > 1024 || !isValidUtf8(key) || !isValidUtf8(value))
+            throw ApiError(400, "Metadata entry too long or not text");
+    }
+    std::string folder = segments[0] + "/" + segments[1];
+    db_.transaction([&](SqlConnection& c) {
+        Database::lockKey(c, folder);
+        auto level = DocumentStore::get(c, "level_editor", segments[1]);
+        if (level && level->owner != user) throw ApiError(403, "Not your level");
+        if (!folderOwnedBy(c, folder, user)) throw ApiError(403, "These files belong to another player");
+        c.query("INSERT INTO files (path, owner, content_type, metadata, data, created_at) VALUES (?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT (path) DO UPDATE SET content_type = excluded.content_type, metadata = excluded.metadata, "
+                "data = excluded.data, created_at = excluded.created_at",
+                {path, user, contentType, metadata.dump(), SqlBlob{std::move(bytes)}, nowMicros()});
+    });
+    return info(path);
+}
+
+json FileService::info(const std::string& path) {
+    checkedPath(path);
+    SqlRows rows;
+    db_.withConnection([&](SqlConnection& c) {
+        rows = c.query(c.dialect() == SqlDialect::Postgres
+                           ? "SELECT content_type, metadata, octet_length(data) FROM files WHERE path = ?"
+                           : "SELECT content_type, metadata, length(data) FROM files WHERE path = ?",
+                       {path});
+    });
+    if (rows.empty()) throw ApiError(404, "File not found");
+    return json{{"path", path},
+                {"contentType", *rows[0][0]},
+                {"metadata", json::parse(*rows[0][1])},
+                {"size", std::stoll(*rows[0][2])}};
+}
+
+std::optional<StoredFile> FileService::read(const std::string& path) {
+    checkedPath(path);
+    std::optional<StoredFile> file;
+    db_.withConnection([&](SqlConnection& c) {
+        auto rows = c.query("SELECT content_type, data FROM files WHERE path = ?", {path});
+        if (!rows.empty()) file = StoredFile{*rows[0][0], *rows[0][1]};
+    });
+    return file;
+}
+
+bool FileService::folderOwnedBy(SqlConnection& c, const std::string& folder, const std::string& user) {
+    std::string prefix = folder + "/";
+    auto rows = c.query("SELECT COUNT(*) FROM files WHERE path >= ? AND path < ? AND owner <> ?",
+                        {prefix, upperBound(prefix), user});
+    return toInt(rows[0][0]) == 0;
+}
+
+void FileService::removeFolder(SqlConnection& c, const std::string& folder) {
+    std::string prefix = folder + "/";
+    c.query("DELETE FROM files WHERE path >= ? AND path < ?", {prefix, upperBound(prefix)});
+}
+
+} // namespace wd::cloud

@@ -1,0 +1,106 @@
+#include "server/cloud/Schema.h"
+
+#include <string>
+
+namespace wd::cloud {
+
+namespace {
+
+// Writes one schema text for both databases: {REAL}, {INT}, {BLOB}, {JSON}, {SERIAL} and {TEXTKEY}
+// (a text key compared byte by byte, which prefix scans rely on) become each dialect's types.
+std::string forDialect(std::string sql, SqlDialect d) {
+    bool pg = d == SqlDialect::Postgres;
+    auto replace = [&](const std::string& from, const std::string& to) {
+        for (size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size()))
+            sql.replace(at, from.size(), to);
+    };
+    replace("{REAL}", pg ? "DOUBLE PRECISION" : "REAL");
+    replace("{INT}", pg ? "BIGINT" : "INTEGER");
+    replace("{BLOB}", pg ? "BYTEA" : "BLOB");
+    replace("{JSON}", pg ? "JSONB" : "TEXT");
+    replace("{SERIAL}", pg ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT");
+    replace("{TEXTKEY}", pg ? "TEXT COLLATE \"C\"" : "TEXT");
+    return sql;
+}
+
+// Step 1: documents as JSON with their ordering values beside them, device tokens (hashed), rating
+// votes, applied score runs, the file store, remote settings, analytics and the server's own state.
+const char* kStep1 = R"SQL(
+CREATE TABLE documents (
+  collection {TEXTKEY} NOT NULL,
+  id {TEXTKEY} NOT NULL,
+  data {JSON} NOT NULL,
+  owner TEXT,
+  k_time {REAL},
+  k_rate {REAL},
+  k_popular {REAL},
+  k_score {REAL},
+  score_at {INT} NOT NULL DEFAULT 0,
+  updated_at {INT} NOT NULL,
+  PRIMARY KEY (collection, id)
+);
+CREATE INDEX documents_by_time ON documents (collection, k_time DESC, score_at, id);
+CREATE INDEX documents_by_rate ON documents (collection, k_rate DESC, score_at, id);
+CREATE INDEX documents_by_popular ON documents (collection, k_popular DESC, score_at, id);
+CREATE INDEX documents_by_score ON documents (collection, k_score DESC, score_at, id);
+CREATE TABLE devices (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL UNIQUE,
+  created_at {INT} NOT NULL
+);
+CREATE TABLE votes (
+  level_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  rating {INT} NOT NULL,
+  PRIMARY KEY (level_id, user_id)
+);
+CREATE TABLE applied_runs (
+  doc_path TEXT NOT NULL,
+  run_id TEXT NOT NULL,
+  applied_at {INT} NOT NULL,
+  PRIMARY KEY (doc_path, run_id)
+);
+CREATE TABLE files (
+  path {TEXTKEY} PRIMARY KEY,
+  owner TEXT NOT NULL,
+  content_type TEXT NOT NULL,
+  metadata TEXT NOT NULL,
+  data {BLOB} NOT NULL,
+  created_at {INT} NOT NULL
+);
+CREATE TABLE settings (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE analytics (
+  id {SERIAL},
+  received_at {INT} NOT NULL,
+  user_id TEXT,
+  name TEXT NOT NULL,
+  params TEXT NOT NULL
+);
+CREATE TABLE server_state (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+)SQL";
+
+const char* kSteps[] = {kStep1};
+
+} // namespace
+
+int Schema::version(SqlConnection& c) {
+    auto rows = c.query("SELECT MAX(version) FROM schema_version");
+    return rows.empty() || !rows[0][0] ? 0 : int(std::stoll(*rows[0][0]));
+}
+
+void Schema::migrate(SqlConnection& c) {
+    c.script("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    int current = version(c);
+    for (int step = current + 1; step <= kVersion; ++step) {
+        c.script(forDialect(kSteps[step - 1], c.dialect()));
+        c.query("INSERT INTO schema_version (version) VALUES (?)", {int64_t(step)});
+    }
+}
+
+} // namespace wd::cloud

@@ -1,0 +1,114 @@
+#include "server/cloud/ServerOptions.h"
+
+#include <charconv>
+
+namespace wd::cloud {
+
+namespace {
+bool parseInt(const std::string& text, int& out, int lo, int hi) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseListen(const std::string& text, std::string& host, int& port) {
+    std::string h, p;
+    if (!text.empty() && text[0] == '[') {
+        auto close = text.find(']');
+        if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') return false;
+        h = text.substr(1, close - 1);
+        p = text.substr(close + 2);
+    } else {
+        auto colon = text.rfind(':');
+        if (colon == std::string::npos) return false;
+        h = text.substr(0, colon);
+        p = text.substr(colon + 1);
+    }
+    if (h.empty()) h = "0.0.0.0";
+    if (!parseInt(p, port, 0, 65535)) return false;
+    host = h;
+    return true;
+}
+} // namespace
+
+std::string ServerOptions::databaseTarget() const {
+    return database.empty() ? dataFolder + "/cloud.sqlite" : database;
+}
+
+std::string ServerOptions::usage() {
+    return "Usage: wreckdoll-cloud [options] [command]\n"
+           "\n"
+           "Serves the Wreckdoll cloud API (documents, files, remote settings, analytics, seasons).\n"
+           "\n"
+           "Commands:\n"
+           "  serve                        run the server (the default)\n"
+           "  settings list                print the remote settings\n"
+           "  settings set KEY VALUE       set a remote setting\n"
+           "  settings unset KEY           remove a remote setting\n"
+           "  close-season                 close the current leaderboard season now\n"
+           "\n"
+           "Options:\n"
+           "  --listen ADDR:PORT           address to listen on (default 127.0.0.1:8787)\n"
+           "  --data DIR                   data folder: SQLite database, admin credential\n"
+           "                               (default ./wreckdoll-cloud-data)\n"
+           "  --database URL               use PostgreSQL (postgresql://...) instead of SQLite\n"
+           "  --threads N                  request threads (default 64)\n"
+           "  --db-connections N           database connections (default: threads, at most 64)\n"
+           "  --token-rate N               requests per second per device token (default 50)\n"
+           "  --anon-rate N                requests per second per address without a token (default 100)\n"
+           "  --no-season-timer            do not close seasons on schedule in this process\n"
+           "  --help                       show this text\n"
+           "\n"
+           "The admin credential is the environment variable WRECKDOLL_CLOUD_ADMIN_TOKEN or, when it is\n"
+           "unset, the file admin-token in the data folder (created with a random value on first start).\n"
+           "Admin HTTP endpoints take it as 'Authorization: Bearer <credential>':\n"
+           "  PUT  /v1/admin/settings      {\"settings\": {\"key\": \"value\" | null}}\n"
+           "  POST /v1/admin/close-season\n";
+}
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::vector<std::string>* rest,
+                                                  std::string* error) {
+    ServerOptions o;
+    auto fail = [&](const std::string& why) -> std::optional<ServerOptions> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--listen") {
+            if (!value(v) || !parseListen(v, o.host, o.port)) return fail("--listen needs ADDR:PORT");
+        } else if (a == "--data") {
+            if (!value(o.dataFolder) || o.dataFolder.empty()) return fail("--data needs a folder");
+        } else if (a == "--database") {
+            if (!value(o.database) ||
+                (o.database.rfind("postgresql://", 0) != 0 && o.database.rfind("postgres://", 0) != 0))
+                return fail("--database needs a postgresql:// URL");
+        } else if (a == "--threads") {
+            if (!value(v) || !parseInt(v, o.threads, 1, 1024)) return fail("--threads needs 1 to 1024");
+        } else if (a == "--db-connections") {
+            if (!value(v) || !parseInt(v, o.databaseConnections, 1, 1024)) return fail("--db-connections needs 1 to 1024");
+        } else if (a == "--token-rate" || a == "--anon-rate") {
+            int n = 0;
+            if (!value(v) || !parseInt(v, n, 0, 1000000)) return fail(a + " needs a number (0: unlimited)");
+            (a == "--token-rate" ? o.tokenRate : o.anonRate) = n;
+            (a == "--token-rate" ? o.tokenBurst : o.anonBurst) = 4.0 * n;
+        } else if (a == "--no-season-timer") {
+            o.seasonTimer = false;
+        } else if (a.rfind("--", 0) == 0) {
+            return fail("unknown option " + a);
+        } else if (rest) {
+            rest->push_back(a);
+        }
+    }
+    return o;
+}
+
+} // namespace wd::cloud

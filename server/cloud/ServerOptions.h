@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wd::cloud {
+
+// Settings of one server process, from the command line or set by the embedding game.
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8787;                          // 0: any free port (the embedded server)
+    std::string dataFolder = "wreckdoll-cloud-data";
+    std::string database;                     // "postgresql://..."; empty: SQLite file under dataFolder
+    int threads = 64;                         // request threads
+    int databaseConnections = 0;              // 0: as many as request threads, at most 64
+    double tokenRate = 50, tokenBurst = 200;  // requests per second per device token
+    double anonRate = 100, anonBurst = 400;   // requests per second per address without a token
+    bool seasonTimer = true;
+    int seasonCheckSeconds = 30;
+
+    // The SQLite file (when `database` is empty) or the PostgreSQL URL.
+    std::string databaseTarget() const;
+
+    // Parses "--listen ADDR", "--data DIR", "--database URL" and the rest; `rest` receives the
+    // arguments that are not options (the subcommand and its words).
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& args, std::vector<std::string>* rest,
+                                              std::string* error);
+    static std::string usage();
+};
+
+} // namespace wd::cloud

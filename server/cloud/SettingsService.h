@@ -1,0 +1,25 @@
+#pragma once
+#include "server/cloud/Caller.h"
+#include "server/cloud/Database.h"
+
+#include <nlohmann/json.hpp>
+
+namespace wd::cloud {
+
+// Remote settings (string values by key, read by every client, set by the admin) and the analytics
+// intake (named events with small parameter maps, stored for later reading).
+class SettingsService {
+public:
+    explicit SettingsService(Database& db) : db_(db) {}
+
+    nlohmann::json settings();
+    // Sets each key of `patch` to its string value; a null value removes the key.
+    void update(const nlohmann::json& patch);
+    // Stores up to 50 events: [{"name": "level_load_007", "params": {...}}]; answers how many.
+    nlohmann::json recordEvents(const Caller& caller, const nlohmann::json& events);
+
+private:
+    Database& db_;
+};
+
+} // namespace wd::cloud

@@ -1,0 +1,100 @@
+// wreckdoll-cloud: the cloud backend as a program, and its admin commands.
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Log.h"
+#include "server/cloud/CloudServer.h"
+#include "server/cloud/Database.h"
+#include "server/cloud/SeasonCloser.h"
+#include "server/cloud/SettingsService.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> gStop{false};
+
+void onSignal(int) { gStop = true; }
+
+int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::string>& words) {
+    using namespace wd::cloud;
+    if (options.database.empty()) {
+        std::string error;
+        if (!wd::AtomicFile::ensureDirectory(options.dataFolder, &error)) {
+            std::cerr << "wreckdoll-cloud: " << error << "\n";
+            return 1;
+        }
+    }
+    auto db = Database::open(options.databaseTarget(), 2);
+    SettingsService settings(*db);
+    const std::string& command = words[0];
+    if (command == "settings" && words.size() == 2 && words[1] == "list") {
+        std::cout << settings.settings()["settings"].dump(2) << "\n";
+        return 0;
+    }
+    if (command == "settings" && words.size() == 4 && words[1] == "set") {
+        settings.update(nlohmann::json{{words[2], words[3]}});
+        std::cout << "set " << words[2] << "\n";
+        return 0;
+    }
+    if (command == "settings" && words.size() == 3 && words[1] == "unset") {
+        settings.update(nlohmann::json{{words[2], nullptr}});
+        std::cout << "removed " << words[2] << "\n";
+        return 0;
+    }
+    if (command == "close-season" && words.size() == 1) {
+        SeasonCloser closer(*db);
+        auto closed = closer.closeCurrent(unixNow());
+        if (closed) std::cout << "closed season " << *closed << "\n";
+        else std::cout << "no season was closed\n";
+        return 0;
+    }
+    std::cerr << wd::cloud::ServerOptions::usage();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << wd::cloud::ServerOptions::usage();
+            return 0;
+        }
+    }
+    std::string error;
+    std::vector<std::string> words;
+    auto options = wd::cloud::ServerOptions::parse(args, &words, &error);
+    if (!options) {
+        std::cerr << "wreckdoll-cloud: " << error << "\n\n" << wd::cloud::ServerOptions::usage();
+        return 2;
+    }
+    try {
+        if (!words.empty() && words[0] != "serve") return runAdmin(*options, words);
+        if (words.size() > 1) {
+            std::cerr << wd::cloud::ServerOptions::usage();
+            return 2;
+        }
+        wd::cloud::CloudServer server(*options);
+        if (!server.start(&error)) {
+            std::cerr << "wreckdoll-cloud: " << error << "\n";
+            return 1;
+        }
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.stop();
+        wd::Log::info("wreckdoll-cloud stopped");
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "wreckdoll-cloud: " << e.what() << "\n";
+        return 1;
+    }
+}
