@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/CustomVector.h"
+#include "editor/EditorObjectParameter.h"
+#include "platform/nrbf/NrbfMapping.h"
+
+// One custom level: the record stored in a ".lvl" file and uploaded as an online level. Members in
+// file order. A default-made map is a new, never saved level.
+struct EditorMap {
+    wd::nrbf::DateTime time;              // local time of the last save; 0 when never saved
+    std::string mapName;                  // the name as typed (not corrected)
+    std::vector<EditorObjectParameter> param; // placed objects, the doll excluded
+    CustomVector2 dollPostion;            // the doll's start position
+    CustomVector2 camPos;                 // editor camera at the last save
+    float camOrthor = 50;                 // editor camera orthographic size at the last save
+    CustomVector2 boundX{-100, 100};      // left and right edges relative to the doll
+    CustomVector2 boundY{-100, 100};      // bottom and top edges relative to the doll
+    std::vector<uint8_t> image;           // PNG preview; empty when never saved
+    bool isInvalid = true;                // true when the level passes the editor's check
+    bool canUpload = true;                // false for the demo levels copied in on first start
+
+    EditorMap() = default;
+    explicit EditorMap(std::string name) : mapName(std::move(name)) {}
+    bool operator==(const EditorMap&) const = default;
+};

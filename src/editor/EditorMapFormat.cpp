@@ -1,0 +1,125 @@
+#include "editor/EditorMapFormat.h"
+
+#include "editor/CustomVectorFormat.h"
+#include "editor/GameLibrary.h"
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
+
+using namespace wd::nrbf;
+
+namespace {
+
+constexpr const char* kMapClass = "EditorMap";
+constexpr const char* kObjectClass = "EditorObjectParameter";
+
+const std::array<std::string_view, 11> kMapMembers = {"time",   "mapName", "param",  "dollPostion", "camPos",   "camOrthor",
+                                                       "boundX", "boundY",  "image", "isInvalid",   "canUpload"};
+const std::array<std::string_view, 8> kObjectMembers = {"id",        "objectName", "pos",            "angle",
+                                                         "baseScale", "scale",      "isStaticObject", "speed"};
+
+
+template <size_t N>
+ClassInfo makeClass(const char* name, const std::array<std::string_view, N>& names, std::vector<MemberType> types) {
+    ClassInfo info;
+    info.name = name;
+    info.library = kGameLibrary;
+    for (auto n : names) info.memberNames.emplace_back(n);
+    info.memberTypes = std::move(types);
+    return info;
+}
+
+MemberType vector2() { return MemberType::ofClass(CustomVectorFormat::kVector2, kGameLibrary); }
+MemberType vector3() { return MemberType::ofClass(CustomVectorFormat::kVector3, kGameLibrary); }
+
+} // namespace
+
+Graph EditorMapFormat::toGraph(const EditorMap& map) {
+    GraphBuilder b;
+    uint32_t mapClass = b.addClass(makeClass(
+        kMapClass, kMapMembers,
+        {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(),
+         MemberType::ofSystemClass(GenericList::className(kObjectClass, kGameLibrary)), vector2(), vector2(),
+         MemberType::ofPrimitive(PrimitiveType::Single), vector2(), vector2(), MemberType::ofPrimitiveArray(PrimitiveType::Byte),
+         MemberType::ofPrimitive(PrimitiveType::Boolean), MemberType::ofPrimitive(PrimitiveType::Boolean)}));
+    uint32_t objectClass = b.addClass(makeClass(
+        kObjectClass, kObjectMembers,
+        {MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), vector2(),
+         MemberType::ofPrimitive(PrimitiveType::Single), vector3(), vector3(), MemberType::ofPrimitive(PrimitiveType::Boolean),
+         MemberType::ofPrimitive(PrimitiveType::Int32)}));
+    uint32_t listClass = GenericList::addClass(b, kObjectClass, kGameLibrary);
+    uint32_t v2 = CustomVectorFormat::addClass2(b);
+    uint32_t v3 = CustomVectorFormat::addClass3(b);
+
+    uint32_t root = b.object(mapClass);
+    uint32_t count = uint32_t(map.param.size());
+    uint32_t items = GenericList::makeItems(b, kObjectClass, kGameLibrary, count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const EditorObjectParameter& p = map.param[i];
+        uint32_t o = b.object(objectClass);
+        b.set(o, 0, Value::ofInt32(p.id));
+        b.set(o, 1, b.text(p.objectName));
+        b.set(o, 2, CustomVectorFormat::make(b, v2, p.pos));
+        b.set(o, 3, Value::ofSingle(p.angle));
+        b.set(o, 4, CustomVectorFormat::make(b, v3, p.baseScale));
+        b.set(o, 5, CustomVectorFormat::make(b, v3, p.scale));
+        b.set(o, 6, Value::ofBool(p.isStaticObject));
+        b.set(o, 7, Value::ofInt32(p.speed));
+        b.set(items, i, Value::ofNode(o));
+    }
+    b.set(root, 0, Value::ofDateTime(map.time.raw));
+    b.set(root, 1, b.text(map.mapName));
+    b.set(root, 2, Value::ofNode(GenericList::make(b, listClass, items, count)));
+    b.set(root, 3, CustomVectorFormat::make(b, v2, map.dollPostion));
+    b.set(root, 4, CustomVectorFormat::make(b, v2, map.camPos));
+    b.set(root, 5, Value::ofSingle(map.camOrthor));
+    b.set(root, 6, CustomVectorFormat::make(b, v2, map.boundX));
+    b.set(root, 7, CustomVectorFormat::make(b, v2, map.boundY));
+    b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Byte, map.image.data(), uint32_t(map.image.size()))));
+    b.set(root, 9, Value::ofBool(map.isInvalid));
+    b.set(root, 10, Value::ofBool(map.canUpload));
+    return b.finish(root);
+}
+
+EditorMap EditorMapFormat::fromGraph(const Graph& g) {
+    uint32_t root = expectClass(g, Value::ofNode(g.root), kMapClass, "level");
+    Layout<11> mapLayout(kMapMembers);
+    auto member = [&](size_t i) -> const Value& { return mapLayout.get(g, root, i); };
+
+    EditorMap map;
+    map.time = asDateTime(member(0), "time");
+    map.mapName = asText(g, member(1), "mapName");
+    auto items = GenericList::items(g, member(2), "param");
+    if (items) {
+        Layout<8> objectLayout(kObjectMembers);
+        map.param.reserve(items->size());
+        for (size_t i = 0; i < items->size(); ++i) {
+            const Value& item = (*items)[i];
+            if (item.isNull()) throw FormatError("param[" + std::to_string(i) + "] is null");
+            uint32_t o = expectObject(g, item, "param item");
+            auto at = [&](size_t m) -> const Value& { return objectLayout.get(g, o, m); };
+            EditorObjectParameter p;
+            p.id = asInt32(at(0), "id");
+            p.objectName = asText(g, at(1), "objectName");
+            p.pos = CustomVectorFormat::read2(g, at(2), "pos");
+            p.angle = asSingle(at(3), "angle");
+            p.baseScale = CustomVectorFormat::read3(g, at(4), "baseScale");
+            p.scale = CustomVectorFormat::read3(g, at(5), "scale");
+            p.isStaticObject = asBool(at(6), "isStaticObject");
+            p.speed = asInt32(at(7), "speed");
+            map.param.push_back(std::move(p));
+        }
+    }
+    map.dollPostion = CustomVectorFormat::read2(g, member(3), "dollPostion");
+    map.camPos = CustomVectorFormat::read2(g, member(4), "camPos");
+    map.camOrthor = asSingle(member(5), "camOrthor");
+    map.boundX = CustomVectorFormat::read2(g, member(6), "boundX");
+    map.boundY = CustomVectorFormat::read2(g, member(7), "boundY");
+    if (auto image = asPrimitiveArray(g, member(8), PrimitiveType::Byte, "image")) map.image.assign(image->begin(), image->end());
+    map.isInvalid = asBool(member(9), "isInvalid");
+    map.canUpload = asBool(member(10), "canUpload");
+    return map;
+}
+
+std::string EditorMapFormat::write(const EditorMap& map) { return wd::nrbf::write(toGraph(map)); }
+
+EditorMap EditorMapFormat::read(std::string_view bytes) { return fromGraph(wd::nrbf::read(bytes)); }

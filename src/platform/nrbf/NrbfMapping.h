@@ -1,0 +1,122 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nrbf/NrbfGraph.h"
+
+// Helpers for mapping typed records to and from graphs: member lookup by name, checked value
+// conversions, the core library's generic list and the reference formatter's type objects.
+namespace wd::nrbf {
+
+// Date and time as the format stores it: ticks of 100 ns since 0001-01-01 in the low 62 bits, the
+// kind (0 unspecified, 1 UTC, 2 local) in the top two.
+struct DateTime {
+    uint64_t raw = 0;
+
+    static constexpr uint64_t kTicksMask = 0x3fffffffffffffffULL;
+    static DateTime fromTicks(int64_t ticks, int kind) {
+        return {(uint64_t(ticks) & kTicksMask) | (uint64_t(kind & 3) << 62)};
+    }
+    int64_t ticks() const { return int64_t(raw & kTicksMask); }
+    int kind() const { return int(raw >> 62); }
+    // The local wall-clock time now, with the local kind.
+    static DateTime nowLocal();
+    bool operator==(const DateTime&) const = default;
+};
+
+// The object a value refers to; FormatError naming `what` when it is not an object.
+uint32_t expectObject(const Graph& g, const Value& v, std::string_view what);
+// The same, also checking the class name.
+uint32_t expectClass(const Graph& g, const Value& v, std::string_view className, std::string_view what);
+
+// Member positions of a class for a fixed list of member names, worked out once per class of the
+// stream. A missing member is an error; members not asked for are ignored.
+template <size_t N>
+class Layout {
+public:
+    explicit Layout(const std::array<std::string_view, N>& names) : names_(names) {}
+    const std::array<int, N>& of(const Graph& g, uint32_t objectNode) {
+        uint32_t cls = g.nodes[objectNode].info;
+        if (cls >= cached_.size()) cached_.resize(cls + 1);
+        auto& slot = cached_[cls];
+        if (!slot) {
+            std::array<int, N> positions{};
+            const ClassInfo& info = g.classes[cls];
+            for (size_t i = 0; i < N; ++i) {
+                positions[i] = info.memberIndex(names_[i]);
+                if (positions[i] < 0)
+                    throw FormatError("class " + info.name + " has no member " + std::string(names_[i]));
+            }
+            slot = positions;
+        }
+        return *slot;
+    }
+    // Member `i` (in the order of the names) of an object.
+    const Value& get(const Graph& g, uint32_t objectNode, size_t i) {
+        return g.values[g.nodes[objectNode].first + uint32_t(of(g, objectNode)[i])];
+    }
+
+private:
+    std::array<std::string_view, N> names_;
+    std::vector<std::optional<std::array<int, N>>> cached_;
+};
+
+int32_t asInt32(const Value& v, std::string_view what);
+float asSingle(const Value& v, std::string_view what);
+bool asBool(const Value& v, std::string_view what);
+DateTime asDateTime(const Value& v, std::string_view what);
+// A string member: nothing for null.
+std::optional<std::string> asString(const Graph& g, const Value& v, std::string_view what);
+// A string member read as text, null giving "".
+std::string asText(const Graph& g, const Value& v, std::string_view what);
+// A primitive array of the given element type (null gives nothing).
+std::optional<std::string_view> asPrimitiveArray(const Graph& g, const Value& v, PrimitiveType element, std::string_view what);
+// The elements of a single-dimension array of any non-primitive kind (null gives nothing).
+std::optional<std::span<const Value>> asArray(const Graph& g, const Value& v, std::string_view what);
+
+// The generic list of the core library, as the formatter stores it: `_items` (capacity-long array),
+// `_size`, `_version`.
+class GenericList {
+public:
+    // "System.Collections.Generic.List`1[[<element>, <library>]]"
+    static std::string className(std::string_view elementClass, std::string_view elementLibrary);
+    // The capacity a list has after its items were added one by one to an empty list.
+    static uint32_t capacityFor(uint32_t count);
+
+    // Adds the list class to a builder; `elements` is the declared type of its array's elements.
+    static uint32_t addClass(GraphBuilder& b, std::string_view elementClass, std::string_view elementLibrary);
+    // A list object whose items array is `itemsArray` (of capacity length) holding `count` items.
+    static uint32_t make(GraphBuilder& b, uint32_t listClass, uint32_t itemsArray, uint32_t count);
+    // A `capacityFor(count)`-long array for the list's items, nulls past `count`.
+    static uint32_t makeItems(GraphBuilder& b, std::string_view elementClass, std::string_view elementLibrary, uint32_t count);
+
+    // The first `_size` items of a list object (null gives nothing).
+    static std::optional<std::span<const Value>> items(const Graph& g, const Value& list, std::string_view what);
+};
+
+// A reference to a type, as the formatter writes type objects: a core-library holder object with
+// the type's full name, the kind 4 and its library's full name.
+struct TypeName {
+    std::string fullName;
+    std::string library;
+    bool operator==(const TypeName&) const = default;
+};
+
+class TypeObject {
+public:
+    static constexpr const char* kHolderClass = "System.UnitySerializationHolder";
+    static constexpr int32_t kPlainType = 4;
+    // The holder class; members Data, UnityType, AssemblyName.
+    static uint32_t addClass(GraphBuilder& b);
+    // A holder object for a type; its two texts are strings of their own, as the formatter makes them.
+    static uint32_t make(GraphBuilder& b, uint32_t holderClass, const TypeName& type);
+    // The type named by a holder object (null gives nothing).
+    static std::optional<TypeName> read(const Graph& g, const Value& v, std::string_view what);
+};
+
+} // namespace wd::nrbf
