@@ -11,7 +11,8 @@ int64_t roundHalfEven(double x) {
 std::string NumberExtension::Mordify000Number(int64_t n) {
     std::string digits = std::to_string(n < 0 ? uint64_t(-(n + 1)) + 1ULL : uint64_t(n));
     while (digits.size() < 3) digits.insert(digits.begin(), '0');
-    return n < 0 ? "-" + digits : digits;
+    if (n < 0) digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 std::string NumberExtension::ToDotNumber(int64_t n) {
@@ -23,7 +24,8 @@ std::string NumberExtension::ToDotNumber(int64_t n) {
         if (i != 0 && (int(i) - lead) % 3 == 0) out.push_back('.');
         out.push_back(digits[i]);
     }
-    return n < 0 ? "-" + out : out;
+    if (n < 0) out.insert(out.begin(), '-');
+    return out;
 }
 
 } // namespace wd

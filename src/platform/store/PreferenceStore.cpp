@@ -24,7 +24,7 @@ bool exec(sqlite3* db, const char* sql, std::string* error) {
 
 sqlite3* openDatabase(const std::string& path, std::string* error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         if (error) *error = db ? sqlite3_errmsg(db) : "out of memory";
@@ -54,6 +54,7 @@ PreferenceStore::PreferenceStore(sqlite3* db, std::string path) : db_(db), path_
 
 PreferenceStore::~PreferenceStore() {
     if (gCurrent == this) gCurrent = nullptr;
+    flush();
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
@@ -62,7 +63,10 @@ PreferenceStore::~PreferenceStore() {
 
 bool PreferenceStore::prepare(std::string* error) {
     if (!exec(db_, "PRAGMA journal_mode=WAL;", error)) return false;
-    if (!exec(db_, "PRAGMA synchronous=FULL;", error)) return false;
+    // Each write is its own committed transaction in the write-ahead log before the call returns,
+    // so it survives a crash or kill of the game. The log is synced to the disk at checkpoints
+    // rather than at every commit: one sync costs more than the whole write on common disks.
+    if (!exec(db_, "PRAGMA synchronous=NORMAL;", error)) return false;
     if (!exec(db_,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);",
               error))
@@ -196,6 +200,15 @@ bool PreferenceStore::deleteAll() {
     std::string error;
     if (!exec(db_, "DELETE FROM prefs;", &error)) {
         Log::error("preference store: cannot clear: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::flush() {
+    std::string error;
+    if (!exec(db_, "PRAGMA wal_checkpoint(FULL);", &error)) {
+        Log::error("preference store: cannot flush: " + error);
         return false;
     }
     return true;

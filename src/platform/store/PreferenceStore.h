@@ -9,8 +9,10 @@ struct sqlite3_stmt;
 namespace wd {
 
 // The key-value preference store: 32-bit ints, 32-bit floats and strings under string keys, in a
-// SQLite database. Every write is durable when the call returns (WAL, synchronous commits). A key
-// read as another type than it was written with reads as the default.
+// SQLite database. Every write is committed to the write-ahead log when the call returns, so it
+// survives a crash or kill of the game; `flush` also forces everything onto the disk (the game
+// calls it at scene changes and on quit). A key read as another type than it was written with
+// reads as the default.
 class PreferenceStore {
 public:
     // Opens or creates the store at `path`. A damaged file is moved aside (logged) and a fresh store
@@ -30,6 +32,8 @@ public:
     bool hasKey(const std::string& key) const;
     bool deleteKey(const std::string& key);
     bool deleteAll();
+    // Syncs the log into the database file and both to the disk.
+    bool flush();
 
     const std::string& path() const { return path_; }
 

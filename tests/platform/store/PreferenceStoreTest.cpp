@@ -22,6 +22,7 @@ TEST(PreferenceStore, TypedValuesDefaultsHasAndDelete) {
     ASSERT_TRUE(store->setInt("Spin", -3));
     ASSERT_TRUE(store->setString("ShopItemOwned", "LEVEL0-DOLL0-"));
     ASSERT_TRUE(store->setString("Empty", ""));
+    EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->getFloat("Coin"), 6.9999986f) << "32-bit floats come back exactly";
     EXPECT_EQ(store->getInt("Spin"), -3);
     EXPECT_EQ(store->getString("ShopItemOwned"), "LEVEL0-DOLL0-");
