@@ -18,30 +18,20 @@ const std::array<std::string_view, 8> kObjectMembers = {"id",        "objectName
                                                          "baseScale", "scale",      "isStaticObject", "speed"};
 
 
-template <size_t N>
-ClassInfo makeClass(const char* name, const std::array<std::string_view, N>& names, std::vector<MemberType> types) {
-    ClassInfo info;
-    info.name = name;
-    info.library = kGameLibrary;
-    for (auto n : names) info.memberNames.emplace_back(n);
-    info.memberTypes = std::move(types);
-    return info;
-}
-
-MemberType vector2() { return MemberType::ofClass(CustomVectorFormat::kVector2, kGameLibrary); }
-MemberType vector3() { return MemberType::ofClass(CustomVectorFormat::kVector3, kGameLibrary); }
+MemberType vector2() { return gameClassMember(CustomVectorFormat::kVector2); }
+MemberType vector3() { return gameClassMember(CustomVectorFormat::kVector3); }
 
 } // namespace
 
 Graph EditorMapFormat::toGraph(const EditorMap& map) {
     GraphBuilder b;
-    uint32_t mapClass = b.addClass(makeClass(
+    uint32_t mapClass = b.addClass(gameClass(
         kMapClass, kMapMembers,
         {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(),
          MemberType::ofSystemClass(GenericList::className(kObjectClass, kGameLibrary)), vector2(), vector2(),
          MemberType::ofPrimitive(PrimitiveType::Single), vector2(), vector2(), MemberType::ofPrimitiveArray(PrimitiveType::Byte),
          MemberType::ofPrimitive(PrimitiveType::Boolean), MemberType::ofPrimitive(PrimitiveType::Boolean)}));
-    uint32_t objectClass = b.addClass(makeClass(
+    uint32_t objectClass = b.addClass(gameClass(
         kObjectClass, kObjectMembers,
         {MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), vector2(),
          MemberType::ofPrimitive(PrimitiveType::Single), vector3(), vector3(), MemberType::ofPrimitive(PrimitiveType::Boolean),

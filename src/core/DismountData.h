@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/nrbf/NrbfMapping.h"
+
+// The summary of one finished run: what was played and what it scored. Stored as the last run's
+// summary and as a replay's additional data (".add" file).
+struct DismountData {
+    wd::nrbf::DateTime Time;              // local time at the end of the run
+    std::optional<std::string> LevelName; // the level's levelName; none for custom levels
+    std::string DollName;
+    std::string VehicleName;              // "" without a vehicle
+    std::string PosePrefix;
+    int32_t PoseIndex = 0;
+    std::string KitName;                  // "" without a kit
+    std::vector<std::string> PropNames;   // per prop placer, "" for an empty one
+    std::vector<int32_t> SpawnedIds;      // always empty
+    float Score = 0;
+
+    DismountData() = default;
+    DismountData(wd::nrbf::DateTime time, std::optional<std::string> levelName, std::string dollName, std::string vehicleName,
+                 std::string posePrefix, int32_t poseIndex, std::string kitName, std::vector<std::string> propNames,
+                 std::vector<int32_t> spawnedIds, float score);
+    bool operator==(const DismountData&) const = default;
+};

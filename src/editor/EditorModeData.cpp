@@ -1,0 +1,80 @@
+#include "editor/EditorModeData.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/LevelEditorManager.h"
+#include "platform/base/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace fs = std::filesystem;
+
+void EditorModeData::LoadOnceTime() {
+    CheckFirstTimeAndCopyDemoEditorMap();
+    EditorMaps.clear();
+    for (EditorMap& level : LevelEditorManager::LoadLevels()) EditorMaps.push_back(std::make_shared<EditorMap>(std::move(level)));
+}
+
+void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
+    std::string key = "IsFirstTime_" + appVersion;
+    if (wd::Prefs::getInt(key, 1) != 1) return;
+    wd::Prefs::setInt(key, 0);
+    for (EditorMap& demo : demoEditorMaps) {
+        wd::Log::info("SAVE DEMO LEVEL: " + demo.mapName);
+        demo.canUpload = false;
+        if (LevelEditorManager::CheckLevelExist(demo.mapName)) {
+            std::string path = LevelEditorManager::GetLocalLevelPath(LevelEditorManager::CorrectName(demo.mapName), "lvl");
+            bool earlierDemo = false;
+            try {
+                earlierDemo = !LevelEditorManager::LoadLevel(path).canUpload;
+            } catch (const std::exception&) {
+            }
+            if (!earlierDemo) {
+                wd::Log::info("SAVE DEMO LEVEL skipped: the player has a level named " + demo.mapName);
+                continue;
+            }
+        }
+        LevelEditorManager::SaveLevel(demo);
+    }
+}
+
+EditorModeData::CreateResult EditorModeData::CreateNewMap(const std::string& mapName) {
+    wd::Log::info("CREATE NEW MAP: " + mapName);
+    if (LevelEditorManager::CorrectName(mapName).empty()) return CreateResult::EmptyName;
+    if (LevelEditorManager::CheckLevelExist(mapName)) return CreateResult::AlreadyExists;
+    auto map = std::make_shared<EditorMap>(mapName);
+    EditorMaps.push_back(map);
+    currentEditorMap = map;
+    return CreateResult::Created;
+}
+
+bool EditorModeData::SaveEditorMap(const std::shared_ptr<EditorMap>& map) {
+    auto at = std::find(EditorMaps.begin(), EditorMaps.end(), map);
+    if (!LevelEditorManager::SaveLevel(*map)) return false;
+    if (at != EditorMaps.end()) EditorMaps.erase(at);
+    EditorMaps.push_back(map);
+    return true;
+}
+
+void EditorModeData::DeleteEditorMap(const std::shared_ptr<EditorMap>& map) {
+    LevelEditorManager::DeleteLevel(map->mapName);
+    std::erase(EditorMaps, map);
+    if (currentEditorMap == map) currentEditorMap.reset();
+}
+
+std::vector<EditorMap> EditorModeData::LoadDemoEditorMaps(const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".lvl") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::vector<EditorMap> demos;
+    for (const auto& file : files) {
+        try {
+            demos.push_back(LevelEditorManager::LoadLevel(file.string()));
+        } catch (const std::exception& e) {
+            wd::Log::error("Demo level " + file.filename().string() + " skipped: " + e.what());
+        }
+    }
+    return demos;
+}

@@ -1,0 +1,64 @@
+#include "replay/DismountDataFormat.h"
+
+#include "editor/GameLibrary.h"
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
+
+using namespace wd::nrbf;
+
+namespace {
+
+constexpr const char* kDismountClass = "DismountData";
+const std::array<std::string_view, 10> kMembers = {"Time",    "LevelName", "DollName",  "VehicleName", "PosePrefix",
+                                                    "PoseIndex", "KitName", "PropNames", "SpawnedIds",  "Score"};
+
+} // namespace
+
+Graph DismountDataFormat::toGraph(const DismountData& d) {
+    GraphBuilder b;
+    uint32_t cls = b.addClass(gameClass(
+        kDismountClass, kMembers,
+        {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(), MemberType::ofString(), MemberType::ofString(),
+         MemberType::ofString(), MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), MemberType::ofStringArray(),
+         MemberType::ofPrimitiveArray(PrimitiveType::Int32), MemberType::ofPrimitive(PrimitiveType::Single)}));
+    uint32_t root = b.object(cls);
+    b.set(root, 0, Value::ofDateTime(d.Time.raw));
+    b.set(root, 1, d.LevelName ? b.text(*d.LevelName) : Value::null());
+    b.set(root, 2, b.text(d.DollName));
+    b.set(root, 3, b.text(d.VehicleName));
+    b.set(root, 4, b.text(d.PosePrefix));
+    b.set(root, 5, Value::ofInt32(d.PoseIndex));
+    b.set(root, 6, b.text(d.KitName));
+    uint32_t props = b.array(RecordType::ArraySingleString, MemberType::ofString(), uint32_t(d.PropNames.size()));
+    for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.text(d.PropNames[i]));
+    b.set(root, 7, Value::ofNode(props));
+    b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
+    b.set(root, 9, Value::ofSingle(d.Score));
+    return b.finish(root);
+}
+
+DismountData DismountDataFormat::fromGraph(const Graph& g) {
+    uint32_t root = expectClass(g, Value::ofNode(g.root), kDismountClass, "run summary");
+    Layout<10> layout(kMembers);
+    auto member = [&](size_t i) -> const Value& { return layout.get(g, root, i); };
+    DismountData d;
+    d.Time = asDateTime(member(0), "Time");
+    d.LevelName = asString(g, member(1), "LevelName");
+    d.DollName = asText(g, member(2), "DollName");
+    d.VehicleName = asText(g, member(3), "VehicleName");
+    d.PosePrefix = asText(g, member(4), "PosePrefix");
+    d.PoseIndex = asInt32(member(5), "PoseIndex");
+    d.KitName = asText(g, member(6), "KitName");
+    if (auto props = asArray(g, member(7), "PropNames"))
+        for (const Value& p : *props) d.PropNames.push_back(asText(g, p, "PropNames item"));
+    if (auto ids = asPrimitiveArray(g, member(8), PrimitiveType::Int32, "SpawnedIds")) {
+        d.SpawnedIds.resize(ids->size() / 4);
+        std::memcpy(d.SpawnedIds.data(), ids->data(), d.SpawnedIds.size() * 4);
+    }
+    d.Score = asSingle(member(9), "Score");
+    return d;
+}
+
+std::string DismountDataFormat::write(const DismountData& d) { return wd::nrbf::write(toGraph(d)); }
+
+DismountData DismountDataFormat::read(std::string_view bytes) { return fromGraph(wd::nrbf::read(bytes)); }

@@ -1,0 +1,204 @@
+#include "replay/ReplayFormat.h"
+
+#include <map>
+#include <optional>
+
+#include "editor/CustomVectorFormat.h"
+#include "editor/GameLibrary.h"
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
+
+using namespace wd::nrbf;
+
+namespace {
+
+constexpr const char* kReplayClass = "ReplaySystem.Models.Replay";
+constexpr const char* kCurveClass = "ReplaySystem.Models.ReplayCurve";
+constexpr const char* kKeyClass = "ReplaySystem.Models.ReplayKey";
+constexpr const char* kEventClass = "ReplaySystem.Models.ReplayEvent";
+
+const std::array<std::string_view, 3> kReplayMembers = {"<Curves>k__BackingField", "<Events>k__BackingField",
+                                                         "<Level>k__BackingField"};
+const std::array<std::string_view, 4> kCurveMembers = {"<GameObjectPath>k__BackingField", "<Type>k__BackingField",
+                                                        "<PropertyName>k__BackingField", "<Keys>k__BackingField"};
+const std::array<std::string_view, 2> kKeyMembers = {"Time", "Value"};
+const std::array<std::string_view, 4> kEventMembers = {"<Time>k__BackingField", "<GameObjectPath>k__BackingField",
+                                                        "<MethodName>k__BackingField", "<MethodParameter>k__BackingField"};
+
+MemberType listOf(const char* element) { return MemberType::ofSystemClass(GenericList::className(element, kGameLibrary)); }
+
+class GraphMaker {
+public:
+    explicit GraphMaker(const Replay& replay) : replay_(replay) {
+        bool firstTyped = !replay.Curves.empty() && !replay.Curves.front().Type.fullName.empty();
+        // The class record declares the type member as the first curve's value presents itself.
+        MemberType typeMember = MemberType::ofSystemClass(firstTyped ? TypeObject::kHolderClass : "System.Type");
+        replayClass_ = b_.addClass(gameClass(kReplayClass, kReplayMembers,
+                                             {listOf(kCurveClass), listOf(kEventClass), gameClassMember("Level")}));
+        curveClass_ = b_.addClass(gameClass(kCurveClass, kCurveMembers,
+                                            {MemberType::ofString(), typeMember, MemberType::ofString(), listOf(kKeyClass)}));
+        keyClass_ = b_.addClass(gameClass(kKeyClass, kKeyMembers,
+                                          {MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofPrimitive(PrimitiveType::Single)}));
+        eventClass_ = b_.addClass(gameClass(kEventClass, kEventMembers,
+                                            {MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofString(),
+                                             MemberType::ofString(), MemberType::ofObject()}));
+        curveList_ = GenericList::addClass(b_, kCurveClass, kGameLibrary);
+        eventList_ = GenericList::addClass(b_, kEventClass, kGameLibrary);
+        keyList_ = GenericList::addClass(b_, kKeyClass, kGameLibrary);
+        holderClass_ = TypeObject::addClass(b_);
+        vector2_ = CustomVectorFormat::addClass2(b_);
+        vector3_ = CustomVectorFormat::addClass3(b_);
+    }
+
+    Graph make() {
+        uint32_t root = b_.object(replayClass_);
+        uint32_t curveCount = uint32_t(replay_.Curves.size());
+        uint32_t curves = GenericList::makeItems(b_, kCurveClass, kGameLibrary, curveCount);
+        for (uint32_t i = 0; i < curveCount; ++i) b_.set(curves, i, Value::ofNode(curve(replay_.Curves[i])));
+        uint32_t eventCount = uint32_t(replay_.Events.size());
+        uint32_t events = GenericList::makeItems(b_, kEventClass, kGameLibrary, eventCount);
+        for (uint32_t i = 0; i < eventCount; ++i) b_.set(events, i, Value::ofNode(event(replay_.Events[i])));
+        b_.set(root, 0, Value::ofNode(GenericList::make(b_, curveList_, curves, curveCount)));
+        b_.set(root, 1, Value::ofNode(GenericList::make(b_, eventList_, events, eventCount)));
+        b_.set(root, 2, Value::null());
+        return b_.finish(root);
+    }
+
+private:
+    uint32_t curve(const ReplayCurve& c) {
+        uint32_t o = b_.object(curveClass_);
+        b_.set(o, 0, b_.text(c.GameObjectPath));
+        b_.set(o, 1, c.Type.fullName.empty() ? Value::null() : Value::ofNode(typeObject(c.Type)));
+        b_.set(o, 2, b_.text(c.PropertyName));
+        uint32_t count = uint32_t(c.Keys.size());
+        uint32_t items;
+        if (count == 0) {
+            // Every empty list of one element type shares one empty array.
+            if (!emptyKeys_) emptyKeys_ = GenericList::makeItems(b_, kKeyClass, kGameLibrary, 0);
+            items = *emptyKeys_;
+        } else {
+            items = GenericList::makeItems(b_, kKeyClass, kGameLibrary, count);
+            // The slots past the keys hold zero keys: the element type is a struct.
+            uint32_t capacity = GenericList::capacityFor(count);
+            for (uint32_t i = 0; i < capacity; ++i) b_.set(items, i, key(i < count ? c.Keys[i] : ReplayKey{}));
+        }
+        b_.set(o, 3, Value::ofNode(GenericList::make(b_, keyList_, items, count)));
+        return o;
+    }
+
+    Value key(const ReplayKey& k) {
+        uint32_t node = b_.object(keyClass_, true);
+        b_.set(node, 0, Value::ofSingle(k.Time));
+        b_.set(node, 1, Value::ofSingle(k.Value));
+        return Value::ofNode(node);
+    }
+
+    uint32_t typeObject(const TypeName& type) {
+        auto found = types_.find({type.fullName, type.library});
+        if (found != types_.end()) return found->second;
+        uint32_t node = TypeObject::make(b_, holderClass_, type);
+        types_.emplace(std::make_pair(type.fullName, type.library), node);
+        return node;
+    }
+
+    uint32_t event(const ReplayEvent& e) {
+        uint32_t o = b_.object(eventClass_);
+        b_.set(o, 0, Value::ofSingle(e.Time));
+        b_.set(o, 1, b_.text(e.GameObjectPath));
+        b_.set(o, 2, b_.text(e.MethodName));
+        b_.set(o, 3, parameter(e.MethodParameter));
+        return o;
+    }
+
+    Value parameter(const ReplayParameter& p) {
+        struct Visitor {
+            GraphMaker& m;
+            Value operator()(std::monostate) { return Value::null(); }
+            Value operator()(bool v) { return Value::ofBool(v); }
+            Value operator()(int32_t v) { return Value::ofInt32(v); }
+            Value operator()(int64_t v) { return Value::ofInt64(v); }
+            Value operator()(float v) { return Value::ofSingle(v); }
+            Value operator()(double v) { return Value::ofDouble(v); }
+            Value operator()(const std::string& v) { return m.b_.text(v); }
+            Value operator()(CustomVector2 v) { return CustomVectorFormat::make(m.b_, m.vector2_, v, true); }
+            Value operator()(CustomVector3 v) { return CustomVectorFormat::make(m.b_, m.vector3_, v, true); }
+        };
+        return std::visit(Visitor{*this}, p);
+    }
+
+    const Replay& replay_;
+    GraphBuilder b_;
+    uint32_t replayClass_, curveClass_, keyClass_, eventClass_, curveList_, eventList_, keyList_, holderClass_, vector2_, vector3_;
+    std::optional<uint32_t> emptyKeys_;
+    std::map<std::pair<std::string, std::string>, uint32_t> types_;
+};
+
+ReplayParameter readParameter(const Graph& g, const Value& v) {
+    if (v.isNull()) return std::monostate{};
+    if (v.kind == Value::Kind::Primitive) {
+        switch (v.primitive) {
+        case PrimitiveType::Boolean: return v.bits != 0;
+        case PrimitiveType::Int32: return v.asInt32();
+        case PrimitiveType::Int64: return v.asInt64();
+        case PrimitiveType::Single: return v.asSingle();
+        case PrimitiveType::Double: return v.asDouble();
+        default: throw FormatError(std::string("MethodParameter: unsupported primitive ") + primitiveName(v.primitive));
+        }
+    }
+    if (v.isNode() && g.nodes[v.node].kind == NodeKind::String) return std::string(g.text(v.node));
+    uint32_t node = expectObject(g, v, "MethodParameter");
+    const std::string& cls = g.classOf(node).name;
+    if (cls == CustomVectorFormat::kVector2) return CustomVectorFormat::read2(g, v, "MethodParameter");
+    if (cls == CustomVectorFormat::kVector3) return CustomVectorFormat::read3(g, v, "MethodParameter");
+    throw FormatError("MethodParameter: unsupported class " + cls);
+}
+
+} // namespace
+
+Graph ReplayFormat::toGraph(const Replay& replay) {
+    if (replay.Level) throw FormatError("a replay that holds a level cannot be written: the level is a scene object");
+    return GraphMaker(replay).make();
+}
+
+Replay ReplayFormat::fromGraph(const Graph& g) {
+    uint32_t root = expectClass(g, Value::ofNode(g.root), kReplayClass, "replay");
+    Layout<3> replayLayout(kReplayMembers);
+    Layout<4> curveLayout(kCurveMembers);
+    Layout<2> keyLayout(kKeyMembers);
+    Layout<4> eventLayout(kEventMembers);
+    Replay replay;
+    if (auto curves = GenericList::items(g, replayLayout.get(g, root, 0), "Curves")) {
+        for (const Value& item : *curves) {
+            uint32_t o = expectObject(g, item, "curve");
+            ReplayCurve c;
+            c.GameObjectPath = asText(g, curveLayout.get(g, o, 0), "curve path");
+            if (auto type = TypeObject::read(g, curveLayout.get(g, o, 1), "curve type")) c.Type = *type;
+            c.PropertyName = asText(g, curveLayout.get(g, o, 2), "curve property");
+            if (auto keys = GenericList::items(g, curveLayout.get(g, o, 3), "Keys")) {
+                c.Keys.reserve(keys->size());
+                for (const Value& k : *keys) {
+                    uint32_t kn = expectObject(g, k, "key");
+                    c.Keys.push_back({asSingle(keyLayout.get(g, kn, 0), "key Time"), asSingle(keyLayout.get(g, kn, 1), "key Value")});
+                }
+            }
+            replay.Curves.push_back(std::move(c));
+        }
+    }
+    if (auto events = GenericList::items(g, replayLayout.get(g, root, 1), "Events")) {
+        for (const Value& item : *events) {
+            uint32_t o = expectObject(g, item, "event");
+            ReplayEvent e;
+            e.Time = asSingle(eventLayout.get(g, o, 0), "event time");
+            e.GameObjectPath = asText(g, eventLayout.get(g, o, 1), "event path");
+            e.MethodName = asText(g, eventLayout.get(g, o, 2), "event method");
+            e.MethodParameter = readParameter(g, eventLayout.get(g, o, 3));
+            replay.Events.push_back(std::move(e));
+        }
+    }
+    replayLayout.get(g, root, 2); // the level member must be present; a stored level is a scene object and is not kept
+    return replay;
+}
+
+std::string ReplayFormat::write(const Replay& replay) { return wd::nrbf::write(toGraph(replay)); }
+
+Replay ReplayFormat::read(std::string_view bytes) { return fromGraph(wd::nrbf::read(bytes)); }

@@ -1,0 +1,117 @@
+#include "replay/ReplayManager.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/CorrectName.h"
+#include "platform/base/DataFolder.h"
+#include "platform/base/Log.h"
+#include "replay/DismountDataFormat.h"
+#include "replay/ReplayFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool removeFile(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (fs::remove(path, ec) || !ec) return true;
+    *error = ec.message();
+    return false;
+}
+
+std::string readFile(const std::string& path) {
+    std::string error;
+    auto bytes = wd::AtomicFile::read(path, &error, ReplayManager::kMaxReplayBytes);
+    if (!bytes) throw std::runtime_error("cannot read " + path + ": " + error);
+    return *bytes;
+}
+
+} // namespace
+
+std::string ReplayManager::CorrectName(std::string_view text) { return wd::CorrectName(text); }
+
+std::string ReplayManager::ReplayPath(const std::string& correctedName, const char* extension) {
+    return wd::DataFolder::path() + "/" + correctedName + extension;
+}
+
+bool ReplayManager::CheckReplayExist(const std::string& name) { return exists(ReplayPath(CorrectName(name), ".rpl")); }
+
+bool ReplayManager::CheckReplayAdditionalDataExist(const std::string& name) {
+    return exists(ReplayPath(CorrectName(name), ".add"));
+}
+
+bool ReplayManager::SaveReplay(const std::string& name, const Replay& replay, const DismountData* additionalData) {
+    std::string corrected = CorrectName(name);
+    std::string replayBytes, dataBytes;
+    try {
+        replayBytes = ReplayFormat::write(replay);
+        if (additionalData) dataBytes = DismountDataFormat::write(*additionalData);
+    } catch (const std::exception& e) {
+        wd::Log::error("SAVE REPLAY " + corrected + " failed: " + e.what());
+        return false;
+    }
+    std::string error;
+    std::string addPath = ReplayPath(corrected, ".add");
+    if (!wd::AtomicFile::write(ReplayPath(corrected, ".rpl"), replayBytes, &error)) {
+        wd::Log::error("SAVE REPLAY " + corrected + " failed: " + error);
+        return false;
+    }
+    if (additionalData) {
+        if (!wd::AtomicFile::write(addPath, dataBytes, &error)) {
+            wd::Log::error("SAVE REPLAY " + corrected + " failed to write its summary: " + error);
+            std::string ignored;
+            removeFile(addPath, &ignored); // an older summary would describe another recording
+            return false;
+        }
+    } else if (!removeFile(addPath, &error)) {
+        wd::Log::error("SAVE REPLAY " + corrected + " failed to remove an older summary: " + error);
+        return false;
+    }
+    wd::Log::info("SAVE REPLAY " + corrected);
+    return true;
+}
+
+std::optional<Replay> ReplayManager::LoadReplay(const std::string& name) {
+    std::string corrected = CorrectName(name);
+    std::string path = ReplayPath(corrected, ".rpl");
+    if (!exists(path)) return std::nullopt;
+    wd::Log::info("LOAD REPLAY " + corrected);
+    return ReplayFormat::read(readFile(path));
+}
+
+std::optional<DismountData> ReplayManager::LoadReplayAdditionalData(const std::string& name) {
+    std::string corrected = CorrectName(name);
+    std::string path = ReplayPath(corrected, ".add");
+    if (!exists(path)) return std::nullopt;
+    wd::Log::info("LOAD REPLAY ADDITIONAL DATA " + corrected);
+    return DismountDataFormat::read(readFile(path));
+}
+
+std::vector<std::string> ReplayManager::LoadReplaysNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(wd::DataFolder::path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".rpl" && it->is_regular_file(typeError)) names.push_back(it->path().stem().string());
+    }
+    return names;
+}
+
+void ReplayManager::DeleteReplay(const std::string& name) {
+    std::string corrected = CorrectName(name);
+    std::string path = ReplayPath(corrected, ".rpl");
+    if (!exists(path)) return;
+    std::string error;
+    if (!removeFile(path, &error) || !removeFile(ReplayPath(corrected, ".add"), &error)) {
+        wd::Log::error("DELETE REPLAY " + corrected + " failed: " + error);
+        return;
+    }
+    wd::Log::info("DELETE REPLAY " + corrected);
+}

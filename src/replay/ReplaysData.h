@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DismountData.h"
+#include "core/Singleton.h"
+
+// The last run's summary and the list of saved replays with their summaries; one instance that
+// survives scene changes.
+class ReplaysData : public GameSingleton<ReplaysData> {
+public:
+    using Entry = std::pair<std::string, std::optional<::DismountData>>;
+
+    std::optional<::DismountData> DismountData; // the last finished run
+    std::vector<Entry> replayData;               // replay name and its summary, in list order
+
+    void AddReplayData(const std::string& name, std::optional<::DismountData> data, bool withSort = false);
+    // Oldest summary first; replays without a summary go last.
+    void SortReplaysData();
+    // Lists every saved replay with its summary (a damaged summary is logged and left out), then sorts.
+    void LoadReplayData();
+};
