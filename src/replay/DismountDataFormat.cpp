@@ -53,7 +53,7 @@ DismountData DismountDataFormat::fromGraph(const Graph& g) {
         for (const Value& p : *props) d.PropNames.push_back(asText(g, p, "PropNames item"));
     if (auto ids = asPrimitiveArray(g, member(8), PrimitiveType::Int32, "SpawnedIds")) {
         d.SpawnedIds.resize(ids->size() / 4);
-        std::memcpy(d.SpawnedIds.data(), ids->data(), d.SpawnedIds.size() * 4);
+        if (!d.SpawnedIds.empty()) std::memcpy(d.SpawnedIds.data(), ids->data(), d.SpawnedIds.size() * 4);
     }
     d.Score = asSingle(member(9), "Score");
     return d;

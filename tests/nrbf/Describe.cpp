@@ -1,0 +1,101 @@
+#include "Describe.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace nrbftest {
+namespace {
+
+class Line {
+public:
+    explicit Line(const char* tag) { out_ << tag; }
+    Line& s(const std::string& text) {
+        out_ << " x";
+        for (unsigned char c : text) out_ << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
+        return *this;
+    }
+    Line& s(const std::optional<std::string>& text) {
+        if (!text) {
+            out_ << " -";
+            return *this;
+        }
+        return s(*text);
+    }
+    Line& f(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        out_ << ' ' << bits;
+        return *this;
+    }
+    Line& v(CustomVector2 v) { return f(v.X).f(v.Y); }
+    Line& v(CustomVector3 v) { return f(v.X).f(v.Y).f(v.Z); }
+    template <class T>
+    Line& n(T value) {
+        out_ << ' ' << value;
+        return *this;
+    }
+    Line& b(bool value) { return n(value ? 1 : 0); }
+    std::string str() const { return out_.str() + "\n"; }
+
+private:
+    std::ostringstream out_;
+};
+
+} // namespace
+
+std::string describe(const EditorMap& m) {
+    std::string image(m.image.begin(), m.image.end());
+    std::string text = Line("L").n(m.time.raw).s(m.mapName).v(m.dollPostion).v(m.camPos).f(m.camOrthor).v(m.boundX).v(m.boundY)
+                           .s(image).b(m.isInvalid).b(m.canUpload).n(m.param.size()).str();
+    for (const auto& p : m.param)
+        text += Line("O").n(p.id).s(p.objectName).v(p.pos).f(p.angle).v(p.baseScale).v(p.scale).b(p.isStaticObject).n(p.speed).str();
+    return text;
+}
+
+std::string describe(const Replay& r) {
+    std::string text = Line("R").n(r.Curves.size()).n(r.Events.size()).str();
+    for (const auto& c : r.Curves) {
+        Line line("C");
+        line.s(c.GameObjectPath);
+        if (c.Type.fullName.empty()) line.s(std::optional<std::string>()).s(std::optional<std::string>());
+        else line.s(c.Type.fullName).s(c.Type.library);
+        line.s(c.PropertyName).n(c.Keys.size());
+        for (const auto& k : c.Keys) line.f(k.Time).f(k.Value);
+        text += line.str();
+    }
+    for (const auto& e : r.Events) {
+        Line line("E");
+        line.f(e.Time).s(e.GameObjectPath).s(e.MethodName);
+        struct Visitor {
+            Line& l;
+            void operator()(std::monostate) { l.n("null"); }
+            void operator()(bool v) { l.n("bool").b(v); }
+            void operator()(int32_t v) { l.n("i32").n(v); }
+            void operator()(int64_t v) { l.n("i64").n(v); }
+            void operator()(float v) { l.n("f32").f(v); }
+            void operator()(double v) {
+                uint64_t bits;
+                std::memcpy(&bits, &v, 8);
+                l.n("f64").n(bits);
+            }
+            void operator()(const std::string& v) { l.n("str").s(v); }
+            void operator()(CustomVector2 v) { l.n("v2").v(v); }
+            void operator()(CustomVector3 v) { l.n("v3").v(v); }
+        };
+        std::visit(Visitor{line}, e.MethodParameter);
+        text += line.str();
+    }
+    return text;
+}
+
+std::string describe(const DismountData& d) {
+    Line line("D");
+    line.n(d.Time.raw).s(d.LevelName).s(d.DollName).s(d.VehicleName).s(d.PosePrefix).n(d.PoseIndex).s(d.KitName).f(d.Score);
+    line.n(d.PropNames.size());
+    for (const auto& p : d.PropNames) line.s(p);
+    line.n(d.SpawnedIds.size());
+    for (int32_t id : d.SpawnedIds) line.n(id);
+    return line.str();
+}
+
+} // namespace nrbftest

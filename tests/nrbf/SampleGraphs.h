@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/DismountData.h"
+#include "editor/EditorMap.h"
+#include "replay/Replay.h"
+
+namespace nrbftest {
+
+// Levels, replays and summaries that cover the formats' corners: empty lists, list capacities on
+// both sides of a doubling, null runs above 255, shared and unique strings, every parameter kind,
+// one type object shared by many curves, null types, null strings, NaN and negative zero.
+struct SampleCase {
+    std::string name;
+    std::variant<EditorMap, Replay, DismountData> graph;
+};
+
+std::vector<SampleCase> sampleCases();
+EditorMap randomLevel(uint64_t seed, int objects);
+
+} // namespace nrbftest

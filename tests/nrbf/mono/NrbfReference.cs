@@ -1,0 +1,195 @@
+// Test tool: builds the graphs described in DIR/cases.txt with the game's classes, writes each with
+// the reference BinaryFormatter to DIR/mono/NAME.bin, reads DIR/ours/NAME.bin (our writer's output)
+// back with it and describes what it read in DIR/ours-described.txt, in the same format.
+// Compiled as "Assembly-CSharp" so that class and library names match the game's files.
+// Strings are interned: equal texts are one object, as our writer treats them.
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Runtime.Serialization.Formatters.Binary;
+using System.Text;
+
+[Serializable] public struct CustomVector2 { public float X; public float Y; }
+[Serializable] public struct CustomVector3 { public float X; public float Y; public float Z; }
+
+[Serializable] public class EditorObjectParameter {
+    public int id; public string objectName; public CustomVector2 pos; public float angle;
+    public CustomVector3 baseScale; public CustomVector3 scale; public bool isStaticObject; public int speed;
+}
+
+[Serializable] public class EditorMap {
+    public DateTime time; public string mapName; public List<EditorObjectParameter> param = new List<EditorObjectParameter>();
+    public CustomVector2 dollPostion; public CustomVector2 camPos; public float camOrthor; public CustomVector2 boundX;
+    public CustomVector2 boundY; public byte[] image; public bool isInvalid; public bool canUpload;
+}
+
+[Serializable] public class DismountData {
+    public DateTime Time; public string LevelName; public string DollName; public string VehicleName; public string PosePrefix;
+    public int PoseIndex; public string KitName; public string[] PropNames; public int[] SpawnedIds; public float Score;
+}
+
+[Serializable] public class Level {}
+public class ScoreReplayElement {}
+
+namespace ReplaySystem.Models {
+[Serializable] public struct ReplayKey { public float Time; public float Value; }
+[Serializable] public class ReplayCurve {
+    [NonSerialized] public Func<float> sampler;
+    public string GameObjectPath { get; set; } public Type Type { get; set; } public string PropertyName { get; set; }
+    public List<ReplayKey> Keys { get; set; }
+}
+[Serializable] public class ReplayEvent {
+    public float Time { get; set; } public string GameObjectPath { get; set; } public string MethodName { get; set; }
+    public object MethodParameter { get; set; }
+}
+[Serializable] public class Replay {
+    public List<ReplayCurve> Curves { get; set; } public List<ReplayEvent> Events { get; set; } public Level Level { get; set; }
+}
+}
+
+public static class NrbfReference {
+    static Queue<string> tokens;
+    static string Next() { return tokens.Dequeue(); }
+    static string Str() { string t = Next(); if (t == "-") return null; return string.Intern(Encoding.UTF8.GetString(Hex(t.Substring(1)))); }
+    static byte[] Hex(string h) { var b = new byte[h.Length / 2]; for (int i = 0; i < b.Length; i++) b[i] = Convert.ToByte(h.Substring(2 * i, 2), 16); return b; }
+    static float F() { return BitConverter.ToSingle(BitConverter.GetBytes(uint.Parse(Next())), 0); }
+    static int I() { return int.Parse(Next()); }
+    static bool B() { return Next() == "1"; }
+    static DateTime T() { ulong raw = ulong.Parse(Next()); return new DateTime((long)(raw & 0x3fffffffffffffffUL), (DateTimeKind)(raw >> 62)); }
+    static CustomVector2 V2() { var v = new CustomVector2(); v.X = F(); v.Y = F(); return v; }
+    static CustomVector3 V3() { var v = new CustomVector3(); v.X = F(); v.Y = F(); v.Z = F(); return v; }
+
+    static StringBuilder o;
+    static void W(string s) { o.Append(' ').Append(s); }
+    static void WS(string s) { if (s == null) W("-"); else { var sb = new StringBuilder("x"); foreach (byte b in Encoding.UTF8.GetBytes(s)) sb.Append(b.ToString("x2")); W(sb.ToString()); } }
+    static void WF(float f) { W(BitConverter.ToUInt32(BitConverter.GetBytes(f), 0).ToString()); }
+    static void WT(DateTime t) { W(((ulong)t.Ticks | ((ulong)t.Kind << 62)).ToString()); }
+    static void WV2(CustomVector2 v) { WF(v.X); WF(v.Y); }
+    static void WV3(CustomVector3 v) { WF(v.X); WF(v.Y); WF(v.Z); }
+
+    static object ParseLevel() {
+        Next(); // L
+        var m = new EditorMap(); m.time = T(); m.mapName = Str(); m.dollPostion = V2(); m.camPos = V2(); m.camOrthor = F();
+        m.boundX = V2(); m.boundY = V2(); m.image = Hex(Next().Substring(1)); m.isInvalid = B(); m.canUpload = B();
+        int n = I();
+        for (int i = 0; i < n; i++) {
+            Next(); // O
+            var p = new EditorObjectParameter(); p.id = I(); p.objectName = Str(); p.pos = V2(); p.angle = F();
+            p.baseScale = V3(); p.scale = V3(); p.isStaticObject = B(); p.speed = I(); m.param.Add(p);
+        }
+        return m;
+    }
+    static void DescribeLevel(EditorMap m) {
+        o.Append("L"); WT(m.time); WS(m.mapName); WV2(m.dollPostion); WV2(m.camPos); WF(m.camOrthor); WV2(m.boundX); WV2(m.boundY);
+        var sb = new StringBuilder("x"); foreach (byte b in m.image) sb.Append(b.ToString("x2")); W(sb.ToString());
+        W(m.isInvalid ? "1" : "0"); W(m.canUpload ? "1" : "0"); W(m.param.Count.ToString()); o.Append('\n');
+        foreach (var p in m.param) {
+            o.Append("O"); W(p.id.ToString()); WS(p.objectName); WV2(p.pos); WF(p.angle); WV3(p.baseScale); WV3(p.scale);
+            W(p.isStaticObject ? "1" : "0"); W(p.speed.ToString()); o.Append('\n');
+        }
+    }
+
+    static object ParseReplay() {
+        Next(); // R
+        var r = new ReplaySystem.Models.Replay(); r.Curves = new List<ReplaySystem.Models.ReplayCurve>(); r.Events = new List<ReplaySystem.Models.ReplayEvent>();
+        int curves = I(), events = I();
+        for (int i = 0; i < curves; i++) {
+            Next(); // C
+            var c = new ReplaySystem.Models.ReplayCurve(); c.GameObjectPath = Str();
+            string type = Str(), lib = Str();
+            c.Type = type == null ? null : Type.GetType(type + ", " + lib, true);
+            c.PropertyName = Str(); c.Keys = new List<ReplaySystem.Models.ReplayKey>();
+            int keys = I();
+            for (int k = 0; k < keys; k++) { var key = new ReplaySystem.Models.ReplayKey(); key.Time = F(); key.Value = F(); c.Keys.Add(key); }
+            r.Curves.Add(c);
+        }
+        for (int i = 0; i < events; i++) {
+            Next(); // E
+            var e = new ReplaySystem.Models.ReplayEvent(); e.Time = F(); e.GameObjectPath = Str(); e.MethodName = Str();
+            string kind = Next();
+            switch (kind) {
+            case "null": e.MethodParameter = null; break;
+            case "bool": e.MethodParameter = B(); break;
+            case "i32": e.MethodParameter = I(); break;
+            case "i64": e.MethodParameter = long.Parse(Next()); break;
+            case "f32": e.MethodParameter = F(); break;
+            case "f64": e.MethodParameter = BitConverter.Int64BitsToDouble((long)ulong.Parse(Next())); break;
+            case "str": e.MethodParameter = Str(); break;
+            case "v2": e.MethodParameter = V2(); break;
+            case "v3": e.MethodParameter = V3(); break;
+            default: throw new Exception("unknown parameter kind " + kind);
+            }
+            r.Events.Add(e);
+        }
+        return r;
+    }
+    static void DescribeReplay(ReplaySystem.Models.Replay r) {
+        o.Append("R"); W(r.Curves.Count.ToString()); W(r.Events.Count.ToString()); o.Append('\n');
+        foreach (var c in r.Curves) {
+            o.Append("C"); WS(c.GameObjectPath);
+            if (c.Type == null) { W("-"); W("-"); } else { WS(c.Type.FullName); WS(c.Type.Assembly.FullName); }
+            WS(c.PropertyName); W(c.Keys.Count.ToString());
+            foreach (var k in c.Keys) { WF(k.Time); WF(k.Value); }
+            o.Append('\n');
+        }
+        foreach (var e in r.Events) {
+            o.Append("E"); WF(e.Time); WS(e.GameObjectPath); WS(e.MethodName);
+            object p = e.MethodParameter;
+            if (p == null) W("null");
+            else if (p is bool) { W("bool"); W((bool)p ? "1" : "0"); }
+            else if (p is int) { W("i32"); W(p.ToString()); }
+            else if (p is long) { W("i64"); W(p.ToString()); }
+            else if (p is float) { W("f32"); WF((float)p); }
+            else if (p is double) { W("f64"); W(((ulong)BitConverter.DoubleToInt64Bits((double)p)).ToString()); }
+            else if (p is string) { W("str"); WS((string)p); }
+            else if (p is CustomVector2) { W("v2"); WV2((CustomVector2)p); }
+            else if (p is CustomVector3) { W("v3"); WV3((CustomVector3)p); }
+            else W("unknown");
+            o.Append('\n');
+        }
+    }
+
+    static object ParseDismount() {
+        Next(); // D
+        var d = new DismountData(); d.Time = T(); d.LevelName = Str(); d.DollName = Str(); d.VehicleName = Str(); d.PosePrefix = Str();
+        d.PoseIndex = I(); d.KitName = Str(); d.Score = F();
+        d.PropNames = new string[I()]; for (int i = 0; i < d.PropNames.Length; i++) d.PropNames[i] = Str();
+        d.SpawnedIds = new int[I()]; for (int i = 0; i < d.SpawnedIds.Length; i++) d.SpawnedIds[i] = I();
+        return d;
+    }
+    static void DescribeDismount(DismountData d) {
+        o.Append("D"); WT(d.Time); WS(d.LevelName); WS(d.DollName); WS(d.VehicleName); WS(d.PosePrefix); W(d.PoseIndex.ToString());
+        WS(d.KitName); WF(d.Score); W(d.PropNames.Length.ToString()); foreach (var p in d.PropNames) WS(p);
+        W(d.SpawnedIds.Length.ToString()); foreach (var i in d.SpawnedIds) W(i.ToString()); o.Append('\n');
+    }
+
+    public static int Main(string[] args) {
+        string dir = args[0];
+        Directory.CreateDirectory(Path.Combine(dir, "mono"));
+        var formatter = new BinaryFormatter();
+        var described = new StringBuilder();
+        foreach (string block in File.ReadAllText(Path.Combine(dir, "cases.txt")).Split(new[] { "\nend\n" }, StringSplitOptions.RemoveEmptyEntries)) {
+            string[] lines = block.Trim('\n').Split('\n');
+            string[] head = lines[0].Split(' ');
+            string name = head[1], kind = head[2];
+            tokens = new Queue<string>();
+            for (int i = 1; i < lines.Length; i++) foreach (string t in lines[i].Split(' ')) tokens.Enqueue(t);
+            try {
+                object graph = kind == "level" ? ParseLevel() : kind == "replay" ? ParseReplay() : ParseDismount();
+                using (var s = File.Create(Path.Combine(dir, "mono", name + ".bin"))) formatter.Serialize(s, graph);
+                o = new StringBuilder();
+                using (var s = File.OpenRead(Path.Combine(dir, "ours", name + ".bin"))) {
+                    object back = formatter.Deserialize(s);
+                    if (back is EditorMap) DescribeLevel((EditorMap)back);
+                    else if (back is ReplaySystem.Models.Replay) DescribeReplay((ReplaySystem.Models.Replay)back);
+                    else DescribeDismount((DismountData)back);
+                }
+                described.Append("case ").Append(name).Append(' ').Append(kind).Append('\n').Append(o).Append("end\n");
+            } catch (Exception e) {
+                described.Append("case ").Append(name).Append(" error\n").Append(e.GetType().Name + ": " + e.Message.Replace('\n', ' ')).Append("\nend\n");
+            }
+        }
+        File.WriteAllText(Path.Combine(dir, "ours-described.txt"), described.ToString());
+        return 0;
+    }
+}
