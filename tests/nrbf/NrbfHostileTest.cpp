@@ -1,0 +1,142 @@
+// Damaged and hostile streams: each gives a FormatError quickly and in bounded memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SampleGraphs.h"
+#include "StreamBytes.h"
+#include "editor/EditorMapFormat.h"
+#include "editor/GameLibrary.h"
+#include "platform/nrbf/NrbfReader.h"
+#include "replay/ReplayFormat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+using namespace nrbftest;
+using wd::nrbf::FormatError;
+
+namespace {
+
+std::string errorOf(const std::string& bytes) {
+    try {
+        wd::nrbf::read(bytes);
+        return "";
+    } catch (const FormatError& e) {
+        return e.what();
+    }
+}
+
+StreamBytes withHeader() {
+    StreamBytes s;
+    s.header(1);
+    return s;
+}
+
+} // namespace
+
+TEST(HostileStreams, EveryTruncationOfALevelFails) {
+    std::string whole = EditorMapFormat::write(randomLevel(7, 5));
+    for (size_t n = 0; n < whole.size(); ++n)
+        EXPECT_THROW(EditorMapFormat::read(whole.substr(0, n)), FormatError) << "prefix of " << n << " bytes";
+}
+
+TEST(HostileStreams, MalformedRecordsGiveClearErrors) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    };
+    StreamBytes deep = withHeader();
+    for (int i = 0; i < 10000; ++i) deep.u8(4).i32(-i - 1).str("S").members({"m"}).u8(3).str("S");
+    StreamBytes chain = withHeader();
+    chain.u8(4).i32(1).str("S").members({"m"}).u8(2);
+    for (int i = 0; i < 100000; ++i) chain.library(100 + i, "L");
+    chain.null().end();
+    std::vector<Case> cases = {
+        {"no header", StreamBytes().u8(11).bytes(), "header"},
+        {"unknown record", withHeader().u8(42).bytes(), "unexpected record type 42"},
+        {"reference at top level", withHeader().ref(1).end().bytes(), "top level"},
+        {"no message end", withHeader().string(1, "a").bytes(), "message end"},
+        {"missing root", withHeader().string(2, "a").end().bytes(), "root object 1"},
+        {"duplicate id", withHeader().string(1, "a").string(1, "b").end().bytes(), "used twice"},
+        {"dangling reference",
+         withHeader().u8(16).i32(1).i32(1).ref(77).end().bytes(), "missing object id 77"},
+        {"class-with-id before its class", withHeader().u8(1).i32(1).i32(5).end().bytes(), "unknown class metadata"},
+        {"undefined library", withHeader().u8(5).i32(1).str("C").members({}).i32(9).end().bytes(), "library id 9"},
+        {"string of two billion bytes", withHeader().u8(6).i32(1).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0x07).bytes(),
+         "truncated"},
+        {"primitive array of two billion longs", withHeader().u8(15).i32(1).i32(2000000000).u8(9).bytes(), "exceeds the stream"},
+        {"object array of two billion nulls", withHeader().u8(16).i32(1).i32(2000000000).nulls(2000000000).end().bytes(),
+         "than its size allows"},
+        {"member count of two billion", withHeader().u8(4).i32(1).str("C").i32(2000000000).bytes(), "exceeds the stream"},
+        {"null run past its array", withHeader().u8(16).i32(1).i32(3).nulls256(4).end().bytes(), "passes the end"},
+        {"null run as a member", withHeader().u8(4).i32(1).str("C").members({"m"}).u8(2).nulls256(2).end().bytes(),
+         "member position"},
+        {"rank 1000", withHeader().u8(7).i32(1).u8(2).i32(1000).bytes(), "rank"},
+        {"deep nesting", deep.bytes(), "nest deeper"},
+        {"negative length", withHeader().u8(17).i32(1).i32(-5).bytes(), "negative"},
+        {"invalid primitive", withHeader().u8(15).i32(1).i32(1).u8(4).bytes(), "primitive type 4"},
+        {"libraries chained in a member", chain.bytes(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error = errorOf(c.bytes);
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "") << "a long run of libraries before a value is valid";
+            continue;
+        }
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(HostileStreams, CyclesReadAsAGraphAndFailAsALevel) {
+    // An object whose member refers to itself, and a level whose list holds the level itself.
+    StreamBytes self = withHeader();
+    self.u8(4).i32(1).str("Node").members({"next"}).u8(2).ref(1).end();
+    wd::nrbf::Graph g = wd::nrbf::read(self.bytes());
+    EXPECT_EQ(g.items(g.root)[0].node, g.root);
+
+    std::string level = EditorMapFormat::write(EditorMap("Loop"));
+    // The root refers to its list as id 4 (see the writer's numbering); point that reference at the root.
+    auto at = level.find(std::string("\x09\x04\x00\x00\x00", 5));
+    ASSERT_NE(at, std::string::npos);
+    level[at + 1] = 1;
+    EXPECT_THROW(EditorMapFormat::read(level), FormatError);
+}
+
+TEST(HostileStreams, WrongRootsAndWrongKindsAreRejected) {
+    EXPECT_THROW(EditorMapFormat::read(ReplayFormat::write(Replay{})), FormatError) << "a replay is not a level";
+    EXPECT_THROW(ReplayFormat::read(EditorMapFormat::write(EditorMap("x"))), FormatError) << "a level is not a replay";
+    // A list whose _size claims more items than its array holds.
+    wd::nrbf::Graph g = wd::nrbf::read(EditorMapFormat::write(randomLevel(1, 3)));
+    uint32_t list = g.items(g.root)[size_t(g.classOf(g.root).memberIndex("param"))].node;
+    g.values[g.nodes[list].first + uint32_t(g.classOf(list).memberIndex("_size"))] = wd::nrbf::Value::ofInt32(5);
+    try {
+        EditorMapFormat::fromGraph(g);
+        FAIL() << "an oversized list was accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("list size 5"), std::string::npos) << e.what();
+    }
+}
+
+TEST(HostileStreams, SingleByteDamageNeverCrashes) {
+    std::string whole = EditorMapFormat::write(randomLevel(3, 6));
+    for (size_t i = 0; i < whole.size(); ++i)
+        for (uint8_t v : {uint8_t(0), uint8_t(0xff), uint8_t(whole[i] ^ 0x01)}) {
+            std::string damaged = whole;
+            damaged[i] = char(v);
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+        }
+}
+
+TEST(HostileStreams, FuzzTargetRunsOverTheSeeds) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(WD_SOURCE_DIR) + "/tests/nrbf/seeds")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string bytes = s.str();
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0) << entry.path();
+    }
+}
