@@ -1,0 +1,112 @@
+// The editor's process-wide data: the first-run demo copy and the keeping of the level list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/EditorModeData.h"
+#include "editor/LevelEditorManager.h"
+#include "platform/base/DataFolder.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+#include "platform/store/PreferenceStore.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorData : public ::testing::Test {
+protected:
+    EditorData() {
+        wd::DataFolder::set(dir.path());
+        store = wd::PreferenceStore::open(dir.file("prefs.db"));
+        wd::PreferenceStore::setCurrent(store.get());
+    }
+    ~EditorData() override { wd::PreferenceStore::setCurrent(nullptr); }
+
+    // Starts the holder as the first scene does, with the shipped demo levels.
+    EditorModeData* start() {
+        wd::instantiate(wd::Prefab{"EditorModeData", [](wd::GameObject& root) {
+                                       auto* data = root.addComponent<EditorModeData>();
+                                       data->demoEditorMaps =
+                                           EditorModeData::LoadDemoEditorMaps(std::string(WD_SOURCE_DIR) + "/assets/demo-levels");
+                                   }});
+        return EditorModeData::Instance();
+    }
+
+    wdtest::TempDir dir;
+    std::unique_ptr<wd::PreferenceStore> store;
+    wd::LogCapture log;
+    wd::Engine engine;
+};
+
+std::vector<std::string> names(const EditorModeData& data) {
+    std::vector<std::string> out;
+    for (auto& m : data.EditorMaps) out.push_back(m->mapName);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(EditorData, FirstStartCopiesTheDemosOncePerVersion) {
+    EditorModeData* data = start();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(names(*data), (std::vector<std::string>{"Demo Bounce Park", "Demo Saw Run"}));
+    for (auto& m : data->EditorMaps) EXPECT_FALSE(m->canUpload) << "demo copies cannot be uploaded";
+    EXPECT_TRUE(log.contains("SAVE DEMO LEVEL: Demo Saw Run"));
+    EXPECT_EQ(wd::Prefs::getInt("IsFirstTime_1.0", 1), 0);
+
+    // The player deletes a demo; the next start of the same version leaves it deleted.
+    data->DeleteEditorMap(data->EditorMaps.front());
+    data->CheckFirstTimeAndCopyDemoEditorMap();
+    EXPECT_EQ(LevelEditorManager::LoadLevels().size(), 1u);
+}
+
+TEST_F(EditorData, DemoCopyNeverOverwritesThePlayersOwnLevel) {
+    EditorMap mine("Demo Saw Run!"); // corrects to the demo's file name
+    mine.param.resize(1);
+    ASSERT_TRUE(LevelEditorManager::SaveLevel(mine));
+    EditorMap oldDemo("Demo Bounce Park");
+    oldDemo.canUpload = false; // a copy made by an earlier version
+    ASSERT_TRUE(LevelEditorManager::SaveLevel(oldDemo));
+
+    EditorModeData* data = start();
+    auto saw = LevelEditorManager::LoadLevel(LevelEditorManager::GetLocalLevelPath("Demo Saw Run", "lvl"));
+    EXPECT_EQ(saw, mine) << "the player's level is kept";
+    EXPECT_TRUE(log.contains("SAVE DEMO LEVEL skipped"));
+    auto bounce = LevelEditorManager::LoadLevel(LevelEditorManager::GetLocalLevelPath("Demo Bounce Park", "lvl"));
+    EXPECT_EQ(bounce.param.size(), 5u) << "an earlier demo copy is refreshed";
+    EXPECT_EQ(data->EditorMaps.size(), 2u);
+}
+
+TEST_F(EditorData, CreateNewMapChecksTheNameAndWritesNothing) {
+    wd::Prefs::setInt("IsFirstTime_1.0", 0); // no demos in this test
+    EditorModeData* data = start();
+    EXPECT_EQ(data->CreateNewMap("#!?"), EditorModeData::CreateResult::EmptyName);
+    ASSERT_EQ(data->CreateNewMap("Level 1"), EditorModeData::CreateResult::Created);
+    EXPECT_TRUE(log.contains("CREATE NEW MAP: Level 1"));
+    ASSERT_EQ(data->currentEditorMap, data->EditorMaps.back());
+    EXPECT_EQ(data->currentEditorMap->mapName, "Level 1");
+    EXPECT_FALSE(LevelEditorManager::CheckLevelExist("Level 1")) << "nothing is written before the first save";
+
+    ASSERT_TRUE(data->SaveEditorMap(data->currentEditorMap));
+    EXPECT_EQ(data->CreateNewMap("Level 1!"), EditorModeData::CreateResult::AlreadyExists);
+    EXPECT_EQ(data->EditorMaps.size(), 1u);
+}
+
+TEST_F(EditorData, SavingMovesALevelToTheEndAndAFailureKeepsTheList) {
+    wd::Prefs::setInt("IsFirstTime_1.0", 0);
+    EditorModeData* data = start();
+    data->CreateNewMap("First");
+    data->CreateNewMap("Second");
+    auto first = data->EditorMaps.front();
+    ASSERT_TRUE(data->SaveEditorMap(first));
+    EXPECT_EQ(data->EditorMaps.back(), first);
+
+    auto unnamed = std::make_shared<EditorMap>("...");
+    data->EditorMaps.insert(data->EditorMaps.begin(), unnamed);
+    EXPECT_FALSE(data->SaveEditorMap(unnamed));
+    EXPECT_EQ(data->EditorMaps.front(), unnamed) << "a failed save leaves the level where it was";
+}
