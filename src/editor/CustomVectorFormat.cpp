@@ -18,11 +18,14 @@ uint32_t addVectorClass(GraphBuilder& b, const char* name, std::initializer_list
     return b.addClass(std::move(info));
 }
 
-// Member positions looked up per object: vectors are small and their classes few.
-float component(const Graph& g, uint32_t node, const char* name, std::string_view what) {
-    int at = g.classOf(node).memberIndex(name);
+// Vectors are many and small: look for each component where the game's own files put it first.
+float component(const Graph& g, uint32_t node, size_t usual, const char* name, std::string_view what) {
+    const ClassInfo& cls = g.classOf(node);
+    int at = usual < cls.memberNames.size() && cls.memberNames[usual] == name ? int(usual) : cls.memberIndex(name);
     if (at < 0) throw FormatError(std::string(what) + ": vector without member " + name);
-    return asSingle(g.values[g.nodes[node].first + uint32_t(at)], std::string(what) + "." + name);
+    const Value& v = g.values[g.nodes[node].first + uint32_t(at)];
+    if (!v.isPrimitive(PrimitiveType::Single)) throw FormatError(std::string(what) + "." + name + ": expected a Single");
+    return v.asSingle();
 }
 
 } // namespace
@@ -47,10 +50,10 @@ Value CustomVectorFormat::make(GraphBuilder& b, uint32_t cls, CustomVector3 v, b
 
 CustomVector2 CustomVectorFormat::read2(const Graph& g, const Value& v, std::string_view what) {
     uint32_t node = expectObject(g, v, what);
-    return {component(g, node, "X", what), component(g, node, "Y", what)};
+    return {component(g, node, 0, "X", what), component(g, node, 1, "Y", what)};
 }
 
 CustomVector3 CustomVectorFormat::read3(const Graph& g, const Value& v, std::string_view what) {
     uint32_t node = expectObject(g, v, what);
-    return {component(g, node, "X", what), component(g, node, "Y", what), component(g, node, "Z", what)};
+    return {component(g, node, 0, "X", what), component(g, node, 1, "Y", what), component(g, node, 2, "Z", what)};
 }

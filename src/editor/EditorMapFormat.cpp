@@ -86,7 +86,9 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
             const Value& item = (*items)[i];
             if (item.isNull()) throw FormatError("param[" + std::to_string(i) + "] is null");
             uint32_t o = expectObject(g, item, "param item");
-            auto at = [&](size_t m) -> const Value& { return objectLayout.get(g, o, m); };
+            const auto& positions = objectLayout.of(g, o);
+            const Value* members = g.values.data() + g.nodes[o].first;
+            auto at = [&](size_t m) -> const Value& { return members[positions[m]]; };
             EditorObjectParameter p;
             p.id = asInt32(at(0), "id");
             p.objectName = asText(g, at(1), "objectName");

@@ -50,7 +50,7 @@ uint32_t GraphBuilder::primitiveArray(PrimitiveType type, const void* bytes, uin
     n.first = uint32_t(graph_.data.size());
     n.count = count;
     n.bytes = count * uint32_t(primitiveSize(type));
-    graph_.data.append(static_cast<const char*>(bytes), n.bytes);
+    if (n.bytes) graph_.data.append(static_cast<const char*>(bytes), n.bytes);
     graph_.nodes.push_back(n);
     return uint32_t(graph_.nodes.size() - 1);
 }

@@ -1,17 +1,60 @@
 #include "platform/nrbf/NrbfReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
 namespace wd::nrbf {
 namespace {
 
+// Object ids to node indices. Streams number their objects densely from 1 (inline structs from
+// -1 down), so two arrays serve nearly every id; ids beyond a bound set by the input's size go to
+// a hash map, keeping memory proportional to the input.
+class IdTable {
+public:
+    static constexpr uint32_t kNone = 0xffffffffu;
+    explicit IdTable(size_t inputBytes) : bound_(2 * inputBytes + 1024) {}
+
+    bool insert(int32_t id, uint32_t node) {
+        if (uint32_t* slot = dense(id, true)) {
+            if (*slot != kNone) return false;
+            *slot = node;
+            return true;
+        }
+        return far_.emplace(id, node).second;
+    }
+    uint32_t find(int32_t id) const {
+        int64_t magnitude = id < 0 ? -int64_t(id) : int64_t(id);
+        if (size_t(magnitude) < bound_) {
+            const auto& side = id < 0 ? negative_ : positive_;
+            return size_t(magnitude) < side.size() ? side[size_t(magnitude)] : kNone;
+        }
+        auto found = far_.find(id);
+        return found == far_.end() ? kNone : found->second;
+    }
+
+private:
+    uint32_t* dense(int32_t id, bool grow) {
+        int64_t magnitude = id < 0 ? -int64_t(id) : int64_t(id);
+        if (size_t(magnitude) >= bound_) return nullptr;
+        auto& side = id < 0 ? negative_ : positive_;
+        if (size_t(magnitude) >= side.size()) {
+            if (!grow) return nullptr;
+            side.resize(std::min(bound_, std::max(side.size() * 2, size_t(magnitude) + 1)), kNone);
+        }
+        return &side[size_t(magnitude)];
+    }
+
+    size_t bound_;
+    std::vector<uint32_t> positive_, negative_;
+    std::unordered_map<int32_t, uint32_t> far_;
+};
+
 class Reader {
 public:
     Reader(std::string_view bytes, const ReadLimits& limits)
         : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()),
-          limits_(limits), slotBudget_(limits.baseSlots + limits.slotsPerInputByte * bytes.size()) {
-        ids_.reserve(bytes.size() / 16 + 16);
+          limits_(limits), slotBudget_(limits.baseSlots + limits.slotsPerInputByte * bytes.size()), ids_(bytes.size()) {
         graph_.data.reserve(bytes.size() / 2);
     }
 
@@ -36,9 +79,9 @@ public:
             if (!v.isNode()) fail(at, "record type " + std::to_string(type) + " cannot stand at the top level");
         }
         resolve();
-        auto root = ids_.find(rootId);
-        if (root == ids_.end()) fail("root object " + std::to_string(rootId) + " is missing");
-        graph_.root = root->second;
+        uint32_t root = ids_.find(rootId);
+        if (root == IdTable::kNone) fail("root object " + std::to_string(rootId) + " is missing");
+        graph_.root = root;
         return std::move(graph_);
     }
 
@@ -107,7 +150,7 @@ private:
     uint32_t addNode(Node n, int32_t id, size_t at) {
         n.id = id;
         uint32_t index = uint32_t(graph_.nodes.size());
-        if (!ids_.emplace(id, index).second) fail(at, "object id " + std::to_string(id) + " is used twice");
+        if (!ids_.insert(id, index)) fail(at, "object id " + std::to_string(id) + " is used twice");
         graph_.nodes.push_back(n);
         return index;
     }
@@ -198,10 +241,10 @@ private:
             int32_t id = i32();
             size_t metaAt = offset();
             int32_t metadataId = i32();
-            auto meta = ids_.find(metadataId);
-            if (meta == ids_.end() || graph_.nodes[meta->second].kind != NodeKind::Object)
+            uint32_t meta = ids_.find(metadataId);
+            if (meta == IdTable::kNone || graph_.nodes[meta].kind != NodeKind::Object)
                 fail(metaAt, "class-with-id refers to unknown class metadata " + std::to_string(metadataId));
-            return Value::ofNode(readMembers(graph_.nodes[meta->second].info, id, at, depth));
+            return Value::ofNode(readMembers(graph_.nodes[meta].info, id, at, depth));
         }
         case RecordType::SystemClassWithMembers:
         case RecordType::ClassWithMembers:
@@ -382,9 +425,9 @@ private:
     void resolveOne(Value& v) {
         if (v.kind != Value::Kind::Reference) return;
         int32_t id = int32_t(uint32_t(v.bits));
-        auto found = ids_.find(id);
-        if (found == ids_.end()) throw FormatError("reference to missing object id " + std::to_string(id));
-        v = Value::ofNode(found->second);
+        uint32_t found = ids_.find(id);
+        if (found == IdTable::kNone) throw FormatError("reference to missing object id " + std::to_string(id));
+        v = Value::ofNode(found);
     }
 
     const uint8_t* begin_;
@@ -393,7 +436,7 @@ private:
     ReadLimits limits_;
     size_t slotBudget_;
     Graph graph_;
-    std::unordered_map<int32_t, uint32_t> ids_;
+    IdTable ids_;
     std::unordered_map<int32_t, std::string> libraries_;
 };
 
