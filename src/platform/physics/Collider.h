@@ -45,6 +45,7 @@ public:
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
     uint32_t slot() const { return slot_; }
     uint64_t serial() const { return serial_; }
+    uint64_t& queryStamp() { return queryStamp_; }
 
 protected:
     Collider() = default;
@@ -64,7 +65,10 @@ private:
     void rebuild();      // new fixtures with the current shape, same body
     void createFixtures(b2Body* body);
     void destroyFixtures();
-    bool syncStatic();   // fixed geometry: follow the transform; true if moved
+    void syncStatic();   // fixed geometry: follow the transform
+    void syncPlacement(); // rebuild when the shape moved, scaled or changed body
+    void measurePlacement(float out[6]) const;
+    Rigidbody* nearestBody() const;
     void refilter();
 
     PhysicsWorld* world_ = nullptr;
@@ -78,7 +82,7 @@ private:
     uint32_t slot_ = UINT32_MAX;
     uint64_t serial_ = 0;
     uint64_t syncedVersion_ = 0;
-    Vec3 builtScale_{1, 1, 1};
+    float placement_[6] = {0, 0, 0, 0, 0, 0}; // local origin and axes in the body frame when built
     uint64_t queryStamp_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
 
 class b2Joint;
 class b2Body;
@@ -47,8 +48,8 @@ public:
     void setEnablePreprocessing(bool on) { preprocessing_ = on; }
 
     // The constraint force and torque of the last step, on this body.
-    Vec3 currentForce() const { return lastForce_; }
-    Vec3 currentTorque() const { return Vec3(0, 0, lastTorque_); }
+    Vec3 currentForce() const;
+    Vec3 currentTorque() const;
     bool isBroken() const { return broken_; }
     // Internal: the Box2D joint (null until it has taken hold).
     b2Joint* box2dJoint() const { return joint_; }
@@ -92,9 +93,7 @@ private:
     bool enableCollision_ = false;
     bool preprocessing_ = true;
     bool broken_ = false;
-    bool pending_ = false;
-    Vec3 lastForce_{0, 0, 0};
-    float lastTorque_ = 0;
+    float lastInvDt_ = 0;
 };
 
 } // namespace wd

@@ -98,7 +98,6 @@ private:
     void removeCollider(Collider* collider);
     void addJoint(Joint* joint);
     void removeJoint(Joint* joint);
-    void colliderFilterChanged(Collider* collider);
     bool shouldCollide(const Collider& a, const Collider& b) const;
 
     void beforeStep(float dt);
@@ -126,7 +125,6 @@ private:
     };
     std::vector<ColliderSlot> colliderSlots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Collider*> staticColliders_;
     std::vector<Joint*> joints_;
     uint64_t nextSerial_ = 1;
     uint64_t stepCount_ = 0;

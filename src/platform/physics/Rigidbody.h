@@ -108,7 +108,8 @@ private:
     void detachCollider(Collider* c);
     void applyForceTo(const Vec3& force, const Vec3* worldPoint, ForceMode mode);
     void clampAngularVelocity();
-    float minimumExtent() const { return minExtent_; }
+    void syncFromTransform(float dt);
+    void writeToTransform();
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -131,6 +132,7 @@ private:
     Vec3 frozenPosition_{0, 0, 0};
     float minExtent_ = 0.5f;
     int depth_ = 0;
+    bool externalChange_ = false; // the transform was set from outside since the last step
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
 };

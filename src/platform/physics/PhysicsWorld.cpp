@@ -1,0 +1,741 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsUnits.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wd {
+
+using namespace physics_units;
+
+namespace {
+PhysicsWorld* gCurrent = nullptr;
+
+Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+int validLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
+uint64_t pairKey(uint64_t a, uint64_t b) {
+    if (a > b) std::swap(a, b);
+    return (a << 32) | (b & 0xFFFFFFFFu);
+}
+// A step never moves a body more than this share of Box2D's travel cap; faster steps split.
+constexpr float kSubstepShare = 0.75f;
+constexpr int kMaxSubsteps = 8;
+constexpr float kLongestRay = 1.0e5f; // units
+} // namespace
+
+// ---- buffered events ----
+
+struct ContactRecord {
+    enum class Kind : uint8_t { Begin, Stay, End };
+    Kind kind = Kind::Begin;
+    bool trigger = false;
+    uint32_t slotA = 0, slotB = 0;
+    uint64_t serialA = 0, serialB = 0;
+    b2Contact* contact = nullptr; // begins of this step, until they are finished
+    b2Vec2 velA{0, 0}, velB{0, 0};
+    int pointCount = 0;
+    b2Vec2 points[b2_maxManifoldPoints];
+    float separations[b2_maxManifoldPoints] = {0, 0};
+    b2Vec2 normal{0, 0}; // from A to B
+    b2Vec2 impulse{0, 0}; // on B
+};
+
+struct TriggerPair {
+    uint64_t key;
+    uint32_t slotA, slotB;
+    uint64_t serialA, serialB;
+    bool operator<(const TriggerPair& o) const { return key < o.key; }
+};
+
+struct PhysicsWorld::Events {
+    std::vector<ContactRecord> contacts;
+    std::vector<b2Contact*> begun;
+    struct Break {
+        Ref<Joint> joint;
+        float force;
+    };
+    std::vector<Break> breaks;
+    std::vector<TriggerPair> kinematicPairs, nextPairs;
+};
+
+namespace {
+void recordColliders(ContactRecord& r, const b2Fixture* a, const b2Fixture* b) {
+    Collider* ca = colliderOf(a);
+    Collider* cb = colliderOf(b);
+    r.slotA = ca->slot();
+    r.serialA = ca->serial();
+    r.slotB = cb->slot();
+    r.serialB = cb->serial();
+    r.trigger = a->IsSensor() || b->IsSensor();
+}
+
+void recordGeometry(ContactRecord& r, b2Contact* c) {
+    r.velA = c->GetFixtureA()->GetBody()->GetLinearVelocity();
+    r.velB = c->GetFixtureB()->GetBody()->GetLinearVelocity();
+    if (r.trigger) return;
+    const b2Manifold* m = c->GetManifold();
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    r.pointCount = m->pointCount;
+    r.normal = wm.normal;
+    for (int i = 0; i < m->pointCount; ++i) {
+        r.points[i] = wm.points[i];
+        r.separations[i] = wm.separations[i];
+    }
+}
+
+void recordImpulse(ContactRecord& r, b2Contact* c) {
+    if (r.trigger) return;
+    const b2Manifold* m = c->GetManifold();
+    b2Vec2 tangent(r.normal.y, -r.normal.x);
+    b2Vec2 sum(0, 0);
+    for (int i = 0; i < m->pointCount; ++i)
+        sum += m->points[i].normalImpulse * r.normal + m->points[i].tangentImpulse * tangent;
+    r.impulse = sum;
+}
+} // namespace
+
+class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Listener(PhysicsWorld& world) : world_(world) {}
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return world_.shouldCollide(*colliderOf(a), *colliderOf(b));
+    }
+
+    void BeginContact(b2Contact* c) override {
+        ContactRecord r;
+        r.kind = ContactRecord::Kind::Begin;
+        recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
+        recordGeometry(r, c);
+        r.contact = c;
+        world_.events_->contacts.push_back(r);
+        world_.events_->begun.push_back(c);
+    }
+
+    void EndContact(b2Contact* c) override {
+        auto& list = world_.events_->contacts;
+        // A contact that begins and ends within one step has no contact left to read later.
+        for (auto& r : list)
+            if (r.contact == c) r.contact = nullptr;
+        auto& begun = world_.events_->begun;
+        begun.erase(std::remove(begun.begin(), begun.end(), c), begun.end());
+        ContactRecord r;
+        r.kind = ContactRecord::Kind::End;
+        recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
+        r.velA = c->GetFixtureA()->GetBody()->GetLinearVelocity();
+        r.velB = c->GetFixtureB()->GetBody()->GetLinearVelocity();
+        list.push_back(r);
+    }
+
+private:
+    PhysicsWorld& world_;
+};
+
+// ---- the world ----
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(*this)),
+      events_(std::make_unique<Events>()) {
+    layerMatrix_.fill(kAllLayers);
+    world_->SetGravity(toB2(gravity_));
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
+    world_->SetAutoClearForces(false); // forces last over every sub-step of a step
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ground_ = world_->CreateBody(&def);
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world let go of it.
+    for (Joint* j : joints_) {
+        j->joint_ = nullptr;
+        j->own_ = nullptr;
+        j->connectedRaw_ = nullptr;
+        j->world_ = nullptr;
+    }
+    for (Rigidbody* b : bodies_) {
+        b->body_ = nullptr;
+        b->world_ = nullptr;
+        b->colliders_.clear();
+        b->joints_.clear();
+    }
+    for (auto& s : colliderSlots_) {
+        if (Collider* c = s.collider) {
+            c->fixtures_.clear();
+            c->staticBody_ = nullptr;
+            c->body_ = nullptr;
+            c->world_ = nullptr;
+            c->slot_ = UINT32_MAX;
+        }
+    }
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    world_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+PhysicsWorld* PhysicsWorld::current() { return gCurrent; }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z))
+        return Log::error("physics: refused a non-finite gravity");
+    gravity_ = Vec3(g.x, g.y, 0);
+    world_->SetGravity(toB2(gravity_));
+    for (Rigidbody* b : bodies_) b->body_->SetAwake(true);
+}
+
+void PhysicsWorld::setIterations(int velocity, int position) {
+    velocityIterations_ = std::max(1, velocity);
+    positionIterations_ = std::max(1, position);
+}
+
+bool PhysicsWorld::isLocked() const { return world_->IsLocked(); }
+
+// ---- registries ----
+
+void PhysicsWorld::addBody(Rigidbody* body) { bodies_.push_back(body); }
+
+void PhysicsWorld::removeBody(Rigidbody* body) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+}
+
+void PhysicsWorld::addCollider(Collider* c) {
+    if (c->slot_ != UINT32_MAX) return;
+    if (c->serial_ == 0) c->serial_ = nextSerial_++;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = uint32_t(colliderSlots_.size());
+        colliderSlots_.emplace_back();
+    }
+    colliderSlots_[slot] = {c, c->serial_};
+    c->slot_ = slot;
+}
+
+void PhysicsWorld::removeCollider(Collider* c) {
+    if (c->slot_ == UINT32_MAX) return;
+    colliderSlots_[c->slot_] = {};
+    freeSlots_.push_back(c->slot_);
+    c->slot_ = UINT32_MAX;
+    if (!c->isAlive() || c->gameObject().destroyPending()) {
+        // Gone for good: forget its ignored pairs.
+        uint64_t s = c->serial_;
+        ignoredPairs_.erase(std::remove_if(ignoredPairs_.begin(), ignoredPairs_.end(),
+                                           [s](uint64_t k) { return (k >> 32) == s || (k & 0xFFFFFFFFu) == s; }),
+                            ignoredPairs_.end());
+    }
+}
+
+Collider* PhysicsWorld::colliderInSlot(uint32_t slot, uint64_t serial) const {
+    if (slot >= colliderSlots_.size()) return nullptr;
+    const ColliderSlot& s = colliderSlots_[slot];
+    return s.serial == serial ? s.collider : nullptr;
+}
+
+void PhysicsWorld::addJoint(Joint* joint) {
+    if (std::find(joints_.begin(), joints_.end(), joint) == joints_.end()) joints_.push_back(joint);
+}
+
+void PhysicsWorld::removeJoint(Joint* joint) {
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), joint), joints_.end());
+}
+
+// ---- collision rules ----
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
+        return Log::error("physics: no such layer pair " + std::to_string(a) + ", " + std::to_string(b));
+    LayerMask before = layerMatrix_[size_t(a)];
+    if (collide) {
+        layerMatrix_[size_t(a)] |= layerBit(b);
+        layerMatrix_[size_t(b)] |= layerBit(a);
+    } else {
+        layerMatrix_[size_t(a)] &= ~layerBit(b);
+        layerMatrix_[size_t(b)] &= ~layerBit(a);
+    }
+    if (before == layerMatrix_[size_t(a)]) return;
+    for (auto& s : colliderSlots_)
+        if (s.collider && (s.collider->layer_ == a || s.collider->layer_ == b)) s.collider->refilter();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return (layerMatrix_[size_t(validLayer(a))] & layerBit(validLayer(b))) != 0;
+}
+
+LayerMask PhysicsWorld::collisionMask(int layer) const { return layerMatrix_[size_t(validLayer(layer))]; }
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    if (a.serial_ == 0) a.serial_ = nextSerial_++;
+    if (b.serial_ == 0) b.serial_ = nextSerial_++;
+    uint64_t key = pairKey(a.serial_, b.serial_);
+    auto it = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
+    bool present = it != ignoredPairs_.end() && *it == key;
+    if (ignore == present) return;
+    if (ignore)
+        ignoredPairs_.insert(it, key);
+    else
+        ignoredPairs_.erase(it);
+    a.refilter();
+    b.refilter();
+}
+
+bool PhysicsWorld::isIgnoring(const Collider& a, const Collider& b) const {
+    if (a.serial_ == 0 || b.serial_ == 0) return false;
+    return std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), pairKey(a.serial_, b.serial_));
+}
+
+bool PhysicsWorld::shouldCollide(const Collider& a, const Collider& b) const {
+    if ((layerMatrix_[size_t(a.layer_)] & layerBit(b.layer_)) == 0) return false;
+    if (!ignoredPairs_.empty() && isIgnoring(a, b)) return false;
+    return true;
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::fixedStep(float dt) { step(dt); }
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    beforeStep(dt);
+    const int n = lastSubsteps_;
+    const float h = dt / float(n);
+    for (int i = 0; i < n; ++i) {
+        world_->Step(h, velocityIterations_, positionIterations_);
+        afterSubstep(h);
+    }
+    world_->ClearForces();
+    afterStep(dt);
+    ++stepCount_;
+}
+
+void PhysicsWorld::beforeStep(float dt) {
+    // Parents before children, so a child body's pose is written after the one it rides on.
+    bool sorted = true;
+    int previous = -1;
+    for (Rigidbody* b : bodies_) {
+        int depth = 0;
+        for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
+        b->depth_ = depth;
+        sorted &= depth >= previous;
+        previous = depth;
+    }
+    if (!sorted)
+        std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
+
+    float need = 1;
+    for (Rigidbody* b : bodies_) {
+        b->syncFromTransform(dt);
+        b2Body* body = b->body_;
+        if (body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
+        b->clampAngularVelocity();
+        float travel = body->GetLinearVelocity().Length() * dt;
+        float turn = std::fabs(body->GetAngularVelocity()) * dt;
+        need = std::max(need, std::max(travel / (kSubstepShare * b2_maxTranslation), turn / (kSubstepShare * b2_maxRotation)));
+        bool bullet = b->continuous_ || travel > lengthToB2(b->minExtent_);
+        if (bullet != body->IsBullet()) body->SetBullet(bullet);
+    }
+    lastSubsteps_ = std::min(kMaxSubsteps, int(std::ceil(need)));
+
+    for (size_t i = 0; i < colliderSlots_.size(); ++i) {
+        Collider* c = colliderSlots_[i].collider;
+        if (!c) continue;
+        if (validLayer(c->gameObject().layer()) != c->layer_) c->refilter();
+        if (c->staticBody_) {
+            c->syncStatic();
+        } else if (Rigidbody* rb = c->body_) {
+            if (rb->externalChange_ || c->transform().version() > std::max(c->syncedVersion_, rb->syncedVersion_))
+                c->syncPlacement();
+        }
+    }
+
+    for (size_t i = 0; i < joints_.size(); ++i) {
+        Joint* j = joints_[i];
+        if (!j->joint_) {
+            if (!j->broken_) j->tryCreate();
+        }
+        if (j->joint_) j->beforeStep(dt);
+    }
+}
+
+void PhysicsWorld::afterSubstep(float h) {
+    const float invDt = 1.0f / h;
+    for (size_t i = 0; i < joints_.size(); ++i) {
+        Joint* j = joints_[i];
+        float force = 0;
+        if (!j->joint_ || !j->checkBreak(invDt, force)) continue;
+        j->broken_ = true;
+        j->release();
+        events_->breaks.push_back({Ref<Joint>(j), force});
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (Rigidbody* b : bodies_) {
+        b2Body* body = b->body_;
+        if (body->GetType() == b2_dynamicBody) {
+            if (body->IsAwake() || b->externalChange_) b->writeToTransform();
+            b->clampAngularVelocity();
+        } else if (b->hasMoveTarget_ || body->GetLinearVelocity().LengthSquared() > 0 || body->GetAngularVelocity() != 0) {
+            b->writeToTransform();
+        }
+        b->externalChange_ = false;
+    }
+}
+
+void PhysicsWorld::afterStep(float dt) {
+    writeBack();
+    auto& ev = *events_;
+    // Finish this step's begins while their contacts still exist.
+    for (auto& r : ev.contacts)
+        if (r.contact) {
+            recordImpulse(r, r.contact);
+            r.contact = nullptr;
+        }
+    collectStays();
+    updateKinematicTriggers();
+    ev.begun.clear();
+    deliverEvents();
+}
+
+void PhysicsWorld::collectStays() {
+    auto& ev = *events_;
+    std::sort(ev.begun.begin(), ev.begun.end());
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        if (!ev.begun.empty() && std::binary_search(ev.begun.begin(), ev.begun.end(), c)) continue;
+        ContactRecord& r = ev.contacts.emplace_back();
+        r.kind = ContactRecord::Kind::Stay;
+        recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
+        recordGeometry(r, c);
+        recordImpulse(r, c);
+    }
+}
+
+namespace {
+struct TriggerQuery {
+    const b2BroadPhase* broadPhase;
+    b2Fixture* fixture;
+    int child;
+    Collider* self;
+    const PhysicsWorld* world;
+    std::vector<TriggerPair>* out;
+    bool (*accept)(const PhysicsWorld&, const Collider&, const Collider&);
+
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2Fixture* other = proxy->fixture;
+        b2Body* ob = other->GetBody();
+        if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
+        Collider* oc = colliderOf(other);
+        if (oc == self || (!self->attachedRigidbody() && !oc->attachedRigidbody())) return true;
+        if (!accept(*world, *self, *oc)) return true;
+        if (!b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex,
+                           fixture->GetBody()->GetTransform(), ob->GetTransform()))
+            return true;
+        Collider* a = self;
+        Collider* b = oc;
+        if (a->serial() > b->serial()) std::swap(a, b);
+        out->push_back({(a->serial() << 32) | b->serial(), a->slot(), b->slot(), a->serial(), b->serial()});
+        return true;
+    }
+};
+} // namespace
+
+void PhysicsWorld::updateKinematicTriggers() {
+    // Box2D makes no contacts between bodies that are both non-dynamic; triggers among kinematic
+    // bodies and fixed geometry are found here.
+    auto& ev = *events_;
+    ev.nextPairs.clear();
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    for (auto& s : colliderSlots_) {
+        Collider* c = s.collider;
+        if (!c || !c->trigger_ || c->fixtures_.empty()) continue;
+        if (c->fixtures_.front()->GetBody()->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                TriggerQuery q{&bp, f, i, c, this, &ev.nextPairs,
+                               [](const PhysicsWorld& w, const Collider& a, const Collider& b) { return w.shouldCollide(a, b); }};
+                bp.Query(&q, f->GetAABB(i));
+            }
+        }
+    }
+    if (ev.nextPairs.empty() && ev.kinematicPairs.empty()) return;
+    std::sort(ev.nextPairs.begin(), ev.nextPairs.end());
+    ev.nextPairs.erase(std::unique(ev.nextPairs.begin(), ev.nextPairs.end(),
+                                   [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+                       ev.nextPairs.end());
+    auto emit = [&](const TriggerPair& p, ContactRecord::Kind kind) {
+        ContactRecord& r = ev.contacts.emplace_back();
+        r.kind = kind;
+        r.trigger = true;
+        r.slotA = p.slotA;
+        r.slotB = p.slotB;
+        r.serialA = p.serialA;
+        r.serialB = p.serialB;
+    };
+    size_t i = 0, j = 0;
+    auto& old = ev.kinematicPairs;
+    auto& now = ev.nextPairs;
+    while (i < old.size() || j < now.size()) {
+        if (j == now.size() || (i < old.size() && old[i].key < now[j].key)) {
+            emit(old[i++], ContactRecord::Kind::End);
+        } else if (i == old.size() || now[j].key < old[i].key) {
+            emit(now[j++], ContactRecord::Kind::Begin);
+        } else {
+            emit(now[j], ContactRecord::Kind::Stay);
+            ++i;
+            ++j;
+        }
+    }
+    old.swap(now);
+}
+
+namespace {
+template <class Call>
+void callReceivers(PhysicsWorld& world, const ContactRecord& r, bool selfIsA, Call&& call) {
+    auto alive = [&] {
+        return world.colliderInSlot(r.slotA, r.serialA) != nullptr && world.colliderInSlot(r.slotB, r.serialB) != nullptr;
+    };
+    Collider* self = selfIsA ? world.colliderInSlot(r.slotA, r.serialA) : world.colliderInSlot(r.slotB, r.serialB);
+    if (!self) return;
+    GameObject* targets[2] = {&self->gameObject(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    for (GameObject* go : targets) {
+        if (!go) continue;
+        for (size_t i = 0; i < go->components().size(); ++i) {
+            if (!alive()) return; // a callback destroyed one of the pair
+            Component* c = go->components()[i].get();
+            if (c->isAlive()) call(*c);
+        }
+    }
+}
+} // namespace
+
+void PhysicsWorld::deliverEvents() {
+    auto& ev = *events_;
+    std::vector<ContactRecord> contacts;
+    contacts.swap(ev.contacts); // callbacks may cause new events; they wait for the next step
+    for (const ContactRecord& r : contacts) {
+        for (int side = 0; side < 2; ++side) {
+            bool selfIsA = side == 0;
+            Collider* a = colliderInSlot(r.slotA, r.serialA);
+            Collider* b = colliderInSlot(r.slotB, r.serialB);
+            if (!a || !b) break;
+            Collider* self = selfIsA ? a : b;
+            Collider* other = selfIsA ? b : a;
+            if (r.trigger) {
+                callReceivers(*this, r, selfIsA, [&](Component& c) {
+                    if (r.kind == ContactRecord::Kind::Begin) c.onTriggerEnter(*other);
+                    else if (r.kind == ContactRecord::Kind::Stay) c.onTriggerStay(*other);
+                    else c.onTriggerExit(*other);
+                });
+                continue;
+            }
+            Collision col;
+            col.collider = other;
+            col.rigidbody = other->attachedRigidbody();
+            col.gameObject = &other->gameObject();
+            col.transform = &other->transform();
+            col.thisCollider = self;
+            b2Vec2 vs = selfIsA ? r.velA : r.velB, vo = selfIsA ? r.velB : r.velA;
+            col.relativeVelocity = fromB2(vo - vs);
+            b2Vec2 n = selfIsA ? -r.normal : r.normal;
+            col.impulse = fromB2(selfIsA ? -r.impulse : r.impulse);
+            col.contactCount = r.pointCount;
+            for (int i = 0; i < r.pointCount; ++i) {
+                ContactPoint& p = col.contacts[size_t(i)];
+                p.point = fromB2(r.points[i]);
+                p.normal = Vec3(n.x, n.y, 0);
+                p.thisCollider = self;
+                p.otherCollider = other;
+                p.separation = lengthFromB2(r.separations[i]);
+            }
+            callReceivers(*this, r, selfIsA, [&](Component& c) {
+                if (r.kind == ContactRecord::Kind::Begin) c.onCollisionEnter(col);
+                else if (r.kind == ContactRecord::Kind::Stay) c.onCollisionStay(col);
+                else c.onCollisionExit(col);
+            });
+        }
+    }
+    // Reuse the buffer's memory unless callbacks filled it anew.
+    if (ev.contacts.empty()) {
+        contacts.clear();
+        ev.contacts.swap(contacts);
+    }
+
+    auto breaks = std::move(ev.breaks);
+    ev.breaks.clear();
+    for (auto& br : breaks) {
+        Joint* j = br.joint.get();
+        if (!j) continue;
+        GameObject& go = j->gameObject();
+        for (size_t i = 0; i < go.components().size(); ++i) {
+            if (!br.joint.get()) break;
+            Component* c = go.components()[i].get();
+            if (c->isAlive()) c->onJointBreak(br.force);
+        }
+        if (Joint* still = br.joint.get()) still->gameObject().scene().destroy(still);
+    }
+}
+
+// ---- queries ----
+
+namespace {
+bool accepts(const Collider& c, const b2Fixture& f, LayerMask mask, QueryTriggers triggers) {
+    if (triggers == QueryTriggers::Ignore && f.IsSensor()) return false;
+    return (mask & layerBit(validLayer(c.gameObject().layer()))) != 0;
+}
+
+struct OverlapQuery {
+    const b2BroadPhase* broadPhase;
+    const b2CircleShape* circle;
+    b2Transform at;
+    LayerMask mask;
+    QueryTriggers triggers;
+    uint64_t stamp;
+    std::vector<Collider*>* out;
+
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        Collider* c = colliderOf(f);
+        if (c->queryStamp() == stamp || !accepts(*c, *f, mask, triggers)) return true;
+        if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) return true;
+        c->queryStamp() = stamp;
+        out->push_back(c);
+        return true;
+    }
+};
+} // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapCircle(const Vec3& center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) const {
+    std::vector<Collider*> out;
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) || radius < 0) {
+        Log::error("physics: refused an overlap query with a non-finite or negative circle");
+        return out;
+    }
+    b2CircleShape circle;
+    circle.m_p.SetZero();
+    circle.m_radius = std::max(lengthToB2(radius), b2_linearSlop * 0.1f);
+    b2Transform at(toB2(center), b2Rot(0));
+    b2AABB box;
+    circle.ComputeAABB(&box, at, 0);
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    OverlapQuery q{&bp, &circle, at, mask, triggers, ++queryStamp_, &out};
+    bp.Query(&q, box);
+    return out;
+}
+
+namespace {
+struct RayQuery : b2RayCastCallback {
+    LayerMask mask;
+    QueryTriggers triggers;
+    bool all;
+    float length; // units
+    std::vector<RaycastHit>* hits;
+
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider* c = colliderOf(f);
+        if (!accepts(*c, *f, mask, triggers)) return -1;
+        RaycastHit h;
+        h.collider = c;
+        h.rigidbody = c->attachedRigidbody();
+        h.transform = &c->transform();
+        h.point = fromB2(point);
+        h.normal = Vec3(normal.x, normal.y, 0);
+        h.distance = fraction * length;
+        if (all) {
+            hits->push_back(h);
+            return 1;
+        }
+        hits->clear();
+        hits->push_back(h);
+        return fraction;
+    }
+};
+} // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, QueryTriggers triggers) const {
+    std::vector<RaycastHit> hits;
+    Vec3 o(origin.x, origin.y, 0), d(direction.x, direction.y, 0);
+    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(d.x) || !std::isfinite(d.y) || std::isnan(maxDistance)) {
+        Log::error("physics: refused a ray with non-finite values");
+        return false;
+    }
+    float len = glm::length(d);
+    float dist = std::min(maxDistance, kLongestRay);
+    if (len < 1e-9f || !(dist > 0)) return false;
+    d /= len;
+    RayQuery q;
+    q.mask = mask;
+    q.triggers = triggers;
+    q.all = false;
+    q.length = dist;
+    q.hits = &hits;
+    world_->RayCast(&q, toB2(o), toB2(o + d * dist));
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) const {
+    RaycastHit ignored;
+    return raycast(origin, direction, ignored, maxDistance, mask, triggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) const {
+    std::vector<RaycastHit> hits;
+    Vec3 o(origin.x, origin.y, 0), d(direction.x, direction.y, 0);
+    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(d.x) || !std::isfinite(d.y) || std::isnan(maxDistance)) {
+        Log::error("physics: refused a ray with non-finite values");
+        return hits;
+    }
+    float len = glm::length(d);
+    float dist = std::min(maxDistance, kLongestRay);
+    if (len < 1e-9f || !(dist > 0)) return hits;
+    d /= len;
+    RayQuery q;
+    q.mask = mask;
+    q.triggers = triggers;
+    q.all = true;
+    q.length = dist;
+    q.hits = &hits;
+    world_->RayCast(&q, toB2(o), toB2(o + d * dist));
+    // Nearest first; a collider with several pieces counts once, at its nearest.
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::vector<RaycastHit> unique;
+    for (const RaycastHit& h : hits)
+        if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit& u) { return u.collider == h.collider; }))
+            unique.push_back(h);
+    return unique;
+}
+
+} // namespace wd
