@@ -283,6 +283,8 @@ bool CloudServer::start(std::string* error) {
         return false;
     }
     m.thread = std::thread([&m] { m.http.listen_after_bind(); });
+    // A stop() that came before the accept loop began would be missed, so wait for it to run.
+    while (!m.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m.running = true;
     if (m.options.seasonTimer) m.closer->startTimer(m.options.seasonCheckSeconds);
     Log::info("wreckdoll-cloud listening on " + baseUrl() + " with " + m.db->description() + ", admin credential from " +

@@ -83,6 +83,18 @@ void Database::withConnection(const std::function<void(SqlConnection&)>& work) {
     release(std::move(c));
 }
 
+void Database::rollbackAndRelease(std::unique_ptr<SqlConnection> c, bool begun) {
+    // A connection whose rollback fails is in an unknown state: drop it rather than reuse it.
+    if (begun) {
+        try {
+            c->script("ROLLBACK");
+        } catch (...) {
+            c.reset();
+        }
+    }
+    release(std::move(c));
+}
+
 void Database::transaction(const std::function<void(SqlConnection&)>& work, bool write) {
     thread_local std::minstd_rand jitter(std::random_device{}());
     constexpr int kAttempts = 30;
@@ -97,27 +109,11 @@ void Database::transaction(const std::function<void(SqlConnection&)>& work, bool
             release(std::move(c));
             return;
         } catch (const StorageError& e) {
-            bool broken = false;
-            if (begun) {
-                try {
-                    c->script("ROLLBACK");
-                } catch (...) {
-                    broken = true;
-                }
-            }
-            release(broken ? nullptr : std::move(c));
+            rollbackAndRelease(std::move(c), begun);
             if (!e.retryable() || attempt >= kAttempts) throw;
             std::this_thread::sleep_for(std::chrono::microseconds(200 + jitter() % (500 * attempt)));
         } catch (...) {
-            bool broken = false;
-            if (begun) {
-                try {
-                    c->script("ROLLBACK");
-                } catch (...) {
-                    broken = true;
-                }
-            }
-            release(broken ? nullptr : std::move(c));
+            rollbackAndRelease(std::move(c), begun);
             throw;
         }
     }

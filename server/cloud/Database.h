@@ -39,6 +39,7 @@ private:
     std::unique_ptr<SqlConnection> connect() const;
     std::unique_ptr<SqlConnection> acquire();
     void release(std::unique_ptr<SqlConnection> c);
+    void rollbackAndRelease(std::unique_ptr<SqlConnection> c, bool begun);
     void migrate();
 
     std::string target_;

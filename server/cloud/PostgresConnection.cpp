@@ -62,6 +62,15 @@ PostgresConnection::PostgresConnection(const std::string& url) {
 
 PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
 
+void PostgresConnection::check(pg_result* result) {
+    auto status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    std::string message = PQresultErrorMessage(result);
+    if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
+    throw StorageError("PostgreSQL: " + message, retryableState(state));
+}
+
 SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlValue>& params) {
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
@@ -89,13 +98,7 @@ SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlVal
     std::string text = numbered(sql);
     std::unique_ptr<PGresult, ResultDeleter> result(PQexecParams(conn_, text.c_str(), int(params.size()), nullptr,
                                                                  values.data(), lengths.data(), formats.data(), 0));
-    auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-        std::string message = PQresultErrorMessage(result.get());
-        if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
-        throw StorageError("PostgreSQL: " + message, retryableState(state));
-    }
+    check(result.get());
     SqlRows rows;
     int count = PQntuples(result.get());
     int columns = PQnfields(result.get());
@@ -121,13 +124,7 @@ SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlVal
 void PostgresConnection::script(std::string_view sql) {
     std::string text(sql);
     std::unique_ptr<PGresult, ResultDeleter> result(PQexec(conn_, text.c_str()));
-    auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-        std::string message = PQresultErrorMessage(result.get());
-        if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
-        throw StorageError("PostgreSQL: " + message, retryableState(state));
-    }
+    check(result.get());
 }
 
 } // namespace wd::cloud

@@ -2,6 +2,7 @@
 #include "server/cloud/Sql.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace wd::cloud {
 
@@ -18,6 +19,8 @@ public:
     SqlDialect dialect() const override { return SqlDialect::Postgres; }
 
 private:
+    // Throws StorageError unless `result` reports success.
+    void check(pg_result* result);
     pg_conn* conn_ = nullptr;
 };
 
