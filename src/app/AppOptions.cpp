@@ -1,0 +1,82 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseInt(const std::string& s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool validCloudUrl(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"})
+        if (url.rfind(scheme, 0) == 0 && url.size() > std::char_traits<char>::length(scheme)) return true;
+    return false;
+}
+
+} // namespace
+
+std::string AppOptions::usage() {
+    return "Usage: wreckdoll [options]\n"
+           "  --data-dir DIR        folder for the player's data (default $XDG_DATA_HOME/wreckdoll)\n"
+           "  --cloud local|off|URL the cloud backend: in-process (default), none, or a server URL\n"
+           "  --window WxH          window size in pixels (default 1280x720)\n"
+           "  --screenshot FILE     write what the window shows as a PNG after --frames frames, then exit\n"
+           "  --frames N            run N frames, then exit\n"
+           "  --demo [NAME]         show a demo scene (default: main)\n"
+           "  --headless            draw into memory without a window (needs --frames)\n"
+           "  --help                show this help\n";
+}
+
+std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args, std::string* error) {
+    AppOptions o;
+    auto fail = [&](const std::string& message) -> std::optional<AppOptions> {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--cloud") {
+            if (!value(v)) return fail("--cloud needs local, off or a URL");
+            if (v != "local" && v != "off" && !validCloudUrl(v))
+                return fail("--cloud must be local, off or an http:// or https:// URL, not \"" + v + "\"");
+            o.cloud = v;
+        } else if (a == "--window") {
+            if (!value(v)) return fail("--window needs a size like 1280x720");
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h))
+                return fail("--window needs a size like 1280x720, not \"" + v + "\"");
+            if (w < 64 || h < 64 || w > 8192 || h > 8192) return fail("--window sizes must lie between 64 and 8192");
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshotPath = v;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseInt(v, o.frames) || o.frames < 1) return fail("--frames needs a whole number of at least 1");
+        } else if (a == "--demo") {
+            o.demo = "";
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.demo = args[++i];
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else {
+            return fail("unknown option \"" + a + "\"");
+        }
+    }
+    if (o.screenshotPath && o.frames == 0) o.frames = 1;
+    if (o.headless && o.frames == 0) return fail("--headless needs --frames N (there is no window to close)");
+    return o;
+}

@@ -1,0 +1,149 @@
+#include "app/DesktopApp.h"
+
+#include "app/DemoRegistry.h"
+#include "app/GameWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/DataFolder.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/UISystem.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+DesktopApp::DesktopApp(AppOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+    if (wd::PreferenceStore::current() == prefs_.get()) wd::PreferenceStore::setCurrent(nullptr);
+}
+
+bool DesktopApp::prepareData() {
+    std::string error;
+    auto folder = wd::DataFolder::prepare(options_.dataDir, &error);
+    if (!folder) {
+        std::cerr << "wreckdoll: the data folder cannot be used: " << error << "\n";
+        return false;
+    }
+    if (!wd::Log::setLogFile(wd::DataFolder::path() + "/wreckdoll.log"))
+        std::cerr << "wreckdoll: cannot write the log file in " << wd::DataFolder::path() << "\n";
+    prefs_ = wd::PreferenceStore::open(wd::DataFolder::path() + "/prefs.db", &error);
+    if (!prefs_) {
+        std::cerr << "wreckdoll: the preference store cannot be opened: " << error << "\n";
+        return false;
+    }
+    wd::PreferenceStore::setCurrent(prefs_.get());
+    return true;
+}
+
+namespace {
+
+// SDL's subsystems for the length of a run.
+struct SdlSession {
+    bool video = false;
+    ~SdlSession() {
+        wd::Fonts::closeAll();
+        SDL_Quit();
+    }
+};
+
+} // namespace
+
+int DesktopApp::run() {
+    if (!prepareData()) return 2;
+    wd::Log::info("Wreckdoll starting; data in " + wd::DataFolder::path() + ", cloud " + options_.cloud);
+
+    std::string fontError;
+    if (!wd::Fonts::available(&fontError)) {
+        std::cerr << "wreckdoll: " << fontError << "\n";
+        return 2;
+    }
+
+    registerBuiltInDemos(DemoRegistry::instance());
+    const std::string demoName = options_.demo && !options_.demo->empty() ? *options_.demo : DemoRegistry::kDefault;
+    const DemoRegistry::Demo* demo = DemoRegistry::instance().find(demoName);
+    if (!demo) {
+        std::cerr << "wreckdoll: no demo named \"" << demoName << "\". Demos:";
+        for (auto& n : DemoRegistry::instance().names()) std::cerr << " " << n;
+        std::cerr << "\n";
+        return 2;
+    }
+
+    SdlSession sdl;
+    std::unique_ptr<GameWindow> window;
+    if (!options_.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            sdl.video = true;
+            window = std::make_unique<GameWindow>();
+            std::string error;
+            if (!window->open("Wreckdoll", options_.windowWidth, options_.windowHeight, &error)) {
+                wd::Log::warning("No window (" + error + "); drawing into memory instead");
+                window.reset();
+            }
+        } else {
+            wd::Log::warning(std::string("No display (") + SDL_GetError() + "); drawing into memory instead");
+        }
+        if (!window && options_.frames == 0) {
+            std::cerr << "wreckdoll: no display is available; use --headless --frames N (or run under xvfb-run)\n";
+            return 2;
+        }
+    }
+
+    wd::Engine engine;
+    auto& input = engine.emplaceSystem<wd::InputSystem>();
+    auto& audio = engine.emplaceSystem<wd::AudioSystem>();
+    auto& renderer = engine.emplaceSystem<wd::Renderer>();
+    auto& ui = engine.emplaceSystem<wd::UISystem>(&renderer);
+    if (window) {
+        renderer.attachWindow(window->renderer(), window->pixelWidth(), window->pixelHeight());
+    } else if (!renderer.createOffscreen(options_.windowWidth, options_.windowHeight)) {
+        std::cerr << "wreckdoll: cannot create the offscreen picture\n";
+        return 2;
+    }
+
+    DemoContext context{engine, renderer, ui, input, audio, options_};
+    demo->build(context);
+
+    const double fixedFrame = 1.0 / 60.0;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    int frame = 0;
+    while (!engine.quitRequested()) {
+        double dt = fixedFrame;
+        if (window) {
+            if (!window->pollEvents(input)) break;
+            if (window->resized()) renderer.resize(window->pixelWidth(), window->pixelHeight());
+            renderer.enabled = !window->minimized();
+            uint64_t now = SDL_GetPerformanceCounter();
+            // Screenshot runs use fixed frames so the picture does not depend on the machine's speed.
+            dt = options_.frames > 0 ? fixedFrame : std::min(0.25, double(now - last) / frequency);
+            last = now;
+        }
+        engine.runFrame(dt);
+        ++frame;
+        if (options_.frames > 0 && frame >= options_.frames) {
+            if (options_.screenshotPath) {
+                std::string error;
+                if (!renderer.readPixels().savePng(*options_.screenshotPath, &error)) {
+                    std::cerr << "wreckdoll: cannot write the screenshot: " << error << "\n";
+                    return 1;
+                }
+                wd::Log::info("Screenshot written to " + *options_.screenshotPath);
+            }
+            break;
+        }
+        if (window) {
+            window->present();
+            if (window->softwareRenderer() || window->minimized()) {
+                // No vsync to pace us: hold the frame rate at about 60.
+                double spent = double(SDL_GetPerformanceCounter() - last) / frequency;
+                if (spent < fixedFrame) SDL_Delay(uint32_t((fixedFrame - spent) * 1000.0));
+            }
+        }
+    }
+    return 0;
+}

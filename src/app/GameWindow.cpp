@@ -1,0 +1,86 @@
+#include "app/GameWindow.h"
+
+#include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+
+#include <SDL.h>
+
+GameWindow::~GameWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool GameWindow::open(const std::string& title, int width, int height, std::string* error) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // Accelerated when there is a GPU (SDL_RENDER_DRIVER=software forces the software renderer).
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        wd::Log::info(std::string("Renderer: ") + info.name);
+    }
+    refreshSize();
+    return true;
+}
+
+void GameWindow::refreshSize() {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelWidth_ = std::max(1, w);
+    pixelHeight_ = std::max(1, h);
+    wd::Screen::setPixelRatio(ww > 0 ? float(pixelWidth_) / float(ww) : 1.0f);
+    resized_ = true;
+}
+
+void GameWindow::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    refreshSize();
+}
+
+bool GameWindow::pollEvents(wd::InputSystem& input) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) minimized_ = false;
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                                  (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                toggleFullscreen();
+                break;
+            }
+            input.handleEvent(e, 0);
+            break;
+        default: {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            input.handleEvent(e, wh);
+            break;
+        }
+        }
+    }
+    return open;
+}
+
+void GameWindow::present() { SDL_RenderPresent(renderer_); }

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace wd {
+class InputSystem;
+}
+
+// The desktop window: resizable, high-DPI aware, with a fullscreen toggle (F11 or Alt+Enter),
+// and the SDL renderer that draws into it.
+class GameWindow {
+public:
+    GameWindow() = default;
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // False with `error` set when no window can be made (no display).
+    bool open(const std::string& title, int width, int height, std::string* error);
+
+    // Hands the pending events to the input system; false once the window was closed.
+    bool pollEvents(wd::InputSystem& input);
+    void present();
+    void toggleFullscreen();
+
+    // Drawable size in pixels (larger than the window size on high-density displays).
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    bool resized() { bool r = resized_; resized_ = false; return r; }
+    bool minimized() const { return minimized_; }
+    bool softwareRenderer() const { return software_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void refreshSize();
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool resized_ = false;
+    bool minimized_ = false;
+    bool software_ = false;
+};

@@ -1,0 +1,184 @@
+#include "platform/input/Input.h"
+
+#include "platform/render/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace wd {
+
+namespace {
+InputSystem* gCurrent = nullptr;
+const std::string kEmpty;
+} // namespace
+
+InputSystem::InputSystem() { gCurrent = this; }
+InputSystem::~InputSystem() {
+    if (gCurrent == this) gCurrent = nullptr;
+    if (textInput_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+InputSystem* InputSystem::current() { return gCurrent; }
+
+void InputSystem::pressKey(Key key) { queue(Pending::KeyDown, int(key)); }
+void InputSystem::releaseKey(Key key) { queue(Pending::KeyUp, int(key)); }
+void InputSystem::moveMouse(Vec2 p) { queue(Pending::MouseMove, 0, p); }
+void InputSystem::pressMouse(int button) { queue(Pending::MouseDown, button); }
+void InputSystem::releaseMouse(int button) { queue(Pending::MouseUp, button); }
+void InputSystem::scroll(float notches) { queue(Pending::Wheel, 0, Vec2(0), notches); }
+void InputSystem::touchDown(int id, Vec2 p) { queue(Pending::FingerDown, id, p); }
+void InputSystem::touchMove(int id, Vec2 p) { queue(Pending::FingerMove, id, p); }
+void InputSystem::touchUp(int id) { queue(Pending::FingerUp, id); }
+void InputSystem::typeText(const std::string& utf8) { queue(Pending::Text, 0, Vec2(0), 0, utf8); }
+
+void InputSystem::setTextInputActive(bool active) {
+    if (active == textInput_) return;
+    textInput_ = active;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (active) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+}
+
+void InputSystem::handleEvent(const SDL_Event& e, int windowHeight) {
+    const float ratio = Screen::pixelRatio();
+    auto toScreen = [&](int x, int y) { return Vec2(float(x) * ratio, float(windowHeight - y) * ratio); };
+    auto button = [](uint8_t b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) queue(Pending::KeyDown, int(e.key.keysym.scancode));
+        break;
+    case SDL_KEYUP: queue(Pending::KeyUp, int(e.key.keysym.scancode)); break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) queue(Pending::MouseMove, 0, toScreen(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && button(e.button.button) >= 0) {
+            queue(Pending::MouseMove, 0, toScreen(e.button.x, e.button.y));
+            queue(e.type == SDL_MOUSEBUTTONDOWN ? Pending::MouseDown : Pending::MouseUp, button(e.button.button));
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        float y = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        queue(Pending::Wheel, 0, Vec2(0), y);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        Vec2 p(e.tfinger.x * float(Screen::width()), (1.0f - e.tfinger.y) * float(Screen::height()));
+        int id = int(e.tfinger.fingerId & 0x7fffffff);
+        queue(e.type == SDL_FINGERDOWN ? Pending::FingerDown : e.type == SDL_FINGERUP ? Pending::FingerUp : Pending::FingerMove, id, p);
+        break;
+    }
+    case SDL_TEXTINPUT: queue(Pending::Text, 0, Vec2(0), 0, e.text.text); break;
+    default: break;
+    }
+}
+
+Touch* InputSystem::findTouch(int id, bool mouse) {
+    for (Touch& t : touches_)
+        if (t.fingerId == id && t.fromMouse == mouse && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
+    return nullptr;
+}
+
+void InputSystem::beginFrame() {
+    down_.reset();
+    up_.reset();
+    for (int b = 0; b < 3; ++b) mouseDown_[b] = mouseUp_[b] = false;
+    scrollDelta_ = Vec2(0, 0);
+    typed_.clear();
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                   touches_.end());
+    std::vector<Vec2> before;
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        before.push_back(t.position);
+    }
+    const size_t carried = touches_.size();
+
+    for (Pending& p : pending_) {
+        const size_t code = size_t(p.code);
+        switch (p.kind) {
+        case Pending::KeyDown:
+            if (p.code > 0 && p.code < kKeyCount) {
+                if (!held_[code]) down_[code] = true;
+                held_[code] = true;
+            }
+            break;
+        case Pending::KeyUp:
+            if (p.code > 0 && p.code < kKeyCount && held_[code]) {
+                held_[code] = false;
+                up_[code] = true;
+            }
+            break;
+        case Pending::MouseMove:
+            mouse_ = p.position;
+            if (Touch* t = findTouch(0, true)) {
+                t->position = p.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case Pending::MouseDown:
+            if (p.code >= 0 && p.code < 3 && !mouseHeld_[code]) {
+                mouseHeld_[code] = mouseDown_[code] = true;
+                // The mouse is touch 0 while no finger is down.
+                if (p.code == 0 && fingers_.empty() && !findTouch(0, true))
+                    touches_.push_back(Touch{0, mouse_, Vec2(0), TouchPhase::Began, true});
+            }
+            break;
+        case Pending::MouseUp:
+            if (p.code >= 0 && p.code < 3 && mouseHeld_[code]) {
+                mouseHeld_[code] = false;
+                mouseUp_[code] = true;
+                if (p.code == 0)
+                    if (Touch* t = findTouch(0, true)) t->phase = TouchPhase::Ended;
+            }
+            break;
+        case Pending::Wheel: scrollDelta_.y += p.amount; break;
+        case Pending::FingerDown:
+            if (!findTouch(p.code, false)) {
+                if (Touch* m = findTouch(0, true)) m->phase = TouchPhase::Canceled;
+                fingers_.push_back(p.code);
+                touches_.push_back(Touch{p.code, p.position, Vec2(0), TouchPhase::Began, false});
+            }
+            break;
+        case Pending::FingerMove:
+            if (Touch* t = findTouch(p.code, false)) {
+                t->position = p.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case Pending::FingerUp:
+            if (Touch* t = findTouch(p.code, false)) t->phase = TouchPhase::Ended;
+            fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), p.code), fingers_.end());
+            break;
+        case Pending::Text: typed_ += p.text; break;
+        }
+    }
+    pending_.clear();
+    for (size_t i = 0; i < touches_.size(); ++i)
+        touches_[i].deltaPosition = i < carried ? touches_[i].position - before[i] : Vec2(0);
+}
+
+bool Input::getKey(Key k) { return gCurrent && gCurrent->key(k); }
+bool Input::getKeyDown(Key k) { return gCurrent && gCurrent->keyDown(k); }
+bool Input::getKeyUp(Key k) { return gCurrent && gCurrent->keyUp(k); }
+bool Input::getMouseButton(int b) { return gCurrent && gCurrent->mouseButton(b); }
+bool Input::getMouseButtonDown(int b) { return gCurrent && gCurrent->mouseButtonDown(b); }
+bool Input::getMouseButtonUp(int b) { return gCurrent && gCurrent->mouseButtonUp(b); }
+Vec2 Input::mousePosition() { return gCurrent ? gCurrent->mousePosition() : Vec2(0); }
+Vec2 Input::mouseScrollDelta() { return gCurrent ? gCurrent->scrollDelta() : Vec2(0); }
+int Input::touchCount() { return gCurrent ? int(gCurrent->touches().size()) : 0; }
+Touch Input::getTouch(int index) {
+    if (!gCurrent || index < 0 || index >= int(gCurrent->touches().size())) return Touch{};
+    return gCurrent->touches()[size_t(index)];
+}
+const std::string& Input::inputString() { return gCurrent ? gCurrent->typed() : kEmpty; }
+
+} // namespace wd

@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/base/Event.h"
+#include "platform/core/Object.h"
+#include "platform/ui/UIEvents.h"
+
+namespace wd {
+
+// A clickable widget: raises `pressed` when a touch goes down on it, `released` when it comes up,
+// and `clicked` when it came up over the button. Its target widget (its own by default) shows
+// hover, press (darker and slightly smaller) and disabled looks from the theme. A button that is
+// not interactable raises nothing.
+class Button : public Component, public UIEventHandler {
+public:
+    Event<> clicked;
+    Event<> pressed;
+    Event<> released;
+
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool interactable);
+    bool isPressed() const { return pressed_; }
+    void setTarget(Widget* target) { target_ = target; }
+    Widget* target() const;
+
+    void awake() override;
+    void update() override;
+    void onDisable() override;
+    void onPress(bool down, const PointerEvent& e) override;
+    void onClick(const PointerEvent& e) override;
+    void onHover(bool over) override { hovered_ = over; }
+
+    // Raises the events as a tap would (keyboard shortcuts, tests).
+    void click();
+
+private:
+    Ref<Widget> target_;
+    bool interactable_ = true;
+    bool pressed_ = false;
+    bool hovered_ = false;
+    float feedback_ = 0; // 0 rest, 1 fully pressed
+};
+
+} // namespace wd

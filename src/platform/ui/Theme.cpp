@@ -1,0 +1,10 @@
+#include "platform/ui/Theme.h"
+
+namespace wd {
+
+Theme& Theme::current() {
+    static Theme theme;
+    return theme;
+}
+
+} // namespace wd

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/render/Color.h"
+
+#include <string>
+
+namespace wd {
+
+class Button;
+class GameObject;
+class InputField;
+class Label;
+class ProgressBar;
+class ScrollView;
+class Slider;
+class Toggle;
+class Transform;
+class UISprite;
+
+// Builds the common widgets in the game's theme. Each goes under `parent` at its origin, one
+// depth above the parent widget (its parts above it); move it afterwards.
+class UIBuilder {
+public:
+    static UISprite* panel(Transform* parent, const std::string& name, Vec2 size);
+    static Label* label(Transform* parent, const std::string& name, const std::string& text, int size = 0,
+                        Color color = Color(-1, 0, 0, 0));
+    // A primary button is the screen's main action (orange); others are quieter.
+    static Button* button(Transform* parent, const std::string& name, const std::string& text, Vec2 size, bool primary = true);
+    static Slider* slider(Transform* parent, const std::string& name, float width);
+    static ProgressBar* progressBar(Transform* parent, const std::string& name, float width);
+    static Toggle* toggle(Transform* parent, const std::string& name, const std::string& text);
+    static InputField* inputField(Transform* parent, const std::string& name, const std::string& placeholder, float width);
+    // The view; its items go under `scrollView->content()`.
+    static ScrollView* scrollView(Transform* parent, const std::string& name, Vec2 size);
+
+    // Depth just above the nearest widget at or above `parent`.
+    static int depthAbove(Transform* parent);
+};
+
+} // namespace wd
