@@ -171,7 +171,11 @@ void Collider::syncPlacement() {
 
 void Collider::refilter() {
     layer_ = gameObject().layer();
-    for (b2Fixture* f : fixtures_) f->Refilter();
+    if (layer_ < 0 || layer_ >= kLayerCount) layer_ = 0;
+    for (b2Fixture* f : fixtures_) {
+        f->Refilter();
+        f->GetBody()->SetAwake(true); // sleeping bodies would not notice new contacts
+    }
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -211,6 +215,12 @@ Bounds Collider::bounds() const {
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB a;
             f->GetShape()->ComputeAABB(&a, xf, i);
+            if (f->GetShape()->GetType() != b2Shape::e_circle) {
+                // Leave out Box2D's thin contact skin: report the shape as it was given.
+                b2Vec2 skin(f->GetShape()->m_radius, f->GetShape()->m_radius);
+                a.lowerBound += skin;
+                a.upperBound -= skin;
+            }
             if (first) box = a; else box.Combine(a);
             first = false;
         }
@@ -241,7 +251,7 @@ Vec3 Collider::closestPoint(const Vec3& worldPoint) const {
             in.proxyB.Set(shape, i);
             in.transformA = at;
             in.transformB = xf;
-            in.useRadii = true;
+            in.useRadii = shape->GetType() == b2Shape::e_circle; // no contact skin on the others
             b2SimplexCache cache;
             cache.count = 0;
             b2DistanceOutput out;

@@ -48,7 +48,6 @@ struct ContactRecord {
     bool trigger = false;
     uint32_t slotA = 0, slotB = 0;
     uint64_t serialA = 0, serialB = 0;
-    b2Contact* contact = nullptr; // begins of this step, until they are finished
     b2Vec2 velA{0, 0}, velB{0, 0};
     int pointCount = 0;
     b2Vec2 points[b2_maxManifoldPoints];
@@ -66,7 +65,12 @@ struct TriggerPair {
 
 struct PhysicsWorld::Events {
     std::vector<ContactRecord> contacts;
-    std::vector<b2Contact*> begun;
+    struct Begun {
+        b2Contact* contact;
+        size_t record;
+        bool operator<(const Begun& o) const { return contact < o.contact; }
+    };
+    std::vector<Begun> begun; // contacts that began this step and the records they began
     struct Break {
         Ref<Joint> joint;
         float force;
@@ -125,18 +129,31 @@ public:
         r.kind = ContactRecord::Kind::Begin;
         recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
         recordGeometry(r, c);
-        r.contact = c;
-        world_.events_->contacts.push_back(r);
-        world_.events_->begun.push_back(c);
+        auto& ev = *world_.events_;
+        ev.begun.push_back({c, ev.contacts.size()});
+        ev.contacts.push_back(r);
+    }
+
+    void PostSolve(b2Contact* c, const b2ContactImpulse* impulse) override {
+        // Impacts are solved in the regular step or in a time-of-impact sub-step; add both up.
+        auto& ev = *world_.events_;
+        if (ev.begun.empty()) return;
+        for (auto& b : ev.begun) {
+            if (b.contact != c) continue;
+            ContactRecord& r = ev.contacts[b.record];
+            if (r.trigger) return;
+            b2Vec2 tangent(r.normal.y, -r.normal.x);
+            for (int i = 0; i < impulse->count; ++i)
+                r.impulse += impulse->normalImpulses[i] * r.normal + impulse->tangentImpulses[i] * tangent;
+            return;
+        }
     }
 
     void EndContact(b2Contact* c) override {
         auto& list = world_.events_->contacts;
-        // A contact that begins and ends within one step has no contact left to read later.
-        for (auto& r : list)
-            if (r.contact == c) r.contact = nullptr;
         auto& begun = world_.events_->begun;
-        begun.erase(std::remove(begun.begin(), begun.end(), c), begun.end());
+        begun.erase(std::remove_if(begun.begin(), begun.end(), [c](const Events::Begun& b) { return b.contact == c; }),
+                    begun.end());
         ContactRecord r;
         r.kind = ContactRecord::Kind::End;
         recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
@@ -409,12 +426,6 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::afterStep(float dt) {
     writeBack();
     auto& ev = *events_;
-    // Finish this step's begins while their contacts still exist.
-    for (auto& r : ev.contacts)
-        if (r.contact) {
-            recordImpulse(r, r.contact);
-            r.contact = nullptr;
-        }
     collectStays();
     updateKinematicTriggers();
     ev.begun.clear();
@@ -426,7 +437,7 @@ void PhysicsWorld::collectStays() {
     std::sort(ev.begun.begin(), ev.begun.end());
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
-        if (!ev.begun.empty() && std::binary_search(ev.begun.begin(), ev.begun.end(), c)) continue;
+        if (!ev.begun.empty() && std::binary_search(ev.begun.begin(), ev.begun.end(), Events::Begun{c, 0})) continue;
         ContactRecord& r = ev.contacts.emplace_back();
         r.kind = ContactRecord::Kind::Stay;
         recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
@@ -526,8 +537,9 @@ void callReceivers(PhysicsWorld& world, const ContactRecord& r, bool selfIsA, Ca
     if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     for (GameObject* go : targets) {
         if (!go) continue;
-        for (size_t i = 0; i < go->components().size(); ++i) {
+        for (size_t i = 0;; ++i) {
             if (!alive()) return; // a callback destroyed one of the pair
+            if (i >= go->components().size()) break;
             Component* c = go->components()[i].get();
             if (c->isAlive()) call(*c);
         }
@@ -680,9 +692,10 @@ struct RayQuery : b2RayCastCallback {
 };
 } // namespace
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, QueryTriggers triggers) const {
-    std::vector<RaycastHit> hits;
+namespace {
+// Casts the ray into `hits`: the nearest only, or every hit nearest first. False for bad input.
+bool castRay(const b2World& world, const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+             QueryTriggers triggers, bool all, std::vector<RaycastHit>& hits) {
     Vec3 o(origin.x, origin.y, 0), d(direction.x, direction.y, 0);
     if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(d.x) || !std::isfinite(d.y) || std::isnan(maxDistance)) {
         Log::error("physics: refused a ray with non-finite values");
@@ -695,11 +708,18 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     RayQuery q;
     q.mask = mask;
     q.triggers = triggers;
-    q.all = false;
+    q.all = all;
     q.length = dist;
     q.hits = &hits;
-    world_->RayCast(&q, toB2(o), toB2(o + d * dist));
-    if (hits.empty()) return false;
+    world.RayCast(&q, toB2(o), toB2(o + d * dist));
+    return true;
+}
+} // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, QueryTriggers triggers) const {
+    std::vector<RaycastHit> hits;
+    if (!castRay(*world_, origin, direction, maxDistance, mask, triggers, false, hits) || hits.empty()) return false;
     hit = hits.front();
     return true;
 }
@@ -713,22 +733,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  LayerMask mask, QueryTriggers triggers) const {
     std::vector<RaycastHit> hits;
-    Vec3 o(origin.x, origin.y, 0), d(direction.x, direction.y, 0);
-    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(d.x) || !std::isfinite(d.y) || std::isnan(maxDistance)) {
-        Log::error("physics: refused a ray with non-finite values");
-        return hits;
-    }
-    float len = glm::length(d);
-    float dist = std::min(maxDistance, kLongestRay);
-    if (len < 1e-9f || !(dist > 0)) return hits;
-    d /= len;
-    RayQuery q;
-    q.mask = mask;
-    q.triggers = triggers;
-    q.all = true;
-    q.length = dist;
-    q.hits = &hits;
-    world_->RayCast(&q, toB2(o), toB2(o + d * dist));
+    if (!castRay(*world_, origin, direction, maxDistance, mask, triggers, true, hits)) return hits;
     // Nearest first; a collider with several pieces counts once, at its nearest.
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     std::vector<RaycastHit> unique;

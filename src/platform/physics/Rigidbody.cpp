@@ -343,8 +343,9 @@ void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!finiteVec(torque)) return Log::error("physics: refused a non-finite torque on \"" + gameObject().name() + "\"");
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
-    float t = torqueToB2(torque.z);
-    if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) t *= torqueToB2(inertia());
+    // Accelerations and velocity changes are in radians, the same in both unit systems.
+    float t = (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) ? torque.z * torqueToB2(inertia())
+                                                                                    : torqueToB2(torque.z);
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
         body_->ApplyTorque(t, true);
     else

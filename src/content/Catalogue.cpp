@@ -1,0 +1,102 @@
+#include "content/Catalogue.h"
+
+#include "content/DollBuilder.h"
+#include "content/JsonFile.h"
+#include "content/LevelBuilder.h"
+#include "content/PropBuilder.h"
+#include "core/GameFlowData.h"
+#include "platform/core/GameObject.h"
+
+namespace content {
+namespace {
+
+// Catalogue entries are file names below the data folder; nothing may point outside it.
+std::string dataFile(const std::string& data, const std::string& name, const std::string& what) {
+    if (name.empty() || name.front() == '/') throw ContentError(what + ": bad file name \"" + name + "\"");
+    return data + "/" + name;
+}
+
+std::vector<std::string> names(const nlohmann::json& j, const char* key, const std::string& what) {
+    std::vector<std::string> out;
+    auto it = j.find(key);
+    if (it == j.end()) return out;
+    if (!it->is_array()) throw ContentError(what + ": \"" + std::string(key) + "\" must be a list");
+    for (const auto& n : *it) {
+        if (!n.is_string()) throw ContentError(what + ": \"" + std::string(key) + "\" must list strings");
+        out.push_back(n.get<std::string>());
+    }
+    return out;
+}
+
+template <class T>
+void checkPositions(const T& pool, const std::string& what) {
+    for (size_t i = 0; i < pool.size(); ++i)
+        if (pool[i]->id != int32_t(i)) throw ContentError(what + ": item ids must equal their positions");
+}
+
+} // namespace
+
+std::shared_ptr<LevelTemplate> Catalogue::level(const std::string& levelName) const {
+    for (auto& l : levels)
+        if (l->levelName == levelName) return l;
+    return nullptr;
+}
+
+Catalogue loadCatalogue(const std::string& assets) {
+    const std::string data = assets + "/data";
+    const std::string what = data + "/catalogue.json";
+    const nlohmann::json j = readJsonFile(what);
+    Catalogue c;
+    for (const std::string& name : names(j, "levels", what)) c.levels.push_back(loadLevelTemplate(dataFile(data, name, what)));
+    for (const std::string& name : names(j, "dolls", what)) c.dolls.push_back(loadDollTemplate(dataFile(data, name, what)));
+    checkPositions(c.dolls, what + " dolls");
+    if (j.contains("props")) {
+        const std::string path = dataFile(data, text(j, "props", what), what);
+        c.props = makePropPool(readJsonFile(path), path);
+    }
+    for (const auto& s : j.value("backgroundColorSamples", nlohmann::json::array()))
+        c.backgroundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "gradientTop", what), color(s, "gradientBot", what),
+                                            text(s, "gradientBackgroundSprite", what, "")});
+    for (const auto& s : j.value("groundColorSamples", nlohmann::json::array()))
+        c.groundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "color", what)});
+    for (const auto& s : j.value("elementSamples", nlohmann::json::array()))
+        c.elementSamples.push_back({int32_t(number(s, "id", what)), text(s, "sprite", what), s.value("isRotate", false)});
+    for (const auto& s : j.value("backgroundMusicSamples", nlohmann::json::array()))
+        c.backgroundMusicSamples.push_back({int32_t(number(s, "id", what)), text(s, "clip", what)});
+    c.flagIds = names(j, "flagIds", what);
+    const nlohmann::json packs = j.value("languagePacks", nlohmann::json::object());
+    auto pack = [&](const char* key) {
+        return packs.contains(key) ? readTextFile(dataFile(data, text(packs, key, what), what)) : std::string();
+    };
+    c.langEN = pack("EN");
+    c.langRUS = pack("RUS");
+    c.langGER = pack("GER");
+    c.langSPN = pack("SPN");
+    c.langITA = pack("ITA");
+    return c;
+}
+
+wd::Prefab gameFlowDataPrefab(const Catalogue& catalogue) {
+    return {"GameFlowData", [catalogue](wd::GameObject& root) {
+                auto* hub = root.addComponent<GameFlowData>();
+                hub->dontDestroyOnLoad = true;
+                hub->backgroundColorSamples = catalogue.backgroundColorSamples;
+                hub->groundColorSamples = catalogue.groundColorSamples;
+                hub->elementSamples = catalogue.elementSamples;
+                hub->backgroundMusicSamples = catalogue.backgroundMusicSamples;
+                hub->levelList = catalogue.levels;
+                hub->levelPrefab = catalogue.levels.empty() ? nullptr : catalogue.levels.front();
+                hub->dollPoolPrefab = catalogue.dolls;
+                hub->vehiclePoolPrefab = catalogue.vehicles;
+                hub->kitPoolPrefab = catalogue.kits;
+                hub->propPoolPrefab = catalogue.props;
+                hub->flagIds = catalogue.flagIds;
+                hub->langEngPack = catalogue.langEN;
+                hub->langRusPack = catalogue.langRUS;
+                hub->langGerPack = catalogue.langGER;
+                hub->langSpnPack = catalogue.langSPN;
+                hub->langItaPack = catalogue.langITA;
+            }};
+}
+
+} // namespace content

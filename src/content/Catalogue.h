@@ -1,0 +1,33 @@
+#pragma once
+#include "core/CustomizeSamples.h"
+#include "core/InstantiateObject.h"
+#include "core/LevelTemplate.h"
+#include "platform/core/Prefab.h"
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+// The built-in content as read from assets/data: everything `GameFlowData` holds at start-up.
+struct Catalogue {
+    LevelList levels;
+    ItemPool dolls, vehicles, kits, props;
+    std::vector<BackgroundColor> backgroundColorSamples;
+    std::vector<GroundColor> groundColorSamples;
+    std::vector<Element> elementSamples;
+    std::vector<BackgroundMusic> backgroundMusicSamples;
+    std::vector<std::string> flagIds;
+    std::string langEN, langRUS, langGER, langSPN, langITA;
+
+    // The level template named so, or null.
+    std::shared_ptr<LevelTemplate> level(const std::string& levelName) const;
+};
+
+// Reads the catalogue from `assets` (the assets folder). Throws ContentError naming the file.
+Catalogue loadCatalogue(const std::string& assets);
+
+// The template of the process-wide hub, filled from the catalogue before it wakes.
+wd::Prefab gameFlowDataPrefab(const Catalogue& catalogue);
+
+} // namespace content

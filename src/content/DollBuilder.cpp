@@ -1,0 +1,240 @@
+#include "content/DollBuilder.h"
+
+#include "content/JsonFile.h"
+#include "core/Doll.h"
+#include "core/DollAnima.h"
+#include "core/GameLayers.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/PoseAnimator.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace content {
+namespace {
+
+struct PartSpec {
+    std::string name, parent, shape, path;
+    wd::Vec2 pos{0}, size{1}, pivot{0};
+    float mass = 1;
+    bool jointed = false;
+    wd::JointLimits limits;
+};
+
+struct DollSpec {
+    ItemData item;
+    wd::Color mainColor, alterColor, boneColor;
+    int32_t partBreakForce = 0, partJointBreakForce = 0, minDamage = 0;
+    float pushForce = 0, springForce = 0, flyDownPhaseTime = 1, holderBreakForce = 0;
+    std::vector<PartSpec> parts;
+    wd::Vec2 pushStart{0}, pushEnd{0};
+    std::vector<std::pair<std::string, wd::Vec2>> holders;
+    std::map<std::string, wd::PoseState> poses;
+};
+
+wd::Vec2 rotate(wd::Vec2 v, float degrees) {
+    const float a = degrees * wd::kDegToRad, c = std::cos(a), s = std::sin(a);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+const PartSpec* findSpec(const std::vector<PartSpec>& parts, const std::string& name) {
+    for (auto& p : parts)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// A pose turns each part about its joint's pivot by its angle, relative to the part it hangs from.
+wd::PoseState makePose(const DollSpec& spec, const nlohmann::json& pose, const std::string& what) {
+    wd::PoseState state;
+    state.keys.emplace_back();
+    auto& targets = state.keys.back().targets;
+    for (const PartSpec& part : spec.parts) {
+        wd::PoseTarget target;
+        target.path = part.path;
+        auto it = pose.find(part.name);
+        if (!part.jointed) {
+            wd::Vec3 offset{0, 0, 0};
+            float angle = 0;
+            if (it != pose.end()) {
+                if (!it->is_array() || it->size() != 3) throw ContentError(what + ": the hip's pose is [dx, dy, angle]");
+                offset = {(*it)[0].get<float>(), (*it)[1].get<float>(), 0};
+                angle = (*it)[2].get<float>();
+            }
+            target.position = wd::Vec3(part.pos, 0) + offset;
+            target.angleZ = angle;
+        } else {
+            float angle = 0;
+            if (it != pose.end()) {
+                if (!it->is_number()) throw ContentError(what + ": the pose angle of " + part.name + " must be a number");
+                angle = it->get<float>();
+            }
+            const PartSpec* parent = findSpec(spec.parts, part.parent);
+            const wd::Vec2 local = (part.pivot - parent->pos) + rotate(part.pos - part.pivot, angle);
+            target.position = wd::Vec3(local, 0);
+            target.angleZ = angle;
+        }
+        targets.push_back(std::move(target));
+    }
+    return state;
+}
+
+DollSpec parseDoll(const nlohmann::json& doll, const nlohmann::json& skeleton, const std::string& what) {
+    DollSpec spec;
+    spec.item.id = int32_t(number(doll, "id", what));
+    spec.item.price = int32_t(number(doll, "price", what, 0));
+    spec.item.playTime = int32_t(number(doll, "playTime", what, 0));
+    spec.item.itemName = text(doll, "itemName", what);
+    spec.item.bonusCoinEarn = number(doll, "bonusCoinEarn", what, 1);
+    spec.item.isEventItem = doll.value("isEventItem", false);
+    spec.mainColor = color(doll, "mainColor", what);
+    spec.alterColor = color(doll, "alterColor", what);
+    spec.boneColor = color(doll, "boneColor", what);
+    spec.partBreakForce = int32_t(number(doll, "partBreakForce", what));
+    spec.partJointBreakForce = int32_t(number(doll, "partJointBreakForce", what));
+    spec.minDamage = int32_t(number(doll, "minDamage", what));
+    spec.pushForce = number(doll, "pushForce", what);
+    spec.springForce = number(doll, "springForce", what);
+    spec.flyDownPhaseTime = number(doll, "flyDownPhaseTime", what, 1);
+    spec.holderBreakForce = number(doll, "holderBreakForce", what);
+
+    auto parts = skeleton.find("parts");
+    if (parts == skeleton.end() || !parts->is_array()) throw ContentError(what + ": the skeleton has no parts");
+    for (const auto& p : *parts) {
+        PartSpec part;
+        part.name = text(p, "name", what);
+        part.parent = text(p, "parent", what, "");
+        part.shape = text(p, "shape", what, "box");
+        part.pos = vec2(p, "pos", what + " " + part.name);
+        part.size = vec2(p, "size", what + " " + part.name);
+        part.mass = number(p, "mass", what + " " + part.name, 1);
+        if (!part.parent.empty()) {
+            const PartSpec* parent = findSpec(spec.parts, part.parent);
+            if (!parent) throw ContentError(what + ": " + part.name + " hangs from " + part.parent + ", listed after it or missing");
+            part.jointed = true;
+            part.pivot = vec2(p, "pivot", what + " " + part.name);
+            const wd::Vec2 limits = vec2(p, "limits", what + " " + part.name);
+            part.limits = {limits.x, limits.y, 0};
+            part.path = parent->path + "/" + part.name;
+        } else {
+            part.path = part.name;
+        }
+        spec.parts.push_back(part);
+    }
+    if (!findSpec(spec.parts, "Hip")) throw ContentError(what + ": the skeleton has no Hip");
+    spec.pushStart = vec2(skeleton, "pushStart", what);
+    spec.pushEnd = vec2(skeleton, "pushEnd", what);
+    for (const auto& h : skeleton.value("holders", nlohmann::json::array())) {
+        std::string part = text(h, "part", what);
+        if (!findSpec(spec.parts, part)) throw ContentError(what + ": a holder sits on an unknown part " + part);
+        spec.holders.emplace_back(part, vec2(h, "pos", what));
+    }
+    const nlohmann::json poses = skeleton.value("poses", nlohmann::json::object());
+    for (const auto& [prefix, list] : poses.items())
+        for (size_t i = 0; i < list.size(); ++i)
+            spec.poses[prefix + std::to_string(i)] = makePose(spec, list[i], what + " pose " + prefix + std::to_string(i));
+    return spec;
+}
+
+void addCollider(wd::GameObject& object, const PartSpec& part) {
+    if (part.shape == "circle") object.addComponent<wd::CircleCollider>(part.size.x * 0.5f);
+    else if (part.shape == "capsule") object.addComponent<wd::CapsuleCollider>(part.size.x * 0.5f, part.size.y, 1);
+    else object.addComponent<wd::BoxCollider>(wd::Vec3(part.size, 1));
+}
+
+wd::ShapeStyle shapeOf(const PartSpec& part) {
+    if (part.shape == "circle") return wd::ShapeStyle::ellipse();
+    if (part.shape == "capsule") return wd::ShapeStyle::capsule();
+    return wd::ShapeStyle::roundedRect(std::min(part.size.x, part.size.y) * 0.3f);
+}
+
+void buildDoll(wd::GameObject& root, const DollSpec& spec) {
+    auto* doll = root.addComponent<Doll>();
+    doll->setItemData(spec.item);
+    doll->mainColor = spec.mainColor;
+    doll->alterColor = spec.alterColor;
+    doll->partBreakForce = spec.partBreakForce;
+    doll->partJointBreakForce = spec.partJointBreakForce;
+    doll->minDamage = spec.minDamage;
+    doll->pushForce = spec.pushForce;
+    doll->springForce = spec.springForce;
+    doll->flyDownPhaseTime = spec.flyDownPhaseTime;
+    doll->holderBreakForce = spec.holderBreakForce;
+    doll->groundLayer = GameLayers::GroundMask;
+    auto* animator = root.addComponent<wd::PoseAnimator>();
+    for (auto& [name, state] : spec.poses) animator->addState(name, state);
+    root.addComponent<DollAnima>()->anima = animator;
+
+    std::map<std::string, wd::GameObject*> objects;
+    for (const PartSpec& part : spec.parts) {
+        wd::GameObject* parent = part.jointed ? objects.at(part.parent) : &root;
+        const wd::Vec2 parentPos = part.jointed ? findSpec(spec.parts, part.parent)->pos : wd::Vec2(0);
+        wd::GameObject* object = wd::GameObject::create(part.name, &parent->transform());
+        object->setLayer(GameLayers::Doll);
+        object->transform().setLocalPosition(wd::Vec3(part.pos - parentPos, 0));
+        auto* body = object->addComponent<wd::Rigidbody>();
+        body->setMass(part.mass);
+        body->setKinematic(true);
+        addCollider(*object, part);
+        if (part.jointed) {
+            auto* joint = object->addComponent<wd::HingeJoint>();
+            joint->setConnectedBody(parent->getComponent<wd::Rigidbody>());
+            joint->setAnchor(wd::Vec3(part.pivot - part.pos, 0));
+            joint->setLimits(part.limits);
+            joint->setUseLimits(true);
+        }
+        wd::GameObject* sprite = wd::GameObject::create(part.name + "Sprite", &object->transform());
+        auto* renderer = sprite->addComponent<wd::SpriteRenderer>();
+        renderer->setShape(shapeOf(part));
+        renderer->setSize(part.size);
+        wd::GameObject* bone = wd::GameObject::create(part.name + "bone", &object->transform());
+        auto* boneRenderer = bone->addComponent<wd::SpriteRenderer>();
+        boneRenderer->setShape(wd::ShapeStyle::capsule());
+        boneRenderer->setSize({std::min(part.size.x, part.size.y) * 0.35f, std::max(part.size.x, part.size.y) * 0.8f});
+        boneRenderer->color = spec.boneColor;
+        boneRenderer->sortingOrder = 20;
+        bone->setActive(false);
+        objects[part.name] = object;
+    }
+    wd::GameObject* pushStart = wd::GameObject::create("pushStart", &root.transform());
+    pushStart->transform().setLocalPosition(wd::Vec3(spec.pushStart, 0));
+    wd::GameObject* pushEnd = wd::GameObject::create("pushEnd", &root.transform());
+    pushEnd->transform().setLocalPosition(wd::Vec3(spec.pushEnd, 0));
+    doll->pushStart.reset(pushStart);
+    doll->pushEnd.reset(pushEnd);
+    for (auto& [partName, pos] : spec.holders) {
+        wd::GameObject* part = objects.at(partName);
+        wd::GameObject* holder = wd::GameObject::create("Holder" + std::to_string(doll->Holders.size()), &part->transform());
+        holder->transform().setLocalPosition(wd::Vec3(pos, 0));
+        doll->Holders.emplace_back(holder);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ItemTemplate> makeDollTemplate(const nlohmann::json& doll, const nlohmann::json& skeleton,
+                                               const std::string& what) {
+    auto spec = std::make_shared<DollSpec>(parseDoll(doll, skeleton, what));
+    auto item = std::make_shared<ItemTemplate>();
+    static_cast<ItemData&>(*item) = spec->item;
+    item->kind = SHOP_TYPE::DOLL;
+    item->prefab = {"DOLL" + std::to_string(spec->item.id), [spec](wd::GameObject& root) { buildDoll(root, *spec); }};
+    return item;
+}
+
+std::shared_ptr<ItemTemplate> loadDollTemplate(const std::string& path) {
+    nlohmann::json doll = readJsonFile(path);
+    const std::string skeletonName = text(doll, "skeleton", path);
+    if (skeletonName.find('/') != std::string::npos || skeletonName.find("..") != std::string::npos)
+        throw ContentError(path + ": the skeleton must be a file name in the same folder");
+    const auto folder = std::filesystem::path(path).parent_path();
+    return makeDollTemplate(doll, readJsonFile((folder / skeletonName).string()), path);
+}
+
+} // namespace content

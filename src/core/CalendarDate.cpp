@@ -1,0 +1,11 @@
+#include "core/CalendarDate.h"
+
+#include <ctime>
+
+CalendarDate CalendarDate::today() {
+    if (clockOverride) return clockOverride();
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}

@@ -1,0 +1,130 @@
+#pragma once
+#include "core/DismountData.h"
+#include "core/GameTypes.h"
+#include "core/InstantiateObject.h"
+#include "core/LabelLink.h"
+#include "core/Score.h"
+#include "core/Singleton.h"
+#include "core/UnlockableByPlayShopItem.h"
+#include "platform/base/Event.h"
+#include "platform/core/Task.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class Doll;
+class Vehicle;
+class Kit;
+class Level;
+class PropPlacer;
+class GameFlowData;
+class EditorModeData;
+
+// Drives one gameplay scene: spawns the level, builds the run's cast, moves the run through its
+// states, launches it, ends it when the doll rests (after one revival offer) and hands the results
+// to everything that keeps score.
+class GameController : public MonoSingleton<GameController> {
+public:
+    static GameController* instance() { return Instance(); }
+
+    wd::Ref<Doll> currentDoll;
+    wd::Ref<Vehicle> currentVehicle;
+    wd::Ref<Level> currentLevel;
+    wd::Ref<Kit> currentKit;
+    ToggleLink propsButton, useKitButton, ejectButton;
+    Score score;
+    int32_t lastSelectedPose = 0;
+    int32_t lastDollID = 0, lastVehicleID = -1, lastKitID = -1;
+    std::string lastDollName = "Default Doll", lastVehicleName, lastKitName;
+    GameFlowData* gFData = nullptr;
+    EditorModeData* editorModeData = nullptr;
+    ToggleLink UIs;
+    wd::Ref<wd::GameObject> boundLevelNormal, boundLevelEditor;
+    LabelLink lbCount;
+    bool counting = false;
+    wd::RoutineHandle counter = 0;
+    bool isShowRevival = false;
+    wd::RoutineHandle countRevival = 0;
+    GAMESTATE prevPause = GAMESTATE::JUST_LOADED;
+    wd::Event<GAMESTATE> OnStateChange;
+    bool isShowOption = false;
+    ToggleLink panelOption;
+
+    GAMESTATE State() const { return _currentState; }
+    void setState(GAMESTATE state);
+
+    void startNewGame(int dollID, int vehicleID, int kitID);
+    void createDoll(int id);
+    void createVehicle(int id);
+    void createKit(int id);
+    void placeProp(int id, PropPlacer* propPlacer);
+    static std::shared_ptr<ItemTemplate> getPrefab(const ItemPool& pool, int id);
+    static void createGDLinks(wd::Transform* t);
+    void nextPose();
+    void prevPose();
+    void selectDolls();
+    void selectVehicles();
+    void selectKits();
+    void selectProps();
+    void readySimulate();
+    void ClearProps();
+    void trialUnlockItem(const UnlockableByPlayShopItem& item);
+
+    void startSimulate(float amount);
+    void Eject();
+    void UseKit();
+    void ClickResetSimulate() { resetSimulate(); }
+    void resetSimulate();
+    void startCountEndGame();
+    void stopCountEndgame();
+    void showRevival();
+    void hideRevival();
+    void noThanksRevival();
+    void stopCountRevival();
+    wd::Task<> Revival();
+    void endGame();
+    void SetDismountData();
+    void AddUnlockItem();
+    void UpdateStat();
+    void AddTotalLevelScore(int64_t amount, int64_t total);
+    void pauseGame();
+    void resumeGame();
+    void showUIs(bool flag);
+
+    void toLevels();
+    void toMenu();
+    void ClickToMenu();
+    void ClickToLevelEditorList();
+    void ClickOnlineList();
+    void ClickEditLevel();
+    void ClickReplay();
+    void ClickOption();
+
+    // The revival thunder, bound to the scene's audio source.
+    std::function<void()> onLightningSound;
+    // The summary of the last finished run (also handed to the replay list).
+    std::optional<DismountData> lastDismount;
+
+    wd::Vec3 hipPosition() const;
+
+    void start() override;
+    void onDestroy() override;
+
+protected:
+    void onAwake() override;
+
+private:
+    wd::Routine countEndGame();
+    wd::Routine countRevivalRoutine();
+    void spawnLevel();
+    void spawnCustomLevel();
+    void moveDollTo(wd::Transform* spawn);
+    static void normalTime();
+    static void stopTime();
+    static void loadMenu();
+
+    GAMESTATE _currentState = GAMESTATE::JUST_LOADED;
+    uint64_t scoreListener_ = 0;
+};

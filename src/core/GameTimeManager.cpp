@@ -1,0 +1,38 @@
+#include "core/GameTimeManager.h"
+
+#include "core/GameController.h"
+#include "platform/core/Time.h"
+
+bool GameTimeManager::simulating() {
+    GameController* gc = GameController::instance();
+    return gc && gc->State() == GAMESTATE::SIMULATING;
+}
+
+void GameTimeManager::start() { wd::Time::setFixedDeltaTime(fixedDeltaTime); }
+
+void GameTimeManager::normalTime() {
+    wd::Time::setTimeScale(globalTime);
+    wd::Time::setFixedDeltaTime(fixedDeltaTime);
+    if (simulating()) OnGameTimeChange(globalTime);
+}
+
+void GameTimeManager::slowTime(float time) {
+    if (cSlow) stopRoutine(cSlow);
+    cSlow = startRoutine(slowRoutine(time));
+    if (simulating()) OnGameTimeChange(slowAmount * 1.5f);
+}
+
+wd::Routine GameTimeManager::slowRoutine(float time) {
+    wd::Time::setTimeScale(globalTime * slowAmount);
+    wd::Time::setFixedDeltaTime(fixedDeltaTime * slowAmount);
+    co_await wd::seconds(time);
+    cSlow = 0;
+    normalTime();
+}
+
+void GameTimeManager::StopTime() { wd::Time::setTimeScale(0); }
+
+void GameTimeManager::devSlow() {
+    wd::Time::setTimeScale(globalTime * slowAmount);
+    wd::Time::setFixedDeltaTime(fixedDeltaTime * slowAmount);
+}

@@ -1,0 +1,108 @@
+#include "core/Level.h"
+
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/Hook.h"
+#include "core/IIngameCamera.h"
+#include "core/ISceneHazards.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/PreferenceStore.h"
+#include "progression/PlayerPersistentData.h"
+
+#include <algorithm>
+#include <charconv>
+
+void Level::awake() {
+    placers = gameObject().getComponentsInChildren<PropPlacer>(true);
+    for (PropPlacer* placer : placers) placer->Hide();
+    collectStaticObjects();
+}
+
+void Level::collectStaticObjects() {
+    StaticObject.clear();
+    for (wd::Component* c : gameObject().getComponentsInChildren<wd::Component>(true))
+        if (auto* s = dynamic_cast<IStaticObject*>(c)) StaticObject.push_back(s);
+}
+
+wd::Transform* Level::spawnPoint(bool withVehicle) const {
+    wd::GameObject* spawn = withVehicle ? vehicleSpawn.get() : noVehicleSpawn.get();
+    return spawn ? &spawn->transform() : nullptr;
+}
+
+void Level::showPropPlacers() {
+    for (PropPlacer* placer : placers) placer->Show();
+}
+
+void Level::hidePropPlacers() {
+    for (PropPlacer* placer : placers) placer->Hide();
+}
+
+void Level::ResetLevel() {
+    if (specialUnlock) specialUnlock->doneFromStart = specialUnlock->hasItemUnlocked();
+    for (PropPlacer* placer : placers) placer->ResetProp();
+    if (auto* hazards = Hook<ISceneHazards>::get()) hazards->ResetSceneHazards();
+    ResetStaticObject();
+}
+
+void Level::StartSimulateStaticObject() {
+    for (IStaticObject* s : StaticObject) s->StartSimulate();
+}
+
+void Level::ResetStaticObject() {
+    for (IStaticObject* s : StaticObject) {
+        s->StopSimulate();
+        s->ResetObject();
+    }
+}
+
+void Level::GetStaticObject() {
+    collectStaticObjects();
+    for (IStaticObject* s : StaticObject) s->SavePosition();
+}
+
+void Level::SavePropPlacerData() {
+    std::string text;
+    for (PropPlacer* placer : placers) {
+        if (Prop* prop = placer->currentProp.get()) text += std::to_string(prop->id);
+        text += "-";
+    }
+    wd::Prefs::setString(savedPropKey(), text);
+}
+
+void Level::LoadSavedProp() {
+    const std::string text = wd::Prefs::getString(savedPropKey(), "");
+    if (text.empty()) return;
+    GameController* gc = GameController::instance();
+    size_t start = 0;
+    for (size_t k = 0; start <= text.size() && k < placers.size(); ++k) {
+        size_t end = text.find('-', start);
+        if (end == std::string::npos) end = text.size();
+        int id = -1;
+        auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, id);
+        // Ids are positions in the prop pool; an unreadable or unknown entry leaves the slot empty.
+        if (end > start && ec == std::errc() && ptr == text.data() + end && gc) gc->placeProp(id, placers[k]);
+        start = end + 1;
+    }
+}
+
+void Level::clearProps() {
+    for (PropPlacer* placer : placers) placer->RemoveProp();
+}
+
+int Level::placerIndex(const PropPlacer* placer) const {
+    auto it = std::find(placers.begin(), placers.end(), placer);
+    return it == placers.end() ? -1 : int(it - placers.begin());
+}
+
+void Level::exportPropPlacers() {
+    if (auto* camera = Hook<IIngameCamera>::get())
+        for (PropPlacer* placer : placers) camera->addPropPlacer(&placer->transform());
+}
+
+void Level::exportPropViewCam() {
+    if (auto* camera = Hook<IIngameCamera>::get()) camera->setOverview(mapViewCamPos, mapViewCamSize * 1.3f);
+}
+
+void Level::AddTotalLevelScore(int64_t amount) {
+    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) profile->AddTotalLevelScore(levelID, float(amount));
+}

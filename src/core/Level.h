@@ -1,0 +1,44 @@
+#pragma once
+#include "core/IStaticObject.h"
+#include "core/LevelTemplate.h"
+#include "core/PropPlacer.h"
+#include "platform/core/Component.h"
+
+#include <vector>
+
+// The stage of a run: ground, hazards, the two spawn points, prop slots, bounds and the overview
+// camera. Built-in levels come from templates; custom levels are built from a level file.
+class Level : public wd::Component, public LevelData {
+public:
+    std::vector<PropPlacer*> placers;
+    wd::Ref<wd::GameObject> noVehicleSpawn;
+    wd::Ref<wd::GameObject> vehicleSpawn;
+    std::vector<IStaticObject*> StaticObject;
+
+    void awake() override;
+
+    bool hasPlacers() const { return true; }
+    // The spawn point for a doll with or without a vehicle (null when the level lacks it).
+    wd::Transform* spawnPoint(bool withVehicle) const;
+    void showPropPlacers();
+    void hidePropPlacers();
+
+    void ResetLevel();
+    void StartSimulateStaticObject();
+    void ResetStaticObject();
+    void GetStaticObject();
+
+    void SavePropPlacerData();
+    void LoadSavedProp();
+    void clearProps();
+    int placerIndex(const PropPlacer* placer) const;
+
+    void exportPropPlacers();
+    void exportPropViewCam();
+
+    void AddTotalLevelScore(int64_t amount);
+    std::string savedPropKey() const { return "SavedPropDataLevel_" + levelName; }
+
+private:
+    void collectStaticObjects();
+};

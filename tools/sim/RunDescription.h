@@ -1,0 +1,42 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class DescriptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One timed action of the player during a run, in seconds of game time after the launch.
+struct TimedInput {
+    double at = 0;
+    std::string action; // "eject", "use-kit", "pause", "resume", "accept-revival", "decline-revival"
+};
+
+// What to play: a level, a cast, a pose, a launch power and a seed, with the player's inputs.
+struct RunDescription {
+    std::string level = "Double Stairs";
+    std::string doll = "Default Doll";
+    std::string vehicle;            // "" = none
+    std::string kit;                // "" = none
+    std::vector<std::string> props; // per placer, "" = empty
+    int pose = 0;
+    double power = 0.5;
+    uint64_t seed = 1;
+    std::string revival = "ignore"; // the answer to the revival offer: "ignore", "accept", "decline"
+    bool endOnRest = true;          // false: keep simulating at rest until the time limit (benchmarks)
+    std::vector<TimedInput> inputs;
+    double maxSeconds = 200;        // safety stop, in seconds of real time of the run
+
+    // Parses and checks a description; DescriptionError says what is wrong.
+    static RunDescription fromJson(const nlohmann::json& j);
+};
+
+} // namespace sim

@@ -1,0 +1,258 @@
+#include "sim/RunSimulator.h"
+
+#include "content/GameplayScene.h"
+#include "core/Doll.h"
+#include "core/DollAnima.h"
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/GameTimeManager.h"
+#include "core/Hook.h"
+#include "core/IIngameUI.h"
+#include "core/Level.h"
+#include "core/StatsManager.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/Time.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace sim {
+namespace {
+
+double round4(double x) { return std::round(x * 10000.0) / 10000.0; }
+
+// A store in a fresh temporary folder, removed with it.
+class ThrowawayStore {
+public:
+    ThrowawayStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wreckdoll-sim-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw DescriptionError("cannot make a temporary folder for the run's profile");
+        dir_ = pattern;
+        std::string error;
+        store_ = wd::PreferenceStore::open(dir_ + "/prefs.sqlite", &error);
+        if (!store_) throw DescriptionError("cannot open the run's profile store: " + error);
+        previous_ = wd::PreferenceStore::current();
+        wd::PreferenceStore::setCurrent(store_.get());
+    }
+    ~ThrowawayStore() {
+        wd::PreferenceStore::setCurrent(previous_);
+        store_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::string dir_;
+    std::unique_ptr<wd::PreferenceStore> store_;
+    wd::PreferenceStore* previous_ = nullptr;
+};
+
+// Stands in for the HUD: records the revival offer and answers it as the description says.
+class RevivalAnswer : public IIngameUI {
+public:
+    bool offered = false, shown = false;
+    void ShowRevival() override { offered = shown = true; }
+    void HideRevival() override { shown = false; }
+};
+
+class Run {
+public:
+    Run(const RunDescription& d, const content::Catalogue& catalogue) : d_(d), catalogue_(catalogue) {}
+
+    nlohmann::json play() {
+        ThrowawayStore store;
+        wd::Engine engine;
+        wd::HeadlessDriver driver(engine, 1.0 / 60.0);
+        wd::Random::seed(d_.seed);
+        Hook<IIngameUI>::set(&hud_);
+        struct Unhook {
+            RevivalAnswer* hud;
+            ~Unhook() { Hook<IIngameUI>::clear(hud); }
+        } unhook{&hud_};
+
+        content::bootGame(catalogue_);
+        GameFlowData* hub = GameFlowData::gInstance();
+        hub->levelPrefab = catalogue_.level(d_.level);
+        if (!hub->levelPrefab) throw DescriptionError("no level named \"" + d_.level + "\"");
+        hub->currentPlayMode = PlayMode::Normal;
+        wd::Time::setTimeScale(1);
+        wd::Time::setFixedDeltaTime(0.02f);
+        gc_ = content::buildGameplayScene();
+        driver.step(1);
+        setUpCast();
+        driver.step(2);
+
+        watch();
+        launchTime_ = wd::Time::fixedTime();
+        launchReal_ = wd::Time::realtimeSinceStartup();
+        event("launch", {{"power", d_.power}});
+        gc_->startSimulate(float(d_.power));
+        size_t nextInput = 0;
+        while (gc_->State() != GAMESTATE::POSTGAME) {
+            const double since = wd::Time::fixedTime() - launchTime_;
+            while (nextInput < d_.inputs.size() && d_.inputs[nextInput].at <= since) apply(d_.inputs[nextInput++].action);
+            answerRevival();
+            driver.step(1);
+            if (!d_.endOnRest) gc_->stopCountEndgame();
+            if (wd::Time::realtimeSinceStartup() - launchReal_ > d_.maxSeconds) {
+                endReason_ = "stopped after maxSeconds";
+                break;
+            }
+        }
+        return results();
+    }
+
+private:
+    void setUpCast() {
+        GameFlowData* hub = GameFlowData::gInstance();
+        auto doll = hub->GetDollPrefab(d_.doll);
+        if (!doll) throw DescriptionError("no doll named \"" + d_.doll + "\"");
+        if (doll->id != gc_->lastDollID) gc_->createDoll(doll->id);
+        if (!d_.vehicle.empty()) {
+            auto vehicle = hub->GetVehiclePrefab(d_.vehicle);
+            if (!vehicle) throw DescriptionError("no vehicle named \"" + d_.vehicle + "\"");
+            gc_->createVehicle(vehicle->id);
+        }
+        if (!d_.kit.empty()) {
+            auto kit = hub->GetKitPrefab(d_.kit);
+            if (!kit) throw DescriptionError("no kit named \"" + d_.kit + "\"");
+            gc_->createKit(kit->id);
+        }
+        Level* level = gc_->currentLevel.get();
+        for (size_t i = 0; i < d_.props.size(); ++i) {
+            if (!level || i >= level->placers.size()) throw DescriptionError("the level has fewer prop placers than \"props\" lists");
+            if (d_.props[i].empty()) continue;
+            auto prop = hub->GetPropPrefab(d_.props[i]);
+            if (!prop) throw DescriptionError("no prop named \"" + d_.props[i] + "\"");
+            gc_->placeProp(prop->id, level->placers[i]);
+        }
+        Doll* dollObject = gc_->currentDoll.get();
+        if (!dollObject || !dollObject->anima || !dollObject->anima->checkHasPose(dollObject->savedPrefix, d_.pose))
+            throw DescriptionError("the doll has no pose " + std::to_string(d_.pose) + " here");
+        while (gc_->currentDoll->currentPose != d_.pose) gc_->nextPose();
+    }
+
+    void watch() {
+        Doll* doll = gc_->currentDoll.get();
+        for (auto& [name, part] : doll->parts) {
+            part->OnHit.add([this](int damage, DollPart* p) { event("hit", {{"part", p->name()}, {"damage", damage}}); });
+            part->OnBoneBreak.add([this](int damage, DollPart* p) { event("bone-break", {{"part", p->name()}, {"damage", damage}}); });
+            part->OnTear.add([this](DollPart* p) { event("tear", {{"part", p->name()}}); });
+        }
+        gc_->OnStateChange.add([this](GAMESTATE s) { event("state", {{"state", toString(s)}}); });
+        if (GameTimeManager* time = GameTimeManager::instance())
+            time->OnGameTimeChange.add([this](float pitch) { event("time", {{"pitch", round4(pitch)}}); });
+        last_ = gc_->score;
+        gc_->score.OnScoreChange.add([this](int64_t amount, int64_t total) {
+            const Score& s = gc_->score;
+            if (s.airScore != last_.airScore) event("air", {{"points", amount}});
+            if (s.flipScore != last_.flipScore) event("flip", {{"points", amount}});
+            if (s.dismemberScore != last_.dismemberScore) event("dismember", {{"points", amount}});
+            last_.airScore = s.airScore;
+            last_.flipScore = s.flipScore;
+            last_.dismemberScore = s.dismemberScore;
+        });
+    }
+
+    void apply(const std::string& action) {
+        event("input", {{"action", action}});
+        if (action == "eject") gc_->Eject();
+        else if (action == "use-kit") gc_->UseKit();
+        else if (action == "pause") gc_->pauseGame();
+        else if (action == "resume") gc_->resumeGame();
+        else if (action == "accept-revival") acceptRevival();
+        else if (action == "decline-revival" && hud_.shown) decline();
+    }
+
+    void acceptRevival() {
+        if (!hud_.shown) return;
+        event("revival", {{"answer", "accept"}});
+        revived_ = true;
+        gc_->Revival();
+    }
+
+    void decline() {
+        event("revival", {{"answer", "decline"}});
+        declined_ = true;
+        gc_->noThanksRevival();
+    }
+
+    void answerRevival() {
+        if (!hud_.shown || answered_) return;
+        answered_ = true;
+        event("revival-offer", {});
+        if (d_.revival == "accept") acceptRevival();
+        else if (d_.revival == "decline") decline();
+    }
+
+    void event(const char* name, nlohmann::json fields) {
+        fields["event"] = name;
+        fields["t"] = round4(wd::Time::fixedTime() - launchTime_);
+        timeline_.push_back(std::move(fields));
+    }
+
+    nlohmann::json results() {
+        Doll* doll = gc_->currentDoll.get();
+        const double runTime = wd::Time::fixedTime() - launchTime_;
+        if (endReason_.empty()) {
+            if (runTime > 90) endReason_ = "time limit";
+            else if (declined_) endReason_ = "revival declined";
+            else if (revived_) endReason_ = "rest after revival";
+            else if (hud_.offered) endReason_ = "revival not answered";
+            else endReason_ = "ended";
+        }
+        const Score& s = gc_->score;
+        nlohmann::json out;
+        out["level"] = d_.level;
+        out["doll"] = d_.doll;
+        out["pose"] = d_.pose;
+        out["power"] = d_.power;
+        out["seed"] = d_.seed;
+        out["endReason"] = endReason_;
+        out["runSeconds"] = round4(runTime);
+        out["score"] = {{"total", s.totalScore},         {"DAMAGE", s.damageScore},       {"AIR", s.airScore},
+                        {"FLIP", s.flipScore},           {"BONEBREAK", s.boneBreakScore}, {"VEHICLE", s.vehicleScore},
+                        {"DISMEMBER", s.dismemberScore}};
+        if (doll) {
+            out["doll_run"] = {{"TotalAirTime", round4(doll->TotalAirTime)},
+                               {"TotalFlipCount", round4(doll->TotalFlipCount)},
+                               {"TotalDistance", round4(doll->TotalDistance)},
+                               {"maxVelocity", round4(doll->maxVelocity)},
+                               {"totalBoneBreaks", doll->totalBoneBreaks},
+                               {"totalHeadBreaks", doll->totalHeadBreaks},
+                               {"totalSpineBreak", doll->totalSpineBreak},
+                               {"totalArmBreak", doll->totalArmBreak},
+                               {"totalLegBreak", doll->totalLegBreak},
+                               {"totalDismemberments", doll->totalDismemberments},
+                               {"listBreakPart", doll->listBreakPart},
+                               {"listTearedPart", doll->listTearedPart}};
+        }
+        nlohmann::json stats = nlohmann::json::object();
+        for (const char* key : StatsManager::PageOrder()) stats[key] = StatsManager::get(key);
+        out["statistics"] = stats;
+        out["timeline"] = timeline_;
+        return out;
+    }
+
+    const RunDescription& d_;
+    const content::Catalogue& catalogue_;
+    GameController* gc_ = nullptr;
+    RevivalAnswer hud_;
+    Score last_;
+    double launchTime_ = 0, launchReal_ = 0;
+    bool answered_ = false, revived_ = false, declined_ = false;
+    std::string endReason_;
+    nlohmann::json timeline_ = nlohmann::json::array();
+};
+
+} // namespace
+
+nlohmann::json playRun(const RunDescription& description, const content::Catalogue& catalogue) {
+    return Run(description, catalogue).play();
+}
+
+} // namespace sim

@@ -1,0 +1,30 @@
+// wreckdoll-sim: plays one run without a window from a JSON description and prints its results.
+//   wreckdoll-sim RUN.json        (or - for standard input)
+#include "content/ContentPaths.h"
+#include "content/JsonFile.h"
+#include "platform/base/Log.h"
+#include "sim/RunSimulator.h"
+
+#include <iostream>
+#include <iterator>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: wreckdoll-sim RUN.json   (a run description; - reads standard input)\n";
+        return 2;
+    }
+    try {
+        const std::string arg = argv[1];
+        std::string text = arg == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : content::readTextFile(arg);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded()) throw sim::DescriptionError(arg + " is not valid JSON");
+        const sim::RunDescription description = sim::RunDescription::fromJson(j);
+        wd::Log::setMinimumLevel(wd::LogLevel::Warning);
+        const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
+        std::cout << sim::playRun(description, catalogue).dump(2) << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "wreckdoll-sim: " << e.what() << "\n";
+        return 1;
+    }
+}
