@@ -12,12 +12,15 @@ namespace wd {
 namespace {
 
 void setError(std::string* error, const std::string& what, const std::string& path, int err) {
-    if (error) *error = what + " " + path + ": " + std::strerror(err);
+    if (!error) return;
+    error->assign(what).append(" ").append(path).append(": ").append(std::strerror(err));
 }
 
 std::string temporaryNameFor(const std::string& path) {
     static thread_local std::mt19937_64 gen{std::random_device{}()};
-    return path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(gen() % 1000000000ULL);
+    std::string name = path;
+    name.append(".tmp").append(std::to_string(::getpid())).append(".").append(std::to_string(gen() % 1000000000ULL));
+    return name;
 }
 
 } // namespace
@@ -81,12 +84,12 @@ std::optional<std::string> AtomicFile::read(const std::string& path, std::string
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error) *error = "not a regular file: " + path;
+        if (error) *error = std::string("not a regular file: ").append(path);
         return std::nullopt;
     }
     if (size_t(st.st_size) > maxBytes) {
         ::close(fd);
-        if (error) *error = "file too large: " + path;
+        if (error) *error = std::string("file too large: ").append(path);
         return std::nullopt;
     }
     std::string out;
@@ -113,7 +116,9 @@ bool AtomicFile::ensureDirectory(const std::string& path, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (std::filesystem::is_directory(path)) return true;
-    if (error) *error = "cannot create folder " + path + (ec ? ": " + ec.message() : "");
+    if (!error) return false;
+    error->assign("cannot create folder ").append(path);
+    if (ec) error->append(": ").append(ec.message());
     return false;
 }
 
