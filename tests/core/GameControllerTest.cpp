@@ -1,0 +1,353 @@
+#include "GameFixture.h"
+#include "core/IAchievementService.h"
+#include "core/ICustomLevelLoader.h"
+#include "core/ILeaderBoardManager.h"
+#include "core/ISeasonalMissionController.h"
+#include "core/IServicesBridge.h"
+#include "core/IUnlockShopItemManager.h"
+#include "core/Level.h"
+#include "core/StatsManager.h"
+#include "core/Vehicle.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "replay/ReplaysData.h"
+
+using namespace wdtest;
+
+namespace {
+
+// Stands in for the subsystems built later, logging each call in order.
+struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoardManager, IServicesBridge, IUnlockShopItemManager {
+    CallLog& log;
+    bool seasonLocked = false;
+    bool canUnlockAll = false;
+    explicit LaterParts(CallLog& l) : log(l) {
+        Hook<IAchievementService>::set(this);
+        Hook<ISeasonalMissionController>::set(this);
+        Hook<ILeaderBoardManager>::set(this);
+        Hook<IServicesBridge>::set(this);
+        Hook<IUnlockShopItemManager>::set(this);
+    }
+    ~LaterParts() override {
+        Hook<IAchievementService>::clear(this);
+        Hook<ISeasonalMissionController>::clear(this);
+        Hook<ILeaderBoardManager>::clear(this);
+        Hook<IServicesBridge>::clear(this);
+        Hook<IUnlockShopItemManager>::clear(this);
+    }
+    void UpdateAchievement(int32_t id, int64_t amount) override { log.add("ach" + std::to_string(id) + "=" + std::to_string(amount)); }
+    void TakeAchievement(int32_t) override {}
+    int32_t CountComplete() override { return 0; }
+    void AddMissionProgress(HalloweenMissionType type, float amount) override {
+        log.add("mission" + std::to_string(int(type)) + "=" + std::to_string(int(amount)));
+    }
+    bool CheckSeasonLock() override { log.add("lb.lock"); return seasonLocked; }
+    void UpdateTopScore(const std::string& level, double score) override { log.add("lb.top " + level + " " + std::to_string(int64_t(score))); }
+    void UpdateTotalScore(const std::string& level, double score) override { log.add("lb.total " + level + " " + std::to_string(int64_t(score))); }
+    void LogEvent(const std::string& name) override { log.add("event " + name); }
+    void ShowRewarded(const std::string&, std::function<void()> onRewarded) override { onRewarded(); }
+    void RequestInterstitial() override {}
+    bool CanUnlockItem(const UnlockableByPlayShopItem& item) override { log.add("canUnlock " + item.toString()); return canUnlockAll; }
+    void AddUnlockItem(const UnlockableByPlayShopItem& item, float lo, float hi) override {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "unlock %s %.2f %.2f", item.toString().c_str(), lo, hi);
+        log.add(buf);
+    }
+};
+
+// A doll resting on the flat floor: one heavy box that neither the push nor anything else moves.
+class ControllerTest : public GameFixture {
+protected:
+    GameController* restingRun() {
+        useDoll(dollSettings(), hipOnly());
+        catalogue.level("Flat Test"); // the doll stands on its floor
+        play("Flat Test");
+        gc->startSimulate(0);
+        return gc;
+    }
+    double now() { return wd::Time::realtimeSinceStartup(); }
+};
+
+// A vehicle template: one box with the "Car" pose prefix.
+std::shared_ptr<ItemTemplate> testVehicle(int id) {
+    auto item = std::make_shared<ItemTemplate>();
+    item->id = id;
+    item->itemName = "Cart" + std::to_string(id);
+    item->kind = SHOP_TYPE::VEHICLE;
+    item->prefab = {"VEHICLE" + std::to_string(id), [id](wd::GameObject& root) {
+                        auto* v = root.addComponent<Vehicle>();
+                        v->id = id;
+                        v->itemName = "Cart" + std::to_string(id);
+                        v->prefix = "Car";
+                        root.addComponent<wd::Rigidbody>()->setKinematic(true);
+                        root.addComponent<wd::BoxCollider>(wd::Vec3(3, 1, 1));
+                    }};
+    return item;
+}
+
+} // namespace
+
+TEST_F(ControllerTest, StatesFollowTheTableAndEveryChangeIsAnnounced) {
+    play("Double Stairs");
+    std::vector<GAMESTATE> seen;
+    gc->OnStateChange.add([&](GAMESTATE s) { seen.push_back(s); });
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    gc->selectProps();
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_PROPS);
+    gc->readySimulate();
+    gc->createDoll(1); // a cast change keeps the state
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    gc->startSimulate(0.5f);
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    gc->pauseGame();
+    EXPECT_EQ(gc->State(), GAMESTATE::PAUSE);
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f);
+    gc->resumeGame();
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f);
+    gc->endGame();
+    EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
+    gc->resetSimulate();
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    gc->setState(GAMESTATE::PREGAME_READY); // same value: no event
+    EXPECT_EQ(seen, (std::vector<GAMESTATE>{GAMESTATE::PREGAME_PROPS, GAMESTATE::PREGAME_READY, GAMESTATE::SIMULATING,
+                                            GAMESTATE::PAUSE, GAMESTATE::SIMULATING, GAMESTATE::POSTGAME,
+                                            GAMESTATE::PREGAME_READY}));
+}
+
+TEST_F(ControllerTest, ARestingDollGetsTheRevivalOfferAfterThreeAndAHalfSecondsOfRealTime) {
+    restingRun();
+    const double launch = now();
+    driver.stepUntil([&] { return gc->counting; });
+    const double countStart = now();
+    EXPECT_NEAR(countStart - launch, 1.0, 0.05) << "rest counts from the second second of the run";
+    EXPECT_EQ(gc->lbCount.text, "");
+    driver.stepUntil([&] { return hud.shown; });
+    // Each real-time wait ends on the first frame at or after its end: at most a frame late.
+    EXPECT_GE(now() - countStart, 3.5 - 1e-6);
+    EXPECT_LE(now() - countStart, 3.5 + 4 * driver.frameSeconds() + 1e-6);
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f) << "game time stops while the offer is up";
+    const double frozen = wd::Time::fixedTime();
+    std::vector<std::string> labels;
+    driver.stepUntil([&] {
+        if (labels.empty() || labels.back() != gc->lbCount.text) labels.push_back(gc->lbCount.text);
+        return gc->State() == GAMESTATE::POSTGAME;
+    });
+    EXPECT_GE(now() - countStart, 7.5 - 1e-6) << "an unanswered offer ends the run 4 s later";
+    EXPECT_LE(now() - countStart, 7.5 + 9 * driver.frameSeconds() + 1e-6);
+    EXPECT_EQ(wd::Time::fixedTime(), frozen);
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "3", "2", "1"}));
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(doll()->hip->rigidbody->isKinematic()) << "the doll freezes at the end";
+}
+
+TEST_F(ControllerTest, MovingFastCancelsTheCountAndTheNextSlowStepStartsItAgain) {
+    restingRun();
+    driver.stepUntil([&] { return gc->lbCount.text == "3"; });
+    doll()->hip->rigidbody->setVelocity({0, 9, 0});
+    driver.step(1);
+    EXPECT_FALSE(gc->counting);
+    EXPECT_FALSE(gc->lbCount.visible);
+    doll()->hip->rigidbody->setVelocity({0, 0, 0});
+    driver.stepUntil([&] { return gc->counting; });
+    EXPECT_EQ(gc->lbCount.text, "") << "a new count starts with the half-second blank";
+    const double restart = now();
+    driver.stepUntil([&] { return hud.shown; });
+    EXPECT_GE(now() - restart, 3.5 - 1e-6);
+    EXPECT_LE(now() - restart, 3.5 + 4 * driver.frameSeconds() + 1e-6);
+}
+
+TEST_F(ControllerTest, AfterARevivalTheNextRestEndsTheRunWithoutASecondOffer) {
+    restingRun();
+    driver.stepUntil([&] { return hud.shown; });
+    wd::Task<> revival = gc->Revival();
+    EXPECT_FALSE(hud.shown);
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f);
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    driver.stepUntil([&] { return revival.isCompleted(); });
+    EXPECT_TRUE(revival.isSucceeded());
+    EXPECT_GT(doll()->hip->rigidbody->velocity().y, 50.0f) << "the doll is pushed up";
+    driver.stepUntil([&] { return gc->State() == GAMESTATE::POSTGAME; }, 60 * 120);
+    EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
+    int offers = 0;
+    for (auto& c : log.calls) offers += c == "hud.ShowRevival";
+    EXPECT_EQ(offers, 1);
+}
+
+TEST_F(ControllerTest, ACountDownRunsOnThroughAPauseAndResumeRestoresTheRun) {
+    restingRun();
+    driver.stepUntil([&] { return gc->lbCount.text == "3"; });
+    gc->pauseGame();
+    driver.stepUntil([&] { return gc->lbCount.text == "1"; }, 200);
+    EXPECT_EQ(gc->lbCount.text, "1") << "the count goes on in real time";
+    gc->resumeGame();
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+}
+
+TEST_F(ControllerTest, ARunThatEndsDuringAPauseStaysEnded) {
+    restingRun();
+    driver.stepUntil([&] { return hud.shown; });
+    gc->pauseGame();
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f);
+    driver.stepUntil([&] { return gc->State() == GAMESTATE::POSTGAME; }, 600);
+    ASSERT_EQ(gc->State(), GAMESTATE::POSTGAME);
+    gc->resumeGame();
+    EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME) << "the ended run is not simulated a second time";
+    driver.advanceSeconds(10);
+    EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
+}
+
+TEST_F(ControllerTest, ResumingWhileTheRevivalOfferIsUpKeepsGameTimeStopped) {
+    restingRun();
+    driver.stepUntil([&] { return gc->lbCount.text == "1"; });
+    gc->pauseGame();
+    driver.stepUntil([&] { return hud.shown; });
+    gc->resumeGame();
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f);
+}
+
+TEST_F(ControllerTest, ADifferentVehicleResetsThePoseAndTheSameOneKeepsIt) {
+    catalogue.vehicles = {testVehicle(0), testVehicle(1)};
+    play("Flat Test");
+    gc->createVehicle(0);
+    EXPECT_EQ(doll()->savedPrefix, "Car");
+    gc->nextPose();
+    gc->nextPose();
+    ASSERT_EQ(doll()->currentPose, 2);
+    // Picking from the in-game list rebuilds the run: the doll first (remembering its pose), then the vehicle.
+    gc->startNewGame(0, 0, -1);
+    EXPECT_EQ(doll()->currentPose, 2);
+    EXPECT_EQ(gc->lastVehicleName, "Cart0");
+    gc->startNewGame(0, 1, -1);
+    EXPECT_EQ(doll()->currentPose, 0);
+    gc->nextPose();
+    gc->createDoll(0);
+    EXPECT_EQ(doll()->currentPose, 1) << "a new doll keeps the pose";
+    gc->createVehicle(-1);
+    EXPECT_EQ(doll()->savedPrefix, "NoVehicle");
+    EXPECT_EQ(doll()->currentPose, 0);
+    EXPECT_EQ(gc->lastVehicleName, "");
+    EXPECT_TRUE(doll()->pushStart->activeSelf());
+}
+
+TEST_F(ControllerTest, PlayToUnlockProgressUsesTheSmallFactorUpToAScoreOf2000) {
+    LaterParts later(log);
+    play("Double Stairs");
+    for (auto [score, expected] : {std::pair<int64_t, const char*>{2000, "unlock DOLL1 0.08 0.12"}, {2001, "unlock DOLL1 0.80 1.20"}}) {
+        log.calls.clear();
+        gc->score.totalScore = score;
+        gc->AddUnlockItem();
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"canUnlock DOLL1", expected}));
+    }
+    log.calls.clear();
+    later.canUnlockAll = true;
+    gc->AddUnlockItem();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"canUnlock DOLL1"})) << "nothing left to unlock";
+}
+
+TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
+    LaterParts later(log);
+    play("Double Stairs");
+    EXPECT_TRUE(log.has("event level_load_000"));
+    gc->startSimulate(0);
+    gc->score.totalScore = 1234; // as if scored
+    log.calls.clear();
+    gc->endGame();
+    const std::vector<std::string> expected = {
+        "hud.HideRevival", "canUnlock DOLL1", "unlock DOLL1 0.08 0.12", "ach0=1", "ach1=1234", "ach2=0", "ach3=0",
+        "ach4=0", "ach5=0", "ach6=0", "mission2=1234", "mission3=0", "mission1=1", "mission5=0", "mission4=0",
+        "mission6=0", "lb.lock", "lb.top Double Stairs 1234", "lb.total Double Stairs 1234"};
+    EXPECT_EQ(log.calls, expected);
+    EXPECT_EQ(StatsManager::STAT_totalDismount(), 1);
+    EXPECT_EQ(StatsManager::STAT_bestScore(), 1234);
+    ASSERT_TRUE(ReplaysData::Instance()->DismountData.has_value());
+    const DismountData& d = *ReplaysData::Instance()->DismountData;
+    EXPECT_EQ(d.LevelName, std::optional<std::string>("Double Stairs"));
+    EXPECT_EQ(d.DollName, "Default Doll");
+    EXPECT_EQ(d.PosePrefix, "NoVehicle");
+    EXPECT_EQ(d.PropNames, (std::vector<std::string>{""}));
+    EXPECT_EQ(d.Score, 1234.0f);
+    EXPECT_EQ(wd::Prefs::getInt("UnlockMission:DOLL:1"), 0) << "1234 does not beat the mission's 5000";
+}
+
+TEST_F(ControllerTest, ALockedSeasonTakesNoScores) {
+    LaterParts later(log);
+    later.seasonLocked = true;
+    play("Double Stairs");
+    gc->startSimulate(0);
+    gc->endGame();
+    EXPECT_TRUE(log.has("lb.lock"));
+    for (auto& c : log.calls) EXPECT_EQ(c.rfind("lb.top", 0), std::string::npos);
+}
+
+namespace {
+// Builds a custom level the way the editor's play mode would: here, the flat test level's tree.
+struct FlatCustomLevel : ICustomLevelLoader {
+    std::shared_ptr<LevelTemplate> level;
+    Level* Load(PlayMode, wd::Transform* parent) override {
+        return wd::instantiate(level->prefab, parent)->getComponent<Level>();
+    }
+};
+} // namespace
+
+TEST_F(ControllerTest, CustomLevelRunsChangeNoStatisticsAndBreakNoBones) {
+    LaterParts later(log);
+    FlatCustomLevel loader;
+    loader.level = catalogue.level("Flat Test");
+    Hook<ICustomLevelLoader>::set(&loader);
+    for (PlayMode mode : {PlayMode::Editor, PlayMode::OnlineLevel}) {
+        log.calls.clear();
+        play("Flat Test", mode);
+        EXPECT_EQ(gc->currentLevel->levelID, -1);
+        EXPECT_EQ(doll()->partBreakForce, 1000000);
+        EXPECT_EQ(doll()->partJointBreakForce, 1000000);
+        gc->startSimulate(0);
+        gc->score.addScore(500, SCORE_TYPE::DAMAGE);
+        gc->endGame();
+        EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
+        for (auto& c : log.calls) {
+            EXPECT_EQ(c.rfind("ach", 0), std::string::npos) << c;
+            EXPECT_EQ(c.rfind("mission", 0), std::string::npos) << c;
+            EXPECT_EQ(c.rfind("lb.", 0), std::string::npos) << c;
+            EXPECT_EQ(c.rfind("event level_load", 0), std::string::npos) << c;
+        }
+        EXPECT_EQ(StatsManager::STAT_totalDismount(), 0);
+        EXPECT_EQ(StatsManager::STAT_bestScore(), 0);
+        EXPECT_FALSE(wd::Prefs::hasKey("TotalLevelScore_-1"));
+        gc->gameObject().destroy();
+        driver.step(1);
+    }
+    Hook<ICustomLevelLoader>::clear(&loader);
+}
+
+TEST_F(ControllerTest, AFreeTrialRestartsWithTheFirstDollUntilTheSceneStartsAgain) {
+    play("Flat Test");
+    gc->createDoll(1);
+    auto trial = std::make_shared<UnlockableByPlayShopItem>(UnlockableByPlayShopItem{UnlockableByPlayShopItemType::DOLL, 1});
+    hub()->AddFreeTrial(trial);
+    gc->trialUnlockItem(*trial);
+    EXPECT_EQ(doll()->id, 1);
+    gc->startSimulate(0);
+    EXPECT_TRUE(hub()->freeTrialItem.empty()) << "a launch empties the trial list";
+    gc->resetSimulate();
+    EXPECT_EQ(doll()->id, 0);
+    EXPECT_EQ(gc->lastVehicleID, -1);
+}
+
+TEST_F(ControllerTest, PropsArePlacedNamedAndRememberedPerLevel) {
+    play("Double Stairs");
+    Level* level = gc->currentLevel.get();
+    ASSERT_EQ(level->placers.size(), 1u);
+    gc->selectProps();
+    EXPECT_TRUE(level->placers[0]->gameObject().activeSelf());
+    gc->placeProp(1, level->placers[0]);
+    ASSERT_NE(level->placers[0]->currentProp.get(), nullptr);
+    EXPECT_EQ(level->placers[0]->currentProp->gameObject().name(), "Barrel0");
+    gc->readySimulate();
+    EXPECT_FALSE(level->placers[0]->gameObject().activeSelf());
+    EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_Double Stairs"), "1-");
+    gc->placeProp(99, level->placers[0]);
+    EXPECT_EQ(level->placers[0]->currentProp.get(), nullptr) << "an unknown prop empties the placer";
+}
