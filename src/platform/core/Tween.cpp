@@ -15,6 +15,9 @@ void Tween::play(bool forward) {
 
 void Tween::onEnable() { delayLeft_ = delay; }
 
+// A tween is usually set up right after it is added (and enabled): its first play honours the delay set then.
+void Tween::start() { delayLeft_ = delay; }
+
 void Tween::resetToBeginning() { sample(forward_ ? 0.0f : 1.0f); }
 
 void Tween::sample(float factor) {

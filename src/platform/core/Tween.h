@@ -34,6 +34,7 @@ public:
     bool forward() const { return forward_; }
     bool playing() const { return enabled() && isActiveAndEnabled(); }
 
+    void start() override;
     void update() override;
     void onEnable() override;
 

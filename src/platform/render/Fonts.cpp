@@ -75,6 +75,9 @@ TTF_Font* Fonts::get(FontStyle style, int pixelSize) {
             return nullptr;
         }
         s.ttfStarted = true;
+        static bool hooked = false;
+        if (!hooked) std::atexit(&Fonts::closeAll); // fonts hold FreeType memory until closed
+        hooked = true;
     }
     std::string error;
     auto file = findFile(style, &error);

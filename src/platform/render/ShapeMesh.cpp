@@ -139,12 +139,13 @@ struct Builder {
     }
     // A ring of the polygon offset outward by `offset` (negative: inward); colour by callback.
     template <class ColorFn>
-    int ring(float offset, ColorFn color) {
+    int ring(float offset, ColorFn color, bool tinted = true) {
         int first = int(mesh.positions.size());
         for (size_t i = 0; i < p.size(); ++i) {
             Vec2 v = p[i] + miter[i] * offset;
             mesh.positions.push_back(v);
             mesh.colors.push_back(color(v));
+            mesh.tinted.push_back(tinted ? 1 : 0);
         }
         return first;
     }
@@ -163,6 +164,7 @@ struct Builder {
         int centre = int(mesh.positions.size());
         mesh.positions.push_back(c);
         mesh.colors.push_back(fillAt(c));
+        mesh.tinted.push_back(1);
         int n = int(p.size());
         for (int i = 0; i < n; ++i) mesh.indices.insert(mesh.indices.end(), {centre, ringStart + i, ringStart + (i + 1) % n});
     }
@@ -241,8 +243,8 @@ void buildShapeMesh(const ShapeStyle& style, Vec2 size, Vec2 pivot, float feathe
         b.ring(0, [&](Vec2 v) { return style.filled ? b.fillAt(v) : Color::clear(); });
         if (style.filled) earClip(p, base, out.indices);
         if (w > 0) {
-            int outer = b.ring(0, [&](Vec2) { return outlineColor; });
-            int inner = b.ring(-w, [&](Vec2) { return outlineColor; });
+            int outer = b.ring(0, [&](Vec2) { return outlineColor; }, false);
+            int inner = b.ring(-w, [&](Vec2) { return outlineColor; }, false);
             b.strip(outer, inner);
         }
         return;
@@ -256,22 +258,22 @@ void buildShapeMesh(const ShapeStyle& style, Vec2 size, Vec2 pivot, float feathe
 
     int current;
     if (f > 0) {
-        int outer = b.ring(f * 0.5f, [&](Vec2 v) { return transparent(w > 0 ? edge : b.fillAt(v)); });
-        current = b.ring(-f * 0.5f, edgeColor);
+        int outer = b.ring(f * 0.5f, [&](Vec2 v) { return transparent(w > 0 ? edge : b.fillAt(v)); }, w <= 0);
+        current = b.ring(-f * 0.5f, edgeColor, w <= 0);
         b.strip(outer, current);
     } else {
-        current = b.ring(0, edgeColor);
+        current = b.ring(0, edgeColor, w <= 0);
     }
     if (w > 0) {
         float inset = std::max(w, f);
-        int innerEdge = b.ring(-inset + f * 0.5f, [&](Vec2) { return outlineColor; });
+        int innerEdge = b.ring(-inset + f * 0.5f, [&](Vec2) { return outlineColor; }, false);
         b.strip(current, innerEdge);
         if (style.filled) {
             int fillStart = b.ring(-inset - f * 0.5f, [&](Vec2 v) { return b.fillAt(v); });
             b.strip(innerEdge, fillStart);
             b.fan(fillStart);
         } else {
-            int hole = b.ring(-inset - f * 0.5f, [&](Vec2) { return outlineColor.withAlpha(0); });
+            int hole = b.ring(-inset - f * 0.5f, [&](Vec2) { return outlineColor.withAlpha(0); }, false);
             b.strip(innerEdge, hole);
         }
         return;
@@ -299,7 +301,8 @@ void emitMesh(DrawList& list, const Mesh& mesh, const Affine2& toPixels, const C
     const int base = list.nextIndex();
     const bool plainTint = tint == Color::white();
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        Color c = plainTint ? mesh.colors[i] : mesh.colors[i] * tint;
+        const Color& m = mesh.colors[i];
+        Color c = plainTint ? m : mesh.tinted[i] ? m * tint : m.withAlpha(m.a * tint.a);
         list.vertex(toPixels.apply(mesh.positions[i]), DrawList::toSDL(c));
     }
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)

@@ -3,6 +3,7 @@
 #include "platform/render/Affine2.h"
 #include "platform/render/Color.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace wd {
@@ -74,10 +75,12 @@ struct FillRange {
 struct Mesh {
     std::vector<Vec2> positions;
     std::vector<Color> colors;
+    std::vector<uint8_t> tinted; // 1: the sprite's colour tints it (fill); 0: only its alpha (outline)
     std::vector<int> indices;
     void clear() {
         positions.clear();
         colors.clear();
+        tinted.clear();
         indices.clear();
     }
 };
@@ -101,7 +104,8 @@ private:
     FillRange fill_;
 };
 
-// Adds a mesh's triangles to the list: local point -> pixels through `toPixels`, colours × tint.
+// Adds a mesh's triangles to the list: local point -> pixels through `toPixels`; fill colours are
+// multiplied by the tint, outline colours keep their colour and take the tint's alpha.
 void emitMesh(DrawList& list, const Mesh& mesh, const Affine2& toPixels, const Color& tint);
 
 } // namespace wd

@@ -1,0 +1,260 @@
+#include "UIScene.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UIAnchor.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/UISprite.h"
+
+using namespace wd;
+
+TEST(Button, ClickPressAndReleaseByName) {
+    UIScene s;
+    Button* b = UIBuilder::button(s.top(), "Play", "PLAY", Vec2(200, 60));
+    b->transform().setLocalPosition(Vec3(100, -50, 0));
+    int clicks = 0, presses = 0, releases = 0;
+    b->clicked.add([&] { ++clicks; });
+    b->pressed.add([&] { ++presses; });
+    b->released.add([&] { ++releases; });
+    ASSERT_TRUE(s.driver.click("Play"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    // A press that leaves the button before coming up is no click.
+    ASSERT_TRUE(s.driver.drag("Play", Vec2(0, 200), 4));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(releases, 2);
+    // Down and up within one frame still clicks.
+    auto p = s.driver.screenPointOf("Play");
+    s.input.moveMouse(*p);
+    s.input.pressMouse(0);
+    s.input.releaseMouse(0);
+    s.frames.step();
+    EXPECT_EQ(clicks, 2);
+    // Not interactable: nothing.
+    b->setInteractable(false);
+    s.driver.click("Play");
+    EXPECT_EQ(clicks, 2);
+    // Hidden: not found.
+    b->gameObject().setActive(false);
+    EXPECT_FALSE(s.driver.click("Play"));
+    EXPECT_FALSE(s.driver.click("Nothing"));
+}
+
+TEST(Button, DepthDecidesWhoGetsTheTouch) {
+    UIScene s;
+    Button* back = UIBuilder::button(s.top(), "Back", "", Vec2(300, 300));
+    Button* front = UIBuilder::button(s.top(), "Front", "", Vec2(100, 100));
+    int backClicks = 0, frontClicks = 0;
+    back->clicked.add([&] { ++backClicks; });
+    front->clicked.add([&] { ++frontClicks; });
+    back->getComponent<Widget>()->depth = 5;
+    front->getComponent<Widget>()->depth = 1;
+    s.driver.click("Front");
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_EQ(frontClicks, 0);
+    front->getComponent<Widget>()->depth = 9;
+    s.driver.click("Front");
+    EXPECT_EQ(frontClicks, 1);
+    // A widget that stops catching touches lets them through.
+    front->getComponent<Widget>()->raycastTarget = false;
+    s.driver.click("Front");
+    EXPECT_EQ(backClicks, 2);
+}
+
+TEST(Button, PressFeedbackShowsWhileHeld) {
+    UIScene s;
+    Button* b = UIBuilder::button(s.top(), "Play", "PLAY", Vec2(200, 60));
+    Widget* w = b->getComponent<Widget>();
+    s.driver.press("Play");
+    s.frames.step(10);
+    EXPECT_LT(w->stateScale.x, 1.0f);
+    EXPECT_LT(w->stateTint.r, 1.0f);
+    s.driver.release();
+    s.frames.step(10);
+    EXPECT_FLOAT_EQ(w->stateScale.x, 1.0f);
+}
+
+TEST(Toggle, ClicksFlipAndGroupsActAsRadioButtons) {
+    UIScene s;
+    Toggle* a = UIBuilder::toggle(s.top(), "A", "Alpha");
+    Toggle* b = UIBuilder::toggle(s.top(), "B", "Beta");
+    b->transform().setLocalPosition(Vec3(0, -80, 0));
+    std::vector<bool> changes;
+    a->onChange.add([&](bool v) { changes.push_back(v); });
+    s.driver.click("A");
+    s.driver.click("A");
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    a->group = b->group = 1;
+    s.driver.click("A");
+    s.driver.click("B");
+    EXPECT_FALSE(a->value());
+    EXPECT_TRUE(b->value());
+    s.driver.click("B"); // the one that is on stays on
+    EXPECT_TRUE(b->value());
+    EXPECT_TRUE(GameObject::find("UIRoot/B/Box/Checkmark")->activeSelf());
+    EXPECT_FALSE(GameObject::find("UIRoot/A/Box/Checkmark")->activeSelf());
+}
+
+TEST(InputField, TypingBackspaceLimitAndSubmit) {
+    UIScene s;
+    InputField* in = UIBuilder::inputField(s.top(), "Name", "Your name", 300);
+    in->characterLimit = 8;
+    std::string submitted;
+    in->onSubmit.add([&](const std::string& v) { submitted = v; });
+    Label* label = GameObject::find("UIRoot/Name/Label")->getComponent<Label>();
+    EXPECT_EQ(label->text(), "Your name");
+    ASSERT_TRUE(s.driver.type("Name", "Dolly"));
+    EXPECT_TRUE(in->isSelected());
+    EXPECT_TRUE(s.input.textInputActive());
+    EXPECT_EQ(in->value(), "Dolly");
+    s.driver.tapKey(Key::Backspace);
+    EXPECT_EQ(in->value(), "Doll");
+    s.input.typeText("é [FF0000]xyz\n");
+    s.frames.step();
+    EXPECT_EQ(in->value(), "Dollé [F"); // eight characters, tags shown as typed
+    EXPECT_EQ(utf8Length(in->value()), 8u);
+    s.driver.tapKey(Key::Return);
+    EXPECT_EQ(submitted, "Dollé [F");
+    EXPECT_FALSE(in->isSelected());
+    EXPECT_FALSE(s.input.textInputActive());
+    // Not selected: typing goes nowhere.
+    s.input.typeText("zzz");
+    s.frames.step();
+    EXPECT_EQ(in->value(), "Dollé [F");
+}
+
+TEST(Slider, PressAndDragSetTheValue) {
+    UIScene s;
+    Slider* slider = UIBuilder::slider(s.top(), "Volume", 400);
+    std::vector<float> values;
+    slider->onChange.add([&](float v) { values.push_back(v); });
+    s.driver.click("Volume");
+    EXPECT_NEAR(slider->value(), 0.5f, 0.01f);
+    s.driver.drag("Volume", Vec2(100, 0), 5);
+    EXPECT_NEAR(slider->value(), 0.75f, 0.01f);
+    s.driver.drag("Volume", Vec2(-1000, 0), 5);
+    EXPECT_EQ(slider->value(), 0.0f);
+    EXPECT_NEAR(GameObject::find("UIRoot/Volume/Thumb")->transform().localPosition().x, -200, 0.01);
+    EXPECT_FLOAT_EQ(GameObject::find("UIRoot/Volume/Foreground")->getComponent<UISprite>()->fillAmount(), 0.0f);
+    slider->numberOfSteps = 5;
+    slider->setValue(0.3f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+    EXPECT_FALSE(values.empty());
+}
+
+namespace {
+ScrollView* makeList(UIScene& s, int rows, std::vector<Button*>* buttons = nullptr) {
+    ScrollView* sv = UIBuilder::scrollView(s.top(), "List", Vec2(300, 200));
+    GameObject* content = sv->content();
+    content->transform().setLocalPosition(Vec3(0, 78, 0)); // the first row's top at the view's top
+    auto* grid = content->addComponent<Grid>();
+    grid->cellHeight = 50;
+    grid->maxPerLine = 1;
+    for (int i = 0; i < rows; ++i) {
+        Button* b = UIBuilder::button(&content->transform(), "Row" + std::to_string(i), "Row " + std::to_string(i), Vec2(280, 44), false);
+        if (buttons) buttons->push_back(b);
+    }
+    grid->reposition();
+    return sv;
+}
+} // namespace
+
+TEST(ScrollView, DragMovesTheContentGlidesAndResets) {
+    UIScene s;
+    std::vector<Button*> rows;
+    ScrollView* sv = makeList(s, 10, &rows);
+    int clicks = 0;
+    for (Button* b : rows) b->clicked.add([&] { ++clicks; });
+    GameObject* content = sv->content();
+    float start = content->transform().localPosition().y;
+    // Drag up by 150 pixels, pressing on a row: the list scrolls and the row is not clicked.
+    s.driver.drag("Row1", Vec2(0, 150), 10);
+    float afterDrag = content->transform().localPosition().y;
+    EXPECT_GT(afterDrag - start, 140); // the finger's way, and a little glide in the release frame
+    EXPECT_LT(afterDrag - start, 185);
+    EXPECT_EQ(clicks, 0);
+    s.frames.step(5);
+    EXPECT_GT(content->transform().localPosition().y, afterDrag); // still gliding
+    s.frames.step(200);
+    EXPECT_NEAR(sv->velocity().y, 0, 1e-3);
+    // Past the top: the spring brings it back within bounds.
+    sv->resetPosition();
+    EXPECT_NEAR(content->transform().localPosition().y, start, 0.5);
+    s.driver.drag("Row1", Vec2(0, -120), 6);
+    s.frames.step(120);
+    EXPECT_NEAR(content->transform().localPosition().y, start, 1.0);
+    // Rows outside the view are clipped away from touches.
+    EXPECT_FALSE(s.ui.hitTest(*s.driver.screenPointOf("Row8")));
+    // A plain tap on a row still clicks it.
+    s.driver.click("Row0");
+    EXPECT_EQ(clicks, 1);
+    // The wheel scrolls too.
+    s.input.moveMouse(*s.driver.screenPointOf("List"));
+    s.input.scroll(-2);
+    s.frames.step();
+    EXPECT_GT(content->transform().localPosition().y, start + 100);
+}
+
+TEST(Grid, RepositionSkipsHiddenItems) {
+    UIScene s;
+    GameObject* g = GameObject::create("Grid", s.top());
+    auto* grid = g->addComponent<Grid>();
+    grid->cellWidth = 100;
+    grid->cellHeight = 50;
+    grid->maxPerLine = 2;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 5; ++i) items.push_back(GameObject::create("Item" + std::to_string(i), &g->transform()));
+    items[1]->setActive(false);
+    grid->reposition();
+    EXPECT_EQ(items[2]->transform().localPosition(), Vec3(100, 0, 0));
+    EXPECT_EQ(items[3]->transform().localPosition(), Vec3(0, -50, 0));
+    EXPECT_EQ(items[4]->transform().localPosition(), Vec3(100, -50, 0));
+    grid->arrangement = Grid::Arrangement::Vertical;
+    grid->reposition();
+    EXPECT_EQ(items[2]->transform().localPosition(), Vec3(0, -50, 0));
+    EXPECT_EQ(items[3]->transform().localPosition(), Vec3(100, 0, 0));
+}
+
+TEST(UIAnchor, FollowsTheScreenEdgesAtAnySize) {
+    UIScene s(1000, 500);
+    GameObject* corner = GameObject::create("Corner", s.top());
+    auto* a = corner->addComponent<UIAnchor>();
+    a->side = UIAnchor::Side::TopRight;
+    a->offset = Vec2(-20, -10);
+    s.frames.step();
+    // 720 units high: the 2:1 screen is 1440 units wide.
+    EXPECT_NEAR(corner->transform().localPosition().x, 720 - 20, 1e-3);
+    EXPECT_NEAR(corner->transform().localPosition().y, 360 - 10, 1e-3);
+    s.renderer.createOffscreen(720, 720);
+    s.frames.step();
+    EXPECT_NEAR(corner->transform().localPosition().x, 360 - 20, 1e-3);
+}
+
+TEST(UIRender, PanelsAndLabelsDrawByDepthWithTheirColours) {
+    UIScene s(400, 200);
+    UISprite* panel = UIBuilder::panel(s.top(), "Panel", Vec2(300, 150));
+    panel->setShape(ShapeStyle::rect());
+    panel->color = Color::bytes(0, 0, 255);
+    Label* label = UIBuilder::label(&panel->transform(), "Text", "[FF0000]MMMM[-]", 60);
+    s.frames.step();
+    Picture p = s.renderer.readPixels();
+    // 720 units on 200 pixels: the panel is 83 × 42 pixels around the centre.
+    EXPECT_GT(p.at(162, 82).b, 0.9f);
+    EXPECT_LT(p.at(162, 82).r, 0.1f);
+    EXPECT_LT(p.at(150, 100).b, 0.1f);
+    int red = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 180; x < 220; ++x) red += p.at(x, y).r > 0.8f && p.at(x, y).b < 0.2f;
+    EXPECT_GT(red, 10);
+    // A child under a faded parent fades with it.
+    panel->setAlpha(0);
+    EXPECT_EQ(label->finalAlpha(), 0.0f);
+    s.frames.step();
+    EXPECT_LT(s.renderer.readPixels().at(200, 100).r, 0.05f);
+}
