@@ -139,6 +139,7 @@ struct CloudServer::Impl {
         http.new_task_queue = [n = options.threads] { return new httplib::ThreadPool(size_t(n)); };
         http.set_payload_max_length(FileService::kMaxFileBytes + 64 * 1024);
         http.set_keep_alive_max_count(1000);
+        http.set_tcp_nodelay(true); // small JSON answers must not wait for delayed ACKs
         http.set_read_timeout(10, 0);
         http.set_write_timeout(10, 0);
 

@@ -98,6 +98,10 @@ void Database::rollbackAndRelease(std::unique_ptr<SqlConnection> c, bool begun) 
 void Database::transaction(const std::function<void(SqlConnection&)>& work, bool write) {
     thread_local std::minstd_rand jitter(std::random_device{}());
     constexpr int kAttempts = 30;
+    // SQLite takes one writer at a time anyway; queueing this process's writers here, in order,
+    // avoids the busy handler's sleeps that otherwise stretch the latency tail under load.
+    std::unique_lock<std::mutex> writer;
+    if (dialect_ == SqlDialect::Sqlite && write) writer = std::unique_lock(sqliteWriter_);
     for (int attempt = 1;; ++attempt) {
         auto c = acquire();
         bool begun = false;

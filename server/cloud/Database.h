@@ -50,6 +50,7 @@ private:
     std::vector<std::unique_ptr<SqlConnection>> idle_;
     std::mutex mutex_;
     std::condition_variable available_;
+    std::mutex sqliteWriter_;
 };
 
 } // namespace wd::cloud

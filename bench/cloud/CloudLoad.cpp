@@ -1,0 +1,432 @@
+// Load generator for the cloud backend: many concurrent players mixing leaderboard submissions,
+// board reads and level votes for a bounded time, first through the server over loopback, then
+// the same operations straight on the database. Prints throughput and p50/p99 latencies, and
+// checks afterwards that every count adds up (no lost update). Loopback only; stops by itself.
+#include "cloud/DirectOps.h"
+#include "server/cloud/CloudServer.h"
+#include "server/cloud/PostgresConnection.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <thread>
+
+using namespace wd::cloud;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Options {
+    std::string backend = "sqlite";
+    std::string postgres;
+    int clients = 200;
+    int seconds = 60;
+    long maxRequests = 3000000;
+    std::string report;
+};
+
+enum Op { TotalScore, TopScore, BoardRead, Vote, Play, kOps };
+const char* kOpNames[] = {"total-score submission", "top-score submission", "board read (top 10)", "level vote",
+                          "level play count"};
+const std::vector<std::string> kLevels = {"Hill", "Double Stairs", "Loop", "Canyon", "Spikes"};
+constexpr int kOnlineLevels = 20;
+
+std::string levelId(int i) {
+    char text[40];
+    snprintf(text, sizeof text, "%08x-0000-4000-8000-%012x", i + 1, i + 1);
+    return text;
+}
+
+// What one player (one thread) sent, to check the stored counts against afterwards.
+struct PlayerLog {
+    std::map<std::string, double> total; // board level -> sum of distinct runs
+    std::map<std::string, double> best;
+    std::map<int, int> vote;             // online level -> last rating
+    std::map<int, int64_t> plays;
+    std::vector<float> latency[kOps];
+    long errors = 0;
+    long retries = 0;
+};
+
+struct PhaseResult {
+    std::string name;
+    double seconds = 0;
+    long requests = 0;
+    long errors = 0;
+    std::vector<float> latency[kOps];
+    std::vector<float> all;
+};
+
+double percentile(std::vector<float>& v, double p) {
+    if (v.empty()) return 0;
+    size_t k = std::min(v.size() - 1, size_t(p * double(v.size())));
+    std::nth_element(v.begin(), v.begin() + long(k), v.end());
+    return v[k];
+}
+
+using OpRunner = std::function<bool(Op op, PlayerLog& log, int player, std::mt19937& rng)>;
+
+PhaseResult runPhase(const std::string& name, const Options& o, std::vector<PlayerLog>& logs, const OpRunner& run) {
+    std::atomic<long> budget{o.maxRequests};
+    auto deadline = Clock::now() + std::chrono::seconds(o.seconds);
+    auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (int p = 0; p < o.clients; ++p) {
+        threads.emplace_back([&, p] {
+            std::mt19937 rng(unsigned(p * 7919 + 17));
+            std::uniform_int_distribution<int> pick(0, 99);
+            while (Clock::now() < deadline && budget.fetch_sub(1) > 0) {
+                int r = pick(rng);
+                Op op = r < 30 ? TotalScore : r < 45 ? TopScore : r < 80 ? BoardRead : r < 92 ? Vote : Play;
+                auto t0 = Clock::now();
+                bool ok = run(op, logs[size_t(p)], p, rng);
+                float us = std::chrono::duration<float, std::micro>(Clock::now() - t0).count();
+                logs[size_t(p)].latency[op].push_back(us);
+                if (!ok) ++logs[size_t(p)].errors;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    PhaseResult result;
+    result.name = name;
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (auto& log : logs) {
+        result.errors += log.errors;
+        for (int op = 0; op < kOps; ++op) {
+            result.requests += long(log.latency[op].size());
+            result.latency[op].insert(result.latency[op].end(), log.latency[op].begin(), log.latency[op].end());
+            result.all.insert(result.all.end(), log.latency[op].begin(), log.latency[op].end());
+            log.latency[op].clear();
+        }
+    }
+    return result;
+}
+
+json describe(PhaseResult& r) {
+    json ops = json::object();
+    for (int op = 0; op < kOps; ++op)
+        ops[kOpNames[op]] = {{"count", r.latency[op].size()},
+                             {"p50_ms", percentile(r.latency[op], 0.5) / 1000},
+                             {"p99_ms", percentile(r.latency[op], 0.99) / 1000}};
+    return json{{"phase", r.name},
+                {"seconds", r.seconds},
+                {"operations", r.requests},
+                {"errors", r.errors},
+                {"throughput_per_s", double(r.requests) / r.seconds},
+                {"p50_ms", percentile(r.all, 0.5) / 1000},
+                {"p99_ms", percentile(r.all, 0.99) / 1000},
+                {"by_operation", ops}};
+}
+
+// Checks the stored documents against what the players sent; prints every mismatch.
+bool verify(const std::string& name, std::vector<PlayerLog>& logs, const std::vector<std::string>& users,
+            const std::function<json(const std::string& path)>& read, const std::string& boardBase) {
+    long mismatches = 0;
+    auto report = [&](const std::string& what) {
+        if (++mismatches <= 10) std::cerr << name << ": " << what << "\n";
+    };
+    std::map<int, int64_t> plays;
+    std::map<int, std::vector<int>> votes;
+    for (size_t p = 0; p < logs.size(); ++p) {
+        for (auto& [level, sum] : logs[p].total) {
+            json doc = read(boardBase + "total_score/" + level + "/" + users[p]);
+            double stored = doc.is_null() ? -1 : doc.value("Score", -1.0);
+            if (stored != sum) report("total " + level + "/" + users[p] + " " + std::to_string(stored) + " != " + std::to_string(sum));
+        }
+        for (auto& [level, best] : logs[p].best) {
+            json doc = read(boardBase + "top_score/" + level + "/" + users[p]);
+            if (doc.is_null() || doc.value("Score", -1.0) != best) report("top " + level + "/" + users[p]);
+        }
+        for (auto& [level, n] : logs[p].plays) plays[level] += n;
+        for (auto& [level, rating] : logs[p].vote) votes[level].push_back(rating);
+    }
+    for (int i = 0; i < kOnlineLevels; ++i) {
+        json doc = read("level_editor/" + levelId(i));
+        if (doc.is_null()) {
+            report("level " + levelId(i) + " missing");
+            continue;
+        }
+        int64_t expectPlays = plays[i];
+        int64_t voters = int64_t(votes[i].size());
+        double sum = 60;
+        for (int v : votes[i]) sum += v;
+        if (doc.value("Popular", int64_t(-1)) != expectPlays) report("Popular of level " + std::to_string(i));
+        if (doc.value("RateTime", int64_t(-1)) != 20 + voters) report("RateTime of level " + std::to_string(i));
+        if (std::abs(doc.value("Rate", -1.0) - sum / double(20 + voters)) > 0.02) report("Rate of level " + std::to_string(i));
+    }
+    std::cout << name << ": " << (mismatches ? std::to_string(mismatches) + " counts do NOT add up" : "every count adds up")
+              << "\n";
+    return mismatches == 0;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--backend") o.backend = next();
+        else if (a == "--database") o.postgres = next();
+        else if (a == "--clients") o.clients = std::clamp(std::atoi(next().c_str()), 1, 1000);
+        else if (a == "--seconds") o.seconds = std::clamp(std::atoi(next().c_str()), 1, 600);
+        else if (a == "--max-requests") o.maxRequests = std::max(1L, std::atol(next().c_str()));
+        else if (a == "--report") o.report = next();
+        else {
+            std::cerr << "usage: wd_cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
+                         "[--clients N] [--seconds S] [--max-requests N] [--report FILE]\n";
+            return false;
+        }
+    }
+    if (o.backend == "postgres" && o.postgres.empty()) {
+        std::cerr << "wd_cloud_load: --backend postgres needs --database (or WRECKDOLL_TEST_PG)\n";
+        return false;
+    }
+    if (o.postgres.find("127.0.0.1") == std::string::npos && o.postgres.find("localhost") == std::string::npos &&
+        !o.postgres.empty()) {
+        std::cerr << "wd_cloud_load: the database must be on this machine (127.0.0.1 or localhost)\n";
+        return false;
+    }
+    return o.backend == "sqlite" || o.backend == "postgres";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (const char* pg = std::getenv("WRECKDOLL_TEST_PG")) o.postgres = pg;
+    if (!parse(argc, argv, o)) return 2;
+
+    auto folder = std::filesystem::temp_directory_path() / ("wd-cloud-load-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    std::string schema, target;
+    if (o.backend == "postgres") {
+        schema = "load" + std::to_string(std::random_device{}());
+        PostgresConnection(o.postgres).script("CREATE SCHEMA " + schema);
+        target = o.postgres + (o.postgres.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    }
+
+    ServerOptions so;
+    so.port = 0;
+    so.dataFolder = folder.string();
+    so.database = target;
+    so.threads = o.clients + 16;
+    so.databaseConnections = 64;
+    so.tokenRate = 0;
+    so.anonRate = 0;
+    so.seasonTimer = false;
+    CloudServer server(so);
+    std::string error;
+    if (!server.start(&error)) {
+        std::cerr << "wd_cloud_load: " << error << "\n";
+        return 1;
+    }
+    int port = server.port();
+
+    // Players and the online levels they vote on.
+    std::vector<std::string> users, tokens;
+    {
+        httplib::Client setup("127.0.0.1", port);
+        for (int p = 0; p < o.clients; ++p) {
+            auto r = setup.Post("/v1/documents/user", json{{"fields", {{"PlayerName", "Load " + std::to_string(p)}}}}.dump(),
+                                "application/json");
+            if (!r || r->status != 200) {
+                std::cerr << "wd_cloud_load: cannot create players\n";
+                return 1;
+            }
+            auto body = json::parse(r->body);
+            users.push_back(body["id"]);
+            tokens.push_back(body["token"]);
+        }
+        for (int i = 0; i < kOnlineLevels; ++i) {
+            json record{{"LevelDataLocation", "level_editor/" + levelId(i)}, {"LevelName", "Load level"}, {"Owner", "Load"},
+                        {"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0},
+                        {"Time", {{"$timestamp", {{"seconds", 1700000000 + i}}}}}};
+            httplib::Headers auth{{"Authorization", "Bearer " + tokens[0]}};
+            auto r = setup.Put(("/v1/documents/level_editor/" + levelId(i)).c_str(), auth, json{{"fields", record}}.dump(),
+                               "application/json");
+            if (!r || r->status != 200) {
+                std::cerr << "wd_cloud_load: cannot create levels\n";
+                return 1;
+            }
+        }
+    }
+    std::cout << "wd_cloud_load: " << o.backend << ", " << o.clients << " clients, " << o.seconds << " s per phase\n";
+
+    // Phase 1: through the server.
+    std::vector<PlayerLog> serverLogs(size_t(o.clients));
+    thread_local std::unique_ptr<httplib::Client> client;
+    auto viaServer = [&](Op op, PlayerLog& log, int p, std::mt19937& rng) -> bool {
+        if (!client) {
+            client = std::make_unique<httplib::Client>("127.0.0.1", port);
+            client->set_keep_alive(true);
+            client->set_tcp_nodelay(true);
+            client->set_read_timeout(60, 0);
+        }
+        httplib::Headers auth{{"Authorization", "Bearer " + tokens[size_t(p)]}};
+        const std::string& level = kLevels[rng() % kLevels.size()];
+        std::string board = "/v1/documents/leadearboard/data/season1/";
+        auto patch = [&](const std::string& path, const json& body) {
+            auto r = client->Patch(path.c_str(), auth, body.dump(), "application/json");
+            return r && r->status == 200;
+        };
+        std::string levelSegment = httplib::detail::encode_query_param(level);
+        switch (op) {
+        case TotalScore: {
+            double score = double(rng() % 10000);
+            std::string run = "run-" + std::to_string(p) + "-" + std::to_string(rng());
+            json body{{"createIfMissing", true},
+                      {"transforms", json::array({{{"op", "increment"}, {"field", "Score"}, {"value", score}, {"runId", run}}})}};
+            bool ok = patch(board + "total_score/" + levelSegment + "/" + users[size_t(p)], body);
+            if (ok && rng() % 20 == 0) { // a client retrying after a lost answer
+                ++log.retries;
+                ok = patch(board + "total_score/" + levelSegment + "/" + users[size_t(p)], body);
+            }
+            if (ok) log.total[level] += score;
+            return ok;
+        }
+        case TopScore: {
+            double score = double(rng() % 100000);
+            json body{{"createIfMissing", true},
+                      {"transforms", json::array({{{"op", "maximum"}, {"field", "Score"}, {"value", score}}})}};
+            bool ok = patch(board + "top_score/" + levelSegment + "/" + users[size_t(p)], body);
+            if (ok) log.best[level] = std::max(log.best[level], score);
+            return ok;
+        }
+        case BoardRead: {
+            std::string path = "/v1/query/leadearboard/data/season1/top_score/" + levelSegment + "?orderBy=Score&limit=10";
+            auto r = client->Get(path.c_str(), auth);
+            return r && r->status == 200;
+        }
+        case Vote: {
+            int level = int(rng() % kOnlineLevels);
+            int rating = 1 + int(rng() % 5);
+            bool ok = patch("/v1/documents/level_editor/" + levelId(level),
+                            json{{"transforms", json::array({{{"op", "vote"}, {"value", rating}}})}});
+            if (ok) log.vote[level] = rating;
+            return ok;
+        }
+        default: {
+            int level = int(rng() % kOnlineLevels);
+            bool ok = patch("/v1/documents/level_editor/" + levelId(level),
+                            json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}});
+            if (ok) ++log.plays[level];
+            return ok;
+        }
+        }
+    };
+    PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer);
+    auto readOverHttp = [&](const std::string& path) -> json {
+        httplib::Client reader("127.0.0.1", port);
+        auto r = reader.Get(("/v1/documents/" + httplib::detail::encode_query_param(path)).c_str());
+        // encode_query_param escapes '/', which the server decodes back into segments
+        if (!r || r->status != 200) return json();
+        return json::parse(r->body)["fields"];
+    };
+    bool serverOk = verify("server", serverLogs, users, readOverHttp, "leadearboard/data/season1/");
+
+    // Phase 2: the same mix straight on the database, on boards and levels of its own.
+    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", 64);
+    direct->transaction([&](SqlConnection& c) {
+        c.query("DELETE FROM votes"); // the direct phase counts its own voters from zero
+        for (int i = 0; i < kOnlineLevels; ++i) {
+            StoredDocument d{"level_editor", levelId(i), json{{"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0}}, users[0], 0};
+            DocumentStore::put(c, d, nowMicros());
+        }
+    });
+    std::vector<PlayerLog> directLogs(size_t(o.clients));
+    std::string directBase = "direct/data/season1/";
+    auto viaDatabase = [&](Op op, PlayerLog& log, int p, std::mt19937& rng) -> bool {
+        const std::string& level = kLevels[rng() % kLevels.size()];
+        try {
+            switch (op) {
+            case TotalScore: {
+                double score = double(rng() % 10000);
+                std::string run = "run-" + std::to_string(p) + "-" + std::to_string(rng());
+                bench::directTotalScore(*direct, directBase + "total_score/" + level, users[size_t(p)], score, run);
+                if (rng() % 20 == 0) bench::directTotalScore(*direct, directBase + "total_score/" + level, users[size_t(p)], score, run);
+                log.total[level] += score;
+                return true;
+            }
+            case TopScore: {
+                double score = double(rng() % 100000);
+                bench::directTopScore(*direct, directBase + "top_score/" + level, users[size_t(p)], score);
+                log.best[level] = std::max(log.best[level], score);
+                return true;
+            }
+            case BoardRead: bench::directBoardRead(*direct, directBase + "top_score/" + level); return true;
+            case Vote: {
+                int lv = int(rng() % kOnlineLevels);
+                int rating = 1 + int(rng() % 5);
+                bench::directVote(*direct, levelId(lv), users[size_t(p)], rating);
+                log.vote[lv] = rating;
+                return true;
+            }
+            default: {
+                int lv = int(rng() % kOnlineLevels);
+                direct->transaction([&](SqlConnection& c) {
+                    Database::lockKey(c, "level_editor/" + levelId(lv));
+                    auto d = DocumentStore::get(c, "level_editor", levelId(lv));
+                    d->fields["Popular"] = d->fields.value("Popular", int64_t(0)) + 1;
+                    DocumentStore::put(c, *d, nowMicros());
+                });
+                ++log.plays[lv];
+                return true;
+            }
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    PhaseResult straight = runPhase("database", o, directLogs, viaDatabase);
+    auto readDirect = [&](const std::string& path) -> json {
+        auto slash = path.rfind('/');
+        std::optional<StoredDocument> d;
+        direct->withConnection([&](SqlConnection& c) { d = DocumentStore::get(c, path.substr(0, slash), path.substr(slash + 1)); });
+        return d ? d->fields : json();
+    };
+    bool directOk = verify("database", directLogs, users, readDirect, directBase);
+
+    json a = describe(viaHttp), b = describe(straight);
+    json summary{{"backend", o.backend}, {"clients", o.clients}, {"server", a}, {"database", b},
+                 {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
+                 {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
+                 {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
+                 {"counts_add_up", serverOk && directOk}};
+    for (json* phase : {&a, &b}) {
+        printf("%-9s %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
+               (*phase)["phase"].get<std::string>().c_str(), (*phase)["operations"].get<long>(),
+               (*phase)["seconds"].get<double>(), (*phase)["throughput_per_s"].get<double>(),
+               (*phase)["p50_ms"].get<double>(), (*phase)["p99_ms"].get<double>(), (*phase)["errors"].get<long>());
+        for (auto& [op, v] : (*phase)["by_operation"].items())
+            printf("    %-26s %8ld  p50 %7.2f ms  p99 %7.2f ms\n", op.c_str(), v["count"].get<long>(),
+                   v["p50_ms"].get<double>(), v["p99_ms"].get<double>());
+    }
+    printf("server cost / database: p50 x%.2f, p99 x%.2f, throughput x%.2f lower\n", summary["cost_ratio_p50"].get<double>(),
+           summary["cost_ratio_p99"].get<double>(), summary["throughput_ratio"].get<double>());
+    if (!o.report.empty()) {
+        FILE* f = fopen(o.report.c_str(), "w");
+        if (f) {
+            fputs(summary.dump(2).c_str(), f);
+            fclose(f);
+        }
+    }
+    server.stop();
+    direct.reset();
+    if (!schema.empty()) {
+        try {
+            PostgresConnection(o.postgres).script("DROP SCHEMA " + schema + " CASCADE");
+        } catch (...) {
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return serverOk && directOk && viaHttp.errors == 0 ? 0 : 1;
+}
