@@ -114,7 +114,9 @@ void Collider::shapeChanged() {
 
 void Collider::measurePlacement(float out[6]) const {
     b2Body* b = body_ ? body_->box2dBody() : staticBody_;
-    b2Transform frame = b ? (body_ ? b->GetTransform() : poseOf(transform())) : b2Transform();
+    b2Transform frame;
+    frame.SetIdentity();
+    if (b) frame = body_ ? b->GetTransform() : poseOf(transform());
     const Transform& t = transform();
     b2Vec2 o = b2MulT(frame, toB2(t.transformPoint(Vec3(0, 0, 0))));
     b2Vec2 x = b2MulT(frame, toB2(t.transformPoint(Vec3(1, 0, 0))));
@@ -209,6 +211,7 @@ Rigidbody* Collider::attachedRigidbody() const { return body_; }
 Bounds Collider::bounds() const {
     if (fixtures_.empty()) return Bounds{transform().position(), Vec3(0)};
     b2AABB box;
+    box.lowerBound = box.upperBound = b2Vec2(0, 0);
     bool first = true;
     for (b2Fixture* f : fixtures_) {
         const b2Transform& xf = f->GetBody()->GetTransform();

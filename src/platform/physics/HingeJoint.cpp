@@ -18,6 +18,8 @@ using namespace physics_units;
 namespace {
 // The spring closes the error over about this many steps at the least.
 constexpr float kSpringSteps = 3.0f;
+// Spring speed changes below this (radians / s) are too small to be worth waking a body for.
+constexpr float kRestingSpeed = 0.01f;
 b2RevoluteJoint* revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
 float wrapPi(float radians) { return std::remainder(radians, 2 * kPi); }
 } // namespace
@@ -115,8 +117,10 @@ void HingeJoint::applyDrive(float dt) {
         if (!r->GetBodyA()->IsAwake() && !r->GetBodyB()->IsAwake()) return; // at rest: leave it be
         float error = wrapPi(sense() * spring_.targetPosition * kDegToRad - r->GetJointAngle());
         float tau = std::max(kSpringSteps * dt, spring_.damper / spring_.spring);
+        float speed = error / tau;
         r->SetMaxMotorTorque(torqueToB2(spring_.spring));
-        r->SetMotorSpeed(error / tau);
+        // Box2D wakes both bodies on every new speed; a part held at its target may sleep.
+        if (std::fabs(speed - r->GetMotorSpeed()) > kRestingSpeed || !r->IsMotorEnabled()) r->SetMotorSpeed(speed);
         r->EnableMotor(true);
         return;
     }

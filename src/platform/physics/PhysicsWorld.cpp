@@ -372,7 +372,9 @@ void PhysicsWorld::beforeStep(float dt) {
         float travel = body->GetLinearVelocity().Length() * dt;
         float turn = std::fabs(body->GetAngularVelocity()) * dt;
         need = std::max(need, std::max(travel / (kSubstepShare * b2_maxTranslation), turn / (kSubstepShare * b2_maxRotation)));
-        bool bullet = b->continuous_ || travel > lengthToB2(b->minExtent_);
+        // Continuous collision with other moving bodies only for steps that cross the body's
+        // own thickness (against fixed geometry Box2D always sweeps).
+        bool bullet = b->continuous_ || travel > 2 * lengthToB2(b->minExtent_);
         if (bullet != body->IsBullet()) body->SetBullet(bullet);
     }
     lastSubsteps_ = std::min(kMaxSubsteps, int(std::ceil(need)));
@@ -437,6 +439,8 @@ void PhysicsWorld::collectStays() {
     std::sort(ev.begun.begin(), ev.begun.end());
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
+        // Resting pairs (both asleep, or asleep on fixed geometry) report no stay.
+        if (!c->GetFixtureA()->GetBody()->IsAwake() && !c->GetFixtureB()->GetBody()->IsAwake()) continue;
         if (!ev.begun.empty() && std::binary_search(ev.begun.begin(), ev.begun.end(), Events::Begun{c, 0})) continue;
         ContactRecord& r = ev.contacts.emplace_back();
         r.kind = ContactRecord::Kind::Stay;

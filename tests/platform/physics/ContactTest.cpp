@@ -69,8 +69,13 @@ TEST_F(Contacts, ImpactReportsTheSpeedOfTheFall) {
     EXPECT_NEAR(c.getContact(0).point.x, 0.0f, 0.1f);
     EXPECT_NEAR(c.getContact(0).normal.y, 1.0f, 1e-3f) << "pushes the ball up";
     EXPECT_GT(c.impulse.y, 0.5f * 3 * expected) << "the impulse stops the ball";
-    EXPECT_GT(rec->count("stay"), 30);
+    EXPECT_GT(rec->count("stay"), 5);
     EXPECT_EQ(rec->count("exit"), 0);
+    // Once the ball sleeps the resting contact stops reporting.
+    ASSERT_TRUE(b->getComponent<Rigidbody>()->isSleeping());
+    int stays = rec->count("stay");
+    steps(10);
+    EXPECT_EQ(rec->count("stay"), stays);
 }
 
 TEST_F(Contacts, BothSidesHearTheContactAndItsEnd) {
