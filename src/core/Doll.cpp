@@ -124,7 +124,7 @@ wd::Transform* Doll::TransformToFollow() const {
 }
 
 bool Doll::holdVehicle() const {
-    return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) { return j.get() != nullptr; });
+    return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) { return j.get() && j->enabled(); });
 }
 
 float Doll::getPartDamageMultiplier(const std::string& name) {
@@ -219,9 +219,18 @@ void Doll::launchPush(float amount) {
     start->setActive(false);
 }
 
-void Doll::eject() {
+// Grips let go at once: a disabled joint leaves the world now, before the push of the same frame
+// reaches the physics step (its component goes at the end of the frame).
+void Doll::releaseGrips() {
     for (auto& joint : holderJoints)
-        if (wd::FixedJoint* j = joint.get()) j->gameObject().scene().destroy(j);
+        if (wd::FixedJoint* j = joint.get()) {
+            j->setEnabled(false);
+            j->gameObject().scene().destroy(j);
+        }
+}
+
+void Doll::eject() {
+    releaseGrips();
     if (hip && hip->rigidbody) hip->rigidbody->addForce({0, 450, 0}, wd::ForceMode::Impulse);
 }
 
@@ -232,8 +241,7 @@ void Doll::RandomPushUp() {
 }
 
 void Doll::ejectMenuVisual() {
-    for (auto& joint : holderJoints)
-        if (wd::FixedJoint* j = joint.get()) j->gameObject().scene().destroy(j);
+    releaseGrips();
     const float scale = wd::Time::fixedDeltaTime() * 60.0f;
     auto push = [scale](DollPart* part, float x, float y) {
         if (!part || !part->rigidbody) return;

@@ -112,6 +112,7 @@ private:
     bool simulating() const;
     static float now();
     void gripVehicle(Vehicle* vehicle);
+    void releaseGrips();
     void launchPush(float amount);
     DOLL_SIMULATE_STATE evaluateState();
     void applyBehaviour(DOLL_SIMULATE_STATE s);
