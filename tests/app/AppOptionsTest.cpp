@@ -1,0 +1,56 @@
+#include "app/AppOptions.h"
+#include "app/DemoRegistry.h"
+
+#include <gtest/gtest.h>
+
+TEST(AppOptions, ParsesTheCommandLine) {
+    std::string error;
+    auto o = AppOptions::parse({"--data-dir", "/tmp/x", "--cloud", "https://levels.example:8443", "--window", "800x600",
+                                "--screenshot", "out.png", "--frames", "30", "--demo", "physics"},
+                               &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->cloud, "https://levels.example:8443");
+    EXPECT_EQ(o->windowWidth, 800);
+    EXPECT_EQ(o->windowHeight, 600);
+    EXPECT_EQ(*o->screenshotPath, "out.png");
+    EXPECT_EQ(o->frames, 30);
+    EXPECT_EQ(*o->demo, "physics");
+
+    auto defaults = AppOptions::parse({}, &error);
+    ASSERT_TRUE(defaults);
+    EXPECT_TRUE(defaults->cloudLocal());
+    EXPECT_FALSE(defaults->demo);
+    EXPECT_EQ(defaults->windowWidth, 1280);
+
+    // --demo without a name asks for the default demo; a screenshot without --frames takes one frame.
+    auto demo = AppOptions::parse({"--demo", "--screenshot", "a.png"}, &error);
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(*demo->demo, "");
+    EXPECT_EQ(demo->frames, 1);
+    EXPECT_TRUE(AppOptions::parse({"--cloud", "off"}, &error)->cloudOff());
+}
+
+TEST(AppOptions, RefusesBadInputWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window", "800"},        {"--window", "10x10"},   {"--window", "axb"},     {"--frames", "0"},
+        {"--frames", "ten"},        {"--cloud", "ftp://x"},  {"--cloud", "http://"},  {"--cloud"},
+        {"--data-dir"},             {"--screenshot"},        {"--bogus"},             {"--headless"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(AppOptions::parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(DemoRegistry, DemosRegisterByName) {
+    DemoRegistry registry;
+    registerBuiltInDemos(registry);
+    EXPECT_TRUE(registry.find(DemoRegistry::kDefault));
+    bool built = false;
+    registry.registerDemo("extra", [&](DemoContext&) { built = true; }, "a test demo");
+    ASSERT_TRUE(registry.find("extra"));
+    EXPECT_EQ(registry.find("extra")->description, "a test demo");
+    EXPECT_FALSE(registry.find("missing"));
+}
