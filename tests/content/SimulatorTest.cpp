@@ -1,0 +1,77 @@
+#include "content/ContentPaths.h"
+#include "content/JsonFile.h"
+#include "sim/RunSimulator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const content::Catalogue& catalogue() {
+    static const content::Catalogue c = content::loadCatalogue(content::assetsDir());
+    return c;
+}
+
+sim::RunDescription example(const std::string& name) {
+    return sim::RunDescription::fromJson(content::readJsonFile(content::assetsDir() + "/../examples/runs/" + name));
+}
+
+} // namespace
+
+TEST(Simulator, TheSameDescriptionGivesTheSameRunEveryTime) {
+    const sim::RunDescription d = example("double-stairs-strong.json");
+    const nlohmann::json first = sim::playRun(d, catalogue());
+    const nlohmann::json second = sim::playRun(d, catalogue());
+    EXPECT_EQ(first.dump(), second.dump());
+    sim::RunDescription other = d;
+    other.seed = d.seed + 1;
+    EXPECT_NE(sim::playRun(other, catalogue())["timeline"].dump(), first["timeline"].dump()) << "the seed matters";
+}
+
+TEST(Simulator, AStrongLaunchDownDoubleStairsBreaksBones) {
+    const nlohmann::json run = sim::playRun(example("double-stairs-strong.json"), catalogue());
+    EXPECT_GT(run["doll_run"]["totalBoneBreaks"].get<int>(), 0);
+    EXPECT_GT(run["score"]["BONEBREAK"].get<int64_t>(), 0);
+    EXPECT_EQ(run["score"]["total"].get<int64_t>(),
+              run["score"]["DAMAGE"].get<int64_t>() + run["score"]["AIR"].get<int64_t>() + run["score"]["FLIP"].get<int64_t>() +
+                  run["score"]["BONEBREAK"].get<int64_t>() + run["score"]["VEHICLE"].get<int64_t>() +
+                  run["score"]["DISMEMBER"].get<int64_t>());
+    EXPECT_EQ(run["statistics"]["STAT_totalDismount"], 1);
+    bool broke = false;
+    for (auto& e : run["timeline"]) broke |= e["event"] == "bone-break";
+    EXPECT_TRUE(broke);
+    EXPECT_EQ(run["timeline"].back()["state"], "POSTGAME");
+}
+
+TEST(Simulator, ABrutalLaunchTearsALimbOff) {
+    const nlohmann::json run = sim::playRun(example("double-stairs-brutal.json"), catalogue());
+    EXPECT_FALSE(run["doll_run"]["listTearedPart"].empty());
+    EXPECT_GT(run["score"]["DISMEMBER"].get<int64_t>(), 0);
+    EXPECT_EQ(run["endReason"], "revival declined");
+}
+
+TEST(Simulator, InputsArriveAtTheirTimes) {
+    sim::RunDescription d = example("flat-gentle.json");
+    d.inputs = {{0.5, "pause"}, {0.5, "resume"}};
+    const nlohmann::json run = sim::playRun(d, catalogue());
+    std::vector<std::string> states;
+    for (auto& e : run["timeline"])
+        if (e["event"] == "state") states.push_back(e["state"]);
+    EXPECT_EQ(states, (std::vector<std::string>{"SIMULATING", "PAUSE", "SIMULATING", "POSTGAME"}));
+}
+
+TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
+    auto reason = [](const nlohmann::json& j) {
+        try {
+            sim::playRun(sim::RunDescription::fromJson(j), catalogue());
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(reason({{"power", 2}}).find("power"), std::string::npos);
+    EXPECT_NE(reason({{"level", "Moon"}}).find("no level named"), std::string::npos);
+    EXPECT_NE(reason({{"doll", "Nobody"}}).find("no doll named"), std::string::npos);
+    EXPECT_NE(reason({{"pose", 7}}).find("no pose"), std::string::npos);
+    EXPECT_NE(reason({{"inputs", {{{"at", 1}, {"action", "fly"}}}}}).find("unknown input action"), std::string::npos);
+    EXPECT_NE(reason(nlohmann::json::array()).find("JSON object"), std::string::npos);
+}
