@@ -1,0 +1,49 @@
+// Speed of headless runs through the run player of wreckdoll-sim: seconds of game time simulated
+// per second of wall-clock time ("x_realtime").
+#include "content/ContentPaths.h"
+#include "sim/RunSimulator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const content::Catalogue& catalogue() {
+    static const content::Catalogue c = content::loadCatalogue(content::assetsDir());
+    return c;
+}
+
+// A full 90 s run on Double Stairs: the doll tumbles down both flights, and rest does not end the
+// run, so it lasts until the time limit.
+void BM_DoubleStairsFull90sRun(benchmark::State& state) {
+    sim::RunDescription d;
+    d.level = "Double Stairs";
+    d.power = 0.5;
+    d.seed = 7;
+    d.endOnRest = false;
+    double simulated = 0;
+    for (auto _ : state) {
+        nlohmann::json run = sim::playRun(d, catalogue());
+        simulated += run["runSeconds"].get<double>();
+        benchmark::DoNotOptimize(run);
+    }
+    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DoubleStairsFull90sRun)->Unit(benchmark::kMillisecond);
+
+// A run as a player has it: launched, tumbling, at rest, the revival offer running out.
+void BM_DoubleStairsRunToItsEnd(benchmark::State& state) {
+    sim::RunDescription d;
+    d.level = "Double Stairs";
+    d.power = 0.5;
+    d.seed = 7;
+    double simulated = 0;
+    for (auto _ : state) {
+        nlohmann::json run = sim::playRun(d, catalogue());
+        simulated += run["runSeconds"].get<double>();
+        benchmark::DoNotOptimize(run);
+    }
+    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DoubleStairsRunToItsEnd)->Unit(benchmark::kMillisecond);
+
+} // namespace
