@@ -1,7 +1,9 @@
 #include "app/DemoRegistry.h"
 #include "app/MainDemo.h"
+#include "app/PhysicsDemo.h"
 
 // Every demo of `wreckdoll --demo NAME`: one line each.
 void registerBuiltInDemos(DemoRegistry& registry) {
     registry.registerDemo("main", buildMainDemo, "sprites, particles, text and a UI panel");
+    registry.registerDemo("physics", buildPhysicsDemoScene, "a doll down stairs, a motorised cart, a breaking joint");
 }
