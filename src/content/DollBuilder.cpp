@@ -195,8 +195,8 @@ void buildDoll(wd::GameObject& root, const DollSpec& spec) {
         renderer->setSize(part.size);
         wd::GameObject* bone = wd::GameObject::create(part.name + "bone", &object->transform());
         auto* boneRenderer = bone->addComponent<wd::SpriteRenderer>();
-        boneRenderer->setShape(wd::ShapeStyle::capsule());
-        boneRenderer->setSize({std::min(part.size.x, part.size.y) * 0.35f, std::max(part.size.x, part.size.y) * 0.8f});
+        boneRenderer->setShape(wd::ShapeStyle::capsule().withOutline(0.04f, wd::Color::bytes(60, 40, 40)));
+        boneRenderer->setSize({std::min(part.size.x, part.size.y) * 0.55f, std::max(part.size.x, part.size.y) * 0.9f});
         boneRenderer->color = spec.boneColor;
         boneRenderer->sortingOrder = 20;
         bone->setActive(false);

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 bool GameTimeManager::simulating() {
     GameController* gc = GameController::instance();
@@ -9,6 +10,11 @@ bool GameTimeManager::simulating() {
 }
 
 void GameTimeManager::start() { wd::Time::setFixedDeltaTime(fixedDeltaTime); }
+
+void GameTimeManager::update() {
+    if (wd::Input::getKeyDown(wd::Key::KeypadMinus)) devSlow();
+    if (wd::Input::getKeyDown(wd::Key::KeypadPlus)) normalTime();
+}
 
 void GameTimeManager::normalTime() {
     wd::Time::setTimeScale(globalTime);

@@ -15,6 +15,7 @@ public:
     wd::Event<float> OnGameTimeChange; // the pitch the game's sounds should take
 
     void start() override;
+    void update() override;
 
     void normalTime();
     // Slow motion for `time` seconds of scaled game time; a new one cuts a running one short.
