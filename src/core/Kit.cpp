@@ -2,6 +2,9 @@
 
 #include "core/Doll.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Rigidbody.h"
 
 void Kit::Attach(Doll* doll) {
     if (!doll) return;
@@ -12,6 +15,20 @@ void Kit::Attach(Doll* doll) {
     transform().setLocalPosition(localAttachPosition);
 }
 
-void Kit::StartSimulate(Doll*) { gameObject().setParent(nullptr, true); }
+void Kit::StartSimulate(Doll* doll) {
+    DollPart* part = doll ? doll->findPart(partToAttach) : nullptr;
+    gameObject().setParent(nullptr, true);
+    if (!part || !part->rigidbody) return;
+    auto* joint = gameObject().addComponent<wd::FixedJoint>();
+    joint->setConnectedBody(part->rigidbody);
+    joint_.reset(joint);
+    if (auto* body = getComponent<wd::Rigidbody>()) body->setKinematic(false);
+}
 
-void Kit::Detach() {}
+void Kit::Detach() {
+    if (wd::FixedJoint* joint = joint_.get()) {
+        joint->setEnabled(false);
+        gameObject().scene().destroy(joint);
+    }
+    joint_.reset();
+}

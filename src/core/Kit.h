@@ -5,6 +5,7 @@
 #include <string>
 
 class Doll;
+namespace wd { class FixedJoint; }
 
 // A gadget fixed to one body part of the doll and triggered by the use button during a run.
 class Kit : public InstantiateObject {
@@ -20,4 +21,7 @@ public:
     virtual void Detach();
     // Uses the kit once; the uses left. The plain kit does nothing.
     virtual int useKit() { return 0; }
+
+private:
+    wd::Ref<wd::FixedJoint> joint_;
 };
