@@ -20,6 +20,7 @@
 #include "platform/ui/UIAnchor.h"
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UIRoot.h"
+#include "progression/UIButtonCoin.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -153,6 +154,12 @@ void buildGameplayWindowScene() {
     wd::Transform* r = &root->transform();
     wd::Label* score = label(r, "Score", wd::UIAnchor::Side::TopLeft, {150, -40}, "Score 0", theme.headingSize);
     gc->score.OnScoreChange.add([score](int64_t, int64_t total) { score->setText("Score [F5A623]" + std::to_string(total) + "[-]"); });
+    // The coin counter: the balance at the top right, counting down when coins are spent.
+    wd::Label* coinLabel = label(r, "Coins", wd::UIAnchor::Side::TopRight, {-120, -40}, "", theme.headingSize);
+    auto* coins = wd::GameObject::create("UIButtonCoin", r)->addComponent<UIButtonCoin>();
+    coins->button.reset(coinLabel->gameObject().parent());
+    coins->flyParent.reset(&coinLabel->gameObject());
+    coins->setLabel = [coinLabel](const std::string& n) { coinLabel->setText("[F5C623]" + n + "[-] coins"); };
     wd::Label* count = label(r, "Count", wd::UIAnchor::Side::Center, {0, 120}, "", theme.titleSize * 2);
     gc->lbCount.object.reset(&count->gameObject());
     gc->lbCount.setText = [count](const std::string& t) { count->setText(t); };
