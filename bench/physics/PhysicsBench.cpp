@@ -100,6 +100,17 @@ std::unique_ptr<b2World> cloneWorld(b2World& from) {
     return to;
 }
 
+// The layer's rule for a spring pressing a part that cannot move: it keeps the speed it has
+// while a new one would ask for the same full-torque push.
+bool heldOff(const b2RevoluteJoint& joint, float speed) {
+    float turning = joint.GetJointSpeed();
+    if (std::fabs(turning) > b2_angularSleepTolerance) return false;
+    float push = joint.GetMotorTorque(1 / kStep);
+    if (std::fabs(push) < 0.99f * joint.GetMaxMotorTorque()) return false;
+    float before = joint.GetMotorSpeed() - turning, now = speed - turning;
+    return before * push > 0 && now * push > 0 && std::fabs(now) >= 0.5f * std::fabs(before);
+}
+
 void setCounters(benchmark::State& state) {
     state.counters["x_realtime"] =
         benchmark::Counter(90.0 * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -142,8 +153,10 @@ void BM_RawBox2D(benchmark::State& state) {
         for (int i = 0; i < kSteps; ++i) {
             for (auto& [joint, target] : springs) {
                 if (!joint->GetBodyA()->IsAwake() && !joint->GetBodyB()->IsAwake()) continue;
-                float speed = std::remainder(target - joint->GetJointAngle(), 2 * b2_pi) / (3 * kStep);
-                if (std::fabs(speed - joint->GetMotorSpeed()) > 0.01f) joint->SetMotorSpeed(speed);
+                float error = std::remainder(target - joint->GetJointAngle(), 2 * b2_pi);
+                float speed = std::fabs(error) < 0.1f * b2_pi / 180 ? 0.0f : error / (3 * kStep);
+                if (std::fabs(speed - joint->GetMotorSpeed()) > 0.01f && !heldOff(*joint, speed))
+                    joint->SetMotorSpeed(speed);
             }
             raw->Step(kStep, 8, 3);
         }

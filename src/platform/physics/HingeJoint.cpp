@@ -20,6 +20,13 @@ namespace {
 constexpr float kSpringSteps = 3.0f;
 // Spring speed changes below this (radians / s) are too small to be worth waking a body for.
 constexpr float kRestingSpeed = 0.01f;
+// A joint turning slower than this (radians / s, the rate below which Box2D lets a body sleep)
+// while its motor pushes at full torque is held off its target.
+constexpr float kHeldSpeed = b2_angularSleepTolerance;
+constexpr float kFullTorque = 0.99f;
+// Within this much of its target (radians, 0.1 degrees) a spring holds the part still instead
+// of chasing the solver's last bit of jitter, which would keep it awake for ever.
+constexpr float kHoldAngle = 0.1f * kDegToRad;
 b2RevoluteJoint* revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
 float wrapPi(float radians) { return std::remainder(radians, 2 * kPi); }
 } // namespace
@@ -117,14 +124,31 @@ void HingeJoint::applyDrive(float dt) {
         if (!r->GetBodyA()->IsAwake() && !r->GetBodyB()->IsAwake()) return; // at rest: leave it be
         float error = wrapPi(sense() * spring_.targetPosition * kDegToRad - r->GetJointAngle());
         float tau = std::max(kSpringSteps * dt, spring_.damper / spring_.spring);
-        float speed = error / tau;
+        float speed = std::fabs(error) < kHoldAngle ? 0.0f : error / tau;
         r->SetMaxMotorTorque(torqueToB2(spring_.spring));
-        // Box2D wakes both bodies on every new speed; a part held at its target may sleep.
-        if (std::fabs(speed - r->GetMotorSpeed()) > kRestingSpeed || !r->IsMotorEnabled()) r->SetMotorSpeed(speed);
+        // Box2D wakes both bodies on every new speed; a part held at its target, or held off it
+        // (pressed into the ground, sagging under a load), may sleep.
+        if (!r->IsMotorEnabled() || (std::fabs(speed - r->GetMotorSpeed()) > kRestingSpeed && !heldOff(speed)))
+            r->SetMotorSpeed(speed);
         r->EnableMotor(true);
         return;
     }
     r->EnableMotor(false);
+}
+
+// True when the spring is pressing a part that does not move (a limb against the ground or under
+// a load it cannot lift) and `speed` asks for the same push: the motor already gives all the
+// torque it has that way, so the jitter of the error changes nothing and need not wake the part.
+bool HingeJoint::heldOff(float speed) const {
+    auto* r = revolute(box2dJoint());
+    float invDt = lastInvDt();
+    if (invDt <= 0) return false;
+    float turning = r->GetJointSpeed();
+    if (std::fabs(turning) > kHeldSpeed) return false;
+    float push = r->GetMotorTorque(invDt);
+    if (std::fabs(push) < kFullTorque * r->GetMaxMotorTorque()) return false;
+    float before = r->GetMotorSpeed() - turning, now = speed - turning;
+    return before * push > 0 && now * push > 0 && std::fabs(now) >= 0.5f * std::fabs(before);
 }
 
 float HingeJoint::constraintTorque(float invDt) const {

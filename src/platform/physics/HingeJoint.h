@@ -45,6 +45,7 @@ private:
     float sense() const { return axis_.z < 0 ? -1.0f : 1.0f; }
     void applyLimits();
     void applyDrive(float dt);
+    bool heldOff(float speed) const;
 
     Vec3 axis_{0, 0, 1};
     bool useLimits_ = false;

@@ -69,6 +69,8 @@ protected:
     virtual float constraintTorque(float invDt) const;
     void rebuild();
     bool holding() const { return joint_ != nullptr; }
+    // 1 / the length of the last (sub-)step solved, 0 before the first.
+    float lastInvDt() const { return lastInvDt_; }
     static bool finite(float v);
 
 private:

@@ -150,9 +150,11 @@ std::vector<Rigidbody*> buildDemoProps(const Vec3& start, int count) {
 
 void buildPhysicsDemo() {
     buildDemoStairs(Vec3(0, 10, 0), 8, 2.0f, 1.0f);
-    DemoRagdoll doll = buildDemoRagdoll(Vec3(-1, 12.0f, 0), 15);
-    for (Rigidbody* part : doll.parts) part->addForce(Vec3(7, 3, 0), ForceMode::VelocityChange);
-    buildDemoCart(Vec3(-14, 11.2f, 0), 10);
+    // The cart leads and the doll tumbles after it: a cart that has to climb over a doll lying
+    // at the foot of the stairs gets through or stalls on the throw of a coin.
+    buildDemoCart(Vec3(-4, 11.2f, 0), 10);
+    DemoRagdoll doll = buildDemoRagdoll(Vec3(-9, 12.0f, 0), 15);
+    for (Rigidbody* part : doll.parts) part->addForce(Vec3(10, 3, 0), ForceMode::VelocityChange);
     // A weight on a weak hinge at the foot of the stairs: it tears loose when the cart hits it.
     GameObject* post = GameObject::create("Post");
     post->transform().setPosition(Vec3(26, 5.5f, 0));
