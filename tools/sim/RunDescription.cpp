@@ -34,6 +34,7 @@ RunDescription RunDescription::fromJson(const nlohmann::json& j) {
     d.seed = get<uint64_t>(j, "seed", d.seed);
     d.revival = get<std::string>(j, "revival", d.revival);
     d.endOnRest = get<bool>(j, "endOnRest", true);
+    d.slowMotion = get<bool>(j, "slowMotion", true);
     d.maxSeconds = get<double>(j, "maxSeconds", d.maxSeconds);
     if (!std::isfinite(d.power) || d.power < 0 || d.power > 1) throw DescriptionError("\"power\" must be within 0 and 1");
     if (d.revival != "ignore" && d.revival != "accept" && d.revival != "decline")

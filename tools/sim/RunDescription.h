@@ -31,6 +31,7 @@ struct RunDescription {
     double power = 0.5;
     uint64_t seed = 1;
     std::string revival = "ignore"; // the answer to the revival offer: "ignore", "accept", "decline"
+    bool slowMotion = true;         // the player's slow-motion setting
     bool endOnRest = true;          // false: keep simulating at rest until the time limit (benchmarks)
     std::vector<TimedInput> inputs;
     double maxSeconds = 200;        // safety stop, in seconds of real time of the run

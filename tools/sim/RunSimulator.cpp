@@ -15,6 +15,7 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Time.h"
 #include "platform/store/PreferenceStore.h"
+#include "progression/PlayerPersistentData.h"
 
 #include <cmath>
 #include <filesystem>
@@ -75,6 +76,7 @@ public:
         } unhook{&hud_};
 
         content::bootGame(catalogue_);
+        PlayerPersistentData::gInstance()->setSlow(d_.slowMotion);
         GameFlowData* hub = GameFlowData::gInstance();
         hub->levelPrefab = catalogue_.level(d_.level);
         if (!hub->levelPrefab) throw DescriptionError("no level named \"" + d_.level + "\"");
