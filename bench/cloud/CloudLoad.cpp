@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <latch>
 #include <map>
 #include <random>
 #include <thread>
@@ -23,6 +24,7 @@
 using namespace wd::cloud;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
+Clock::time_point gStart = Clock::now();
 
 namespace {
 
@@ -74,15 +76,33 @@ double percentile(std::vector<float>& v, double p) {
     return v[k];
 }
 
+// True for a 200 answer; the first failures are described on standard error.
+bool answered(const httplib::Result& r) {
+    if (r && r->status == 200) return true;
+    static std::atomic<int> shown{0};
+    if (shown++ < 5) {
+        if (r) std::cerr << "request failed: HTTP " << r->status << " " << r->body << "\n";
+        else
+            std::cerr << "request failed: " << httplib::to_string(r.error()) << " after "
+                      << std::chrono::duration<double>(Clock::now() - gStart).count() << " s\n";
+    }
+    return false;
+}
+
 using OpRunner = std::function<bool(Op op, PlayerLog& log, int player, std::mt19937& rng)>;
 
-PhaseResult runPhase(const std::string& name, const Options& o, std::vector<PlayerLog>& logs, const OpRunner& run) {
+// Every client first gets ready (connects), then all start together and run until the deadline or
+// until the shared request budget is spent.
+PhaseResult runPhase(const std::string& name, const Options& o, std::vector<PlayerLog>& logs, const OpRunner& run,
+                     const std::function<void()>& prepare) {
     std::atomic<long> budget{o.maxRequests};
-    auto deadline = Clock::now() + std::chrono::seconds(o.seconds);
-    auto start = Clock::now();
+    std::latch ready(o.clients + 1);
+    Clock::time_point deadline;
     std::vector<std::thread> threads;
     for (int p = 0; p < o.clients; ++p) {
         threads.emplace_back([&, p] {
+            if (prepare) prepare();
+            ready.arrive_and_wait();
             std::mt19937 rng(unsigned(p * 7919 + 17));
             std::uniform_int_distribution<int> pick(0, 99);
             while (Clock::now() < deadline && budget.fetch_sub(1) > 0) {
@@ -96,6 +116,9 @@ PhaseResult runPhase(const std::string& name, const Options& o, std::vector<Play
             }
         });
     }
+    deadline = Clock::now() + std::chrono::seconds(o.seconds) + std::chrono::milliseconds(50);
+    auto start = Clock::now();
+    ready.arrive_and_wait();
     for (auto& t : threads) t.join();
     PhaseResult result;
     result.name = name;
@@ -263,19 +286,26 @@ int main(int argc, char** argv) {
     // Phase 1: through the server.
     std::vector<PlayerLog> serverLogs(size_t(o.clients));
     thread_local std::unique_ptr<httplib::Client> client;
-    auto viaServer = [&](Op op, PlayerLog& log, int p, std::mt19937& rng) -> bool {
-        if (!client) {
-            client = std::make_unique<httplib::Client>("127.0.0.1", port);
-            client->set_keep_alive(true);
-            client->set_tcp_nodelay(true);
-            client->set_read_timeout(60, 0);
+    // Connect before the clock starts; a burst of 200 connections can overflow the listen queue,
+    // so a refused first request is simply tried again.
+    auto connect = [&] {
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        client->set_read_timeout(60, 0);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            auto r = client->Get("/v1/ping");
+            if (r && r->status == 200) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1)));
         }
+    };
+    auto viaServer = [&](Op op, PlayerLog& log, int p, std::mt19937& rng) -> bool {
         httplib::Headers auth{{"Authorization", "Bearer " + tokens[size_t(p)]}};
         const std::string& level = kLevels[rng() % kLevels.size()];
         std::string board = "/v1/documents/leadearboard/data/season1/";
         auto patch = [&](const std::string& path, const json& body) {
             auto r = client->Patch(path.c_str(), auth, body.dump(), "application/json");
-            return r && r->status == 200;
+            return answered(r);
         };
         std::string levelSegment = httplib::detail::encode_query_param(level);
         switch (op) {
@@ -303,7 +333,7 @@ int main(int argc, char** argv) {
         case BoardRead: {
             std::string path = "/v1/query/leadearboard/data/season1/top_score/" + levelSegment + "?orderBy=Score&limit=10";
             auto r = client->Get(path.c_str(), auth);
-            return r && r->status == 200;
+            return answered(r);
         }
         case Vote: {
             int level = int(rng() % kOnlineLevels);
@@ -322,7 +352,7 @@ int main(int argc, char** argv) {
         }
         }
     };
-    PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer);
+    PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer, connect);
     auto readOverHttp = [&](const std::string& path) -> json {
         httplib::Client reader("127.0.0.1", port);
         auto r = reader.Get(("/v1/documents/" + httplib::detail::encode_query_param(path)).c_str());
@@ -385,7 +415,7 @@ int main(int argc, char** argv) {
             return false;
         }
     };
-    PhaseResult straight = runPhase("database", o, directLogs, viaDatabase);
+    PhaseResult straight = runPhase("database", o, directLogs, viaDatabase, nullptr);
     auto readDirect = [&](const std::string& path) -> json {
         auto slash = path.rfind('/');
         std::optional<StoredDocument> d;

@@ -139,6 +139,7 @@ struct CloudServer::Impl {
         http.new_task_queue = [n = options.threads] { return new httplib::ThreadPool(size_t(n)); };
         http.set_payload_max_length(FileService::kMaxFileBytes + 64 * 1024);
         http.set_keep_alive_max_count(1000);
+        http.set_keep_alive_timeout(options.keepAliveSeconds);
         http.set_tcp_nodelay(true); // small JSON answers must not wait for delayed ACKs
         http.set_read_timeout(10, 0);
         http.set_write_timeout(10, 0);
@@ -237,6 +238,10 @@ struct CloudServer::Impl {
                      settings->update(body.value("settings", json::object()));
                      answer(res, 200, settings->settings());
                  }));
+        http.Post("/v1/admin/renormalise-ratings", guarded([this](const httplib::Request& req, httplib::Response& res) {
+                      requireAdmin(req);
+                      answer(res, 200, json{{"changed", documents->renormaliseRatings()}});
+                  }));
         http.Post("/v1/admin/close-season", guarded([this](const httplib::Request& req, httplib::Response& res) {
                       requireAdmin(req);
                       auto closed = closer->closeCurrent(unixNow());

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wd::cloud {
 
@@ -330,6 +331,21 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         answer = toJson(d);
     });
     return answer;
+}
+
+int64_t DocumentService::renormaliseRatings() {
+    int64_t changed = 0;
+    db_.transaction([&](SqlConnection& c) {
+        changed = 0;
+        for (auto& level : DocumentStore::query(c, "level_editor", "Time", std::numeric_limits<int64_t>::max())) {
+            if (level.fields.value("Rate", 0.0) <= 2.0) continue;
+            float popular = float(level.fields.value("Popular", int64_t(0)));
+            level.fields["Rate"] = double(3.0f + 2.0f * std::clamp(popular / 3000.0f, 0.0f, 1.0f));
+            DocumentStore::put(c, level, nowMicros());
+            ++changed;
+        }
+    });
+    return changed;
 }
 
 json DocumentService::remove(const Caller& caller, const DocumentPath& p) {

@@ -37,6 +37,10 @@ public:
     nlohmann::json query(const Caller& caller, const DocumentPath& collection, const std::string& orderBy,
                          int64_t limit);
 
+    // The ratings' maintenance step, for the admin: every level whose Rate is above 2 gets
+    // 3 + 2 x clamp(Popular / 3000, 0, 1). Answers how many levels changed.
+    int64_t renormaliseRatings();
+
     static nlohmann::json toJson(const StoredDocument& doc);
 
 private:

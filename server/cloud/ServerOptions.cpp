@@ -48,6 +48,7 @@ std::string ServerOptions::usage() {
            "  settings set KEY VALUE       set a remote setting\n"
            "  settings unset KEY           remove a remote setting\n"
            "  close-season                 close the current leaderboard season now\n"
+           "  renormalise-ratings          set every level rated above 2 to 3 + 2 x min(Popular / 3000, 1)\n"
            "\n"
            "Options:\n"
            "  --listen ADDR:PORT           address to listen on (default 127.0.0.1:8787)\n"
@@ -65,7 +66,8 @@ std::string ServerOptions::usage() {
            "unset, the file admin-token in the data folder (created with a random value on first start).\n"
            "Admin HTTP endpoints take it as 'Authorization: Bearer <credential>':\n"
            "  PUT  /v1/admin/settings      {\"settings\": {\"key\": \"value\" | null}}\n"
-           "  POST /v1/admin/close-season\n";
+           "  POST /v1/admin/close-season\n"
+           "  POST /v1/admin/renormalise-ratings\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::vector<std::string>* rest,

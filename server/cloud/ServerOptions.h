@@ -15,6 +15,7 @@ struct ServerOptions {
     int databaseConnections = 0;              // 0: as many as request threads, at most 64
     double tokenRate = 50, tokenBurst = 200;  // requests per second per device token
     double anonRate = 100, anonBurst = 400;   // requests per second per address without a token
+    int keepAliveSeconds = 5;                 // idle keep-alive connections close after this (and stop() waits for them)
     bool seasonTimer = true;
     int seasonCheckSeconds = 30;
 

@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "server/cloud/CloudServer.h"
 #include "server/cloud/Database.h"
+#include "server/cloud/DocumentService.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/SettingsService.h"
 
@@ -53,6 +54,10 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
         auto closed = closer.closeCurrent(unixNow());
         if (closed) std::cout << "closed season " << *closed << "\n";
         else std::cout << "no season was closed\n";
+        return 0;
+    }
+    if (command == "renormalise-ratings" && words.size() == 1) {
+        std::cout << "changed " << DocumentService(*db).renormaliseRatings() << " levels\n";
         return 0;
     }
     std::cerr << wd::cloud::ServerOptions::usage();

@@ -30,6 +30,7 @@ bool CloudSetup::Start(const std::string& option, const std::string& dataFolder,
         o.threads = 8;
         o.tokenRate = 0; // one player on their own machine
         o.anonRate = 0;
+        o.keepAliveSeconds = 1; // quitting the game waits for idle connections at most this long
         auto server = std::make_unique<wd::cloud::CloudServer>(o);
         if (!server->start(error)) return false;
         url = server->baseUrl();

@@ -41,6 +41,7 @@ protected:
         o.tokenRate = 0;
         o.anonRate = 0;
         o.seasonTimer = false;
+        o.keepAliveSeconds = 1;
         server_ = std::make_unique<cloud::CloudServer>(o);
         std::string error;
         ASSERT_TRUE(server_->start(&error)) << error;

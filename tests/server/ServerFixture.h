@@ -97,6 +97,7 @@ protected:
         o.tokenRate = 0; // unlimited unless a test asks
         o.anonRate = 0;
         o.seasonTimer = false;
+        o.keepAliveSeconds = 1;
         return o;
     }
 

@@ -122,3 +122,25 @@ TEST_P(ServerTest, ScoresGoOnlyToTheCurrentSeason) {
 }
 
 } // namespace wd::cloud::test
+
+namespace wd::cloud::test {
+
+TEST_P(ServerTest, RatingRenormalisationIsAnAdminStep) {
+    Device owner = newDevice();
+    std::string id = guid(8);
+    std::string path = "/v1/documents/level_editor/" + id;
+    ASSERT_EQ(call("PUT", path, json{{"fields", levelRecord(id)}}, owner.token).status, 200);
+    ASSERT_EQ(call("PATCH", path, json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 100}}})}},
+                   owner.token)
+                  .status,
+              200);
+    EXPECT_EQ(call("POST", "/v1/admin/renormalise-ratings", json::object(), owner.token).status, 401);
+    std::string admin;
+    std::ifstream(db_->folder() + "/admin-token") >> admin;
+    auto done = call("POST", "/v1/admin/renormalise-ratings", json::object(), admin);
+    ASSERT_EQ(done.status, 200);
+    EXPECT_EQ(done.body["changed"], 1);
+    EXPECT_FLOAT_EQ(float(call("GET", path).body["fields"]["Rate"].get<double>()), 3.0f + 2.0f * (100.0f / 3000.0f));
+}
+
+} // namespace wd::cloud::test
