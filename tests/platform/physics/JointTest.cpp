@@ -2,6 +2,7 @@
 
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsDemo.h"
 
 #include <cmath>
 #include <vector>
@@ -62,6 +63,37 @@ TEST_F(Joints, StrongSpringOnALightPartStaysStable) {
     }
     EXPECT_NEAR(hinge->angle(), 80.0f, 1.0f);
     EXPECT_LT(worst, 85.0f) << "no overshoot";
+}
+
+TEST_F(Joints, SpringPressingAPartAgainstAStopLetsItSleepAndDrivesOnWhenFreed) {
+    HingeJoint* hinge = arm();
+    // A fixed stop just above the arm's free end: the spring lifts the arm into it and keeps pushing.
+    GameObject* stop = GameObject::create("Stop");
+    stop->transform().setPosition(Vec3(1.0f, 10.5f, 0));
+    stop->addComponent<BoxCollider>(Vec3(0.4f, 0.5f, 1));
+    hinge->setSpring(JointSpring{200, 0, 90});
+    hinge->setUseSpring(true);
+    steps(100);
+    Rigidbody* part = hinge->getComponent<Rigidbody>();
+    EXPECT_LT(hinge->angle(), 30.0f) << "held by the stop";
+    EXPECT_TRUE(part->isSleeping()) << "a part held off its target at rest may sleep";
+    stop->destroy();
+    steps(1);
+    EXPECT_FALSE(part->isSleeping()) << "losing what it leant on wakes it";
+    steps(100);
+    EXPECT_NEAR(hinge->angle(), 90.0f, 1.0f) << "freed, it swings on to the target";
+}
+
+TEST_F(Joints, SprungDollLyingOnTheGroundFallsAsleep) {
+    ground(0);
+    DemoRagdoll doll = buildDemoRagdoll(Vec3(0, 2.0f, 0), 40);
+    doll.parts.front()->addForce(Vec3(2, 0, 0), ForceMode::VelocityChange);
+    steps(500);
+    for (Rigidbody* part : doll.parts) EXPECT_TRUE(part->isSleeping()) << part->gameObject().name();
+    // A kick wakes it and the springs work again.
+    doll.parts.front()->addForce(Vec3(0, 8, 0), ForceMode::VelocityChange);
+    steps(1);
+    for (Rigidbody* part : doll.parts) EXPECT_FALSE(part->isSleeping()) << part->gameObject().name();
 }
 
 TEST_F(Joints, DamperSlowsTheApproach) {
