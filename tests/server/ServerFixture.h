@@ -110,7 +110,12 @@ protected:
 
     Answer call(const std::string& method, const std::string& path, const json& body = json(),
                 const std::string& token = "") {
-        httplib::Client client("127.0.0.1", server_->port());
+        return callAt(server_->port(), method, path, body, token);
+    }
+
+    Answer callAt(int port, const std::string& method, const std::string& path, const json& body = json(),
+                  const std::string& token = "") {
+        httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(30, 0);
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);

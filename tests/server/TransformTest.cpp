@@ -52,6 +52,11 @@ TEST_P(ServerTest, VotesFollowTheGamesRatingArithmeticOnePlayerOnce) {
 }
 
 TEST_P(ServerTest, ConcurrentTransformsLoseNothing) {
+    // Two server processes in front of one database; players alternate between them.
+    CloudServer second(options());
+    std::string error;
+    ASSERT_TRUE(second.start(&error)) << error;
+    int ports[2] = {server_->port(), second.port()};
     Device owner = newDevice();
     std::string id = guid(5);
     std::string level = "/v1/documents/level_editor/" + id;
@@ -73,6 +78,9 @@ TEST_P(ServerTest, ConcurrentTransformsLoseNothing) {
                 int rating = 1 + (i + k) % 5;
                 double score = 100.0 * (i + 1) + k;
                 std::string run = "submission-" + std::to_string(i) + "-" + std::to_string(k);
+                int port = ports[(i + k) % 2];
+                auto call = [&](const std::string& method, const std::string& path, const json& body,
+                                const std::string& token) { return callAt(port, method, path, body, token); };
                 auto ok = [&](const Answer& a) {
                     if (a.status != 200 && failures++ == 0) ADD_FAILURE() << a.status << " " << a.body.dump();
                 };
