@@ -258,8 +258,9 @@ bool CloudServer::start(std::string* error) {
     auto& m = *impl_;
     try {
         if (m.options.database.empty() && !AtomicFile::ensureDirectory(m.options.dataFolder, error)) return false;
-        int connections = m.options.databaseConnections > 0 ? m.options.databaseConnections
-                                                            : std::min(m.options.threads, 64);
+        // SQLite connections are cheap; PostgreSQL's are not, and several processes share its limit.
+        int fallback = m.options.database.empty() ? std::min(m.options.threads, 64) : std::min(m.options.threads, 16);
+        int connections = m.options.databaseConnections > 0 ? m.options.databaseConnections : fallback;
         m.db = Database::open(m.options.databaseTarget(), size_t(connections));
     } catch (const StorageError& e) {
         if (error) *error = e.what();

@@ -12,7 +12,7 @@ struct ServerOptions {
     std::string dataFolder = "wreckdoll-cloud-data";
     std::string database;                     // "postgresql://..."; empty: SQLite file under dataFolder
     int threads = 64;                         // request threads
-    int databaseConnections = 0;              // 0: as many as request threads, at most 64
+    int databaseConnections = 0;              // 0: SQLite one per request thread (at most 64), PostgreSQL at most 16
     double tokenRate = 50, tokenBurst = 200;  // requests per second per device token
     double anonRate = 100, anonBurst = 400;   // requests per second per address without a token
     int keepAliveSeconds = 5;                 // idle keep-alive connections close after this (and stop() waits for them)

@@ -85,8 +85,13 @@ TEST_P(ServerTest, RequestRatesAreBoundedPerToken) {
     Device a = newDevice();
     Device b = newDevice();
     int refused = 0;
-    for (int i = 0; i < 30; ++i)
-        if (call("GET", "/v1/documents/user/" + a.id, json(), a.token).status == 429) ++refused;
+    for (int i = 0; i < 30; ++i) {
+        auto answer = call("GET", "/v1/documents/user/" + a.id, json(), a.token);
+        if (answer.status != 429) continue;
+        ++refused;
+        EXPECT_TRUE(answer.headers.count("Date"));
+        EXPECT_EQ(answer.headers.find("Retry-After")->second, "1");
+    }
     EXPECT_GE(refused, 15);
     // Another device still gets through: the limit is per token.
     EXPECT_EQ(call("GET", "/v1/documents/user/" + b.id, json(), b.token).status, 200);
