@@ -32,13 +32,14 @@ void Cloud::configure(const std::string& baseUrl, const std::string& cacheFile) 
         cache = LocalDocumentCache::open(cacheFile, &error);
         if (!cache) Log::error("Cloud cache unavailable (" + error + "); reads from the cache will fail");
     }
-    s.database = std::make_unique<CloudDatabase>(s.connection, std::move(cache));
+    // The same database object stays: operations still in flight keep a valid owner.
+    s.database->setCache(std::move(cache));
 }
 
 void Cloud::disable() {
     auto& s = state();
     s.connection.baseUrl.clear();
-    s.database = std::make_unique<CloudDatabase>(s.connection, nullptr);
+    s.database->setCache(nullptr);
 }
 
 bool Cloud::enabled() { return state().connection.enabled(); }

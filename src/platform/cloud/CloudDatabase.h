@@ -36,6 +36,7 @@ public:
                                               ReadSource source = ReadSource::Default);
 
     LocalDocumentCache* cache() { return cache_.get(); }
+    void setCache(std::unique_ptr<LocalDocumentCache> cache) { cache_ = std::move(cache); }
 
 private:
     Task<HttpResponse> send(const std::string& method, const std::string& target, const nlohmann::json& body);
