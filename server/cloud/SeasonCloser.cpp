@@ -96,6 +96,8 @@ std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onl
             DocumentStore::put(c, d, stamp);
             ++written;
         }
+        // The ended season's boards take no more writes, so their run ids are no longer needed.
+        c.query("DELETE FROM applied_runs WHERE substr(doc_path, 1, ?) = ?", {int64_t(base.size()), base});
         SeasonState::setCurrent(c, season + 1, stamp);
         SeasonState::setEndsAt(c, season + 1, nextMondayUtc(now));
         SeasonState::setState(c, "season_closed:" + std::to_string(season), std::to_string(now));

@@ -62,9 +62,17 @@ TEST_P(SeasonTest, ClosesOnMondayAndRanksEveryBoard) {
     craftWeek();
     playWeek();
 
+    auto runIds = [&] {
+        int64_t n = 0;
+        server_->database().withConnection(
+            [&](SqlConnection& c) { n = toInt(c.query("SELECT COUNT(*) FROM applied_runs")[0][0]); });
+        return n;
+    };
     EXPECT_EQ(server_->seasonCloser().closeDue(kMonday - 1), std::nullopt);
     EXPECT_EQ(season(), 1);
+    EXPECT_EQ(runIds(), 5);
     EXPECT_EQ(server_->seasonCloser().closeDue(kMonday), std::optional<int64_t>(1));
+    EXPECT_EQ(runIds(), 0);
     EXPECT_EQ(season(), 2);
     EXPECT_EQ(call("GET", "/v1/documents/leadearboard/config").body["fields"]["season"], 2);
 
