@@ -94,6 +94,7 @@ protected:
         o.dataFolder = db_->folder();
         o.database = db_->databaseOption();
         o.threads = 24;
+        o.databaseConnections = 8; // many test binaries share the cluster's connection limit
         o.tokenRate = 0; // unlimited unless a test asks
         o.anonRate = 0;
         o.seasonTimer = false;
