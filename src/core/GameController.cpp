@@ -504,8 +504,9 @@ void GameController::SetDismountData() {
             Prop* prop = placer->currentProp.get();
             props.push_back(prop ? prop->itemName : std::string());
         }
+    // Custom levels have no name of their own here: their summary carries none.
     std::optional<std::string> levelName;
-    if (level) levelName = level->levelName;
+    if (level && !level->levelName.empty()) levelName = level->levelName;
     DismountData data(wd::nrbf::DateTime::nowLocal(), levelName, lastDollName, lastVehicleName,
                       doll ? doll->savedPrefix : std::string(), doll ? doll->currentPose : 0, lastKitName, props, {},
                       float(score.totalScore));
