@@ -5,6 +5,7 @@
 #include "core/ISeasonalMissionController.h"
 #include "core/IServicesBridge.h"
 #include "core/IUnlockShopItemManager.h"
+#include "core/Kit.h"
 #include "core/Level.h"
 #include "core/StatsManager.h"
 #include "core/Vehicle.h"
@@ -350,4 +351,65 @@ TEST_F(ControllerTest, PropsArePlacedNamedAndRememberedPerLevel) {
     EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_Double Stairs"), "1-");
     gc->placeProp(99, level->placers[0]);
     EXPECT_EQ(level->placers[0]->currentProp.get(), nullptr) << "an unknown prop empties the placer";
+}
+
+namespace {
+// A kit with two uses that counts them down.
+struct TwoUseKit : Kit {
+    int useKit() override { return useCount > 0 ? --useCount : 0; }
+};
+} // namespace
+
+TEST_F(ControllerTest, TheUseButtonStaysWhileTheKitHasUsesLeft) {
+    auto kit = std::make_shared<ItemTemplate>();
+    kit->itemName = "Pinwheel";
+    kit->kind = SHOP_TYPE::KIT;
+    kit->prefab = {"KIT0", [](wd::GameObject& root) {
+                       auto* k = root.addComponent<TwoUseKit>();
+                       k->itemName = "Pinwheel";
+                       k->useCount = 2;
+                       k->partToAttach = "Chest";
+                   }};
+    catalogue.kits = {kit};
+    play("Flat Test");
+    gc->createKit(0);
+    EXPECT_EQ(gc->currentKit->gameObject().parent(), &doll()->getPart("Chest")->gameObject()) << "the kit sits on its part";
+    gc->createDoll(0);
+    EXPECT_EQ(gc->currentKit->gameObject().parent(), &doll()->getPart("Chest")->gameObject()) << "and moves to a new doll";
+    gc->startSimulate(0);
+    EXPECT_TRUE(gc->useKitButton.visible);
+    EXPECT_FALSE(gc->ejectButton.visible) << "no vehicle, no eject button";
+    gc->UseKit();
+    EXPECT_TRUE(gc->useKitButton.visible);
+    gc->UseKit();
+    EXPECT_FALSE(gc->useKitButton.visible);
+}
+
+TEST_F(ControllerTest, ExitsSetTheMenuPageAndLoadTheMenu) {
+    std::string loaded;
+    engine.scenes().registerScene("menu", [&] { loaded = "menu"; });
+    engine.scenes().registerScene("editor", [&] { loaded = "editor"; });
+    play("Flat Test");
+    gc->pauseGame();
+    gc->toLevels();
+    EXPECT_TRUE(hub()->loadLevelsList);
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f) << "game time returns to normal on the way out";
+    driver.step(1);
+    EXPECT_EQ(loaded, "menu");
+    EXPECT_EQ(GameController::instance(), nullptr) << "the gameplay scene is gone";
+    hub()->loadEditorLevel = true;
+    play("Flat Test");
+    gc->ClickToMenu();
+    EXPECT_FALSE(hub()->loadEditorLevel);
+    EXPECT_FALSE(hub()->loadLevelsList);
+    driver.step(1);
+    play("Flat Test");
+    gc->ClickOption();
+    EXPECT_TRUE(gc->isShowOption);
+    gc->ClickOption();
+    EXPECT_FALSE(gc->panelOption.visible);
+    gc->ClickReplay(); // without a scene loader: nothing
+    gc->ClickEditLevel();
+    driver.step(1);
+    EXPECT_EQ(loaded, "editor");
 }
