@@ -2,6 +2,7 @@
 
 #include "app/DemoRegistry.h"
 #include "app/GameWindow.h"
+#include "online/CloudSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -19,7 +20,16 @@
 DesktopApp::DesktopApp(AppOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+    CloudSetup::Stop(); // before the store: the cloud keeps the device token there
     if (wd::PreferenceStore::current() == prefs_.get()) wd::PreferenceStore::setCurrent(nullptr);
+}
+
+void DesktopApp::startCloud() {
+    std::string error;
+    if (CloudSetup::Start(options_.cloud, wd::DataFolder::path(), &error)) return;
+    // The game stays playable offline; online screens report the missing connection.
+    wd::Log::error("The cloud (" + options_.cloud + ") cannot start: " + error + "; playing offline");
+    CloudSetup::Start("off", wd::DataFolder::path(), &error);
 }
 
 bool DesktopApp::prepareData() {
@@ -56,6 +66,7 @@ struct SdlSession {
 int DesktopApp::run() {
     if (!prepareData()) return 2;
     wd::Log::info("Wreckdoll starting; data in " + wd::DataFolder::path() + ", cloud " + options_.cloud);
+    startCloud();
 
     std::string fontError;
     if (!wd::Fonts::available(&fontError)) {

@@ -8,7 +8,7 @@ class PreferenceStore;
 }
 
 // The desktop game: prepares the data folder, the log and the preference store, starts the
-// engine with its input, UI, audio and rendering systems, opens the window (or draws into memory
+// cloud (embedded, remote or off), the engine with its input, UI, audio and rendering systems, opens the window (or draws into memory
 // without a display), builds the demo or the game, and runs the main loop.
 class DesktopApp {
 public:
@@ -21,6 +21,7 @@ public:
 
 private:
     bool prepareData();
+    void startCloud();
     AppOptions options_;
     std::unique_ptr<wd::PreferenceStore> prefs_;
 };
