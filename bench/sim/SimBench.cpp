@@ -17,7 +17,7 @@ const content::Catalogue& catalogue() {
 void BM_DoubleStairsFull90sRun(benchmark::State& state) {
     sim::RunDescription d;
     d.level = "Double Stairs";
-    d.power = 0.5;
+    d.power = float(state.range(0)) / 100.0f;
     d.seed = 7;
     d.endOnRest = false;
     double simulated = 0;
@@ -28,7 +28,8 @@ void BM_DoubleStairsFull90sRun(benchmark::State& state) {
     }
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DoubleStairsFull90sRun)->Unit(benchmark::kMillisecond);
+// Power 0.5 (bones break) and 1.0 (limbs come off and fly about).
+BENCHMARK(BM_DoubleStairsFull90sRun)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // A run as a player has it: launched, tumbling, at rest, the revival offer running out.
 void BM_DoubleStairsRunToItsEnd(benchmark::State& state) {
