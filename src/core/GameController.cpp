@@ -453,6 +453,9 @@ wd::Vec3 GameController::hipPosition() const {
 }
 
 void GameController::endGame() {
+    // A run ends once: a second end (a late refuse click, a late advertisement) would feed the
+    // statistics, missions and leaderboards twice.
+    if (_currentState == GAMESTATE::POSTGAME) return;
     stopCountEndgame();
     stopCountRevival();
     Doll* doll = currentDoll.get();

@@ -271,6 +271,10 @@ TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     EXPECT_EQ(d.PropNames, (std::vector<std::string>{""}));
     EXPECT_EQ(d.Score, 1234.0f);
     EXPECT_EQ(wd::Prefs::getInt("UnlockMission:DOLL:1"), 0) << "1234 does not beat the mission's 5000";
+    log.calls.clear();
+    gc->noThanksRevival(); // a late refuse click
+    EXPECT_FALSE(log.has("ach0=1")) << "the run ended once";
+    EXPECT_EQ(StatsManager::STAT_totalDismount(), 1);
 }
 
 TEST_F(ControllerTest, ALockedSeasonTakesNoScores) {
