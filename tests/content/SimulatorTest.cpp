@@ -42,11 +42,27 @@ TEST(Simulator, AStrongLaunchDownDoubleStairsBreaksBones) {
     EXPECT_EQ(run["timeline"].back()["state"], "POSTGAME");
 }
 
-TEST(Simulator, ABrutalLaunchTearsALimbOff) {
-    const nlohmann::json run = sim::playRun(example("double-stairs-brutal.json"), catalogue());
-    EXPECT_FALSE(run["doll_run"]["listTearedPart"].empty());
-    EXPECT_GT(run["score"]["DISMEMBER"].get<int64_t>(), 0);
-    EXPECT_EQ(run["endReason"], "revival declined");
+// Over several seeds, so that the check holds the tuning rather than one chaotic tumble.
+TEST(Simulator, StrongLaunchesBreakBonesAndBrutalOnesTearLimbsOff) {
+    int strongBreaks = 0, brutalTears = 0, strongTears = 0;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        sim::RunDescription d;
+        d.seed = seed;
+        d.revival = "decline";
+        d.power = 0.5;
+        const nlohmann::json strong = sim::playRun(d, catalogue());
+        strongBreaks += strong["doll_run"]["totalBoneBreaks"].get<int>() > 0;
+        strongTears += !strong["doll_run"]["listTearedPart"].empty();
+        d.power = 1.0;
+        const nlohmann::json brutal = sim::playRun(d, catalogue());
+        brutalTears += !brutal["doll_run"]["listTearedPart"].empty();
+        if (!brutal["doll_run"]["listTearedPart"].empty()) {
+            EXPECT_GT(brutal["score"]["DISMEMBER"].get<int64_t>(), 0);
+        }
+    }
+    EXPECT_EQ(strongBreaks, 6) << "every strong launch breaks bones";
+    EXPECT_LE(strongTears, 2) << "and seldom tears anything off";
+    EXPECT_GE(brutalTears, 3) << "most brutal launches tear a part off";
 }
 
 TEST(Simulator, InputsArriveAtTheirTimes) {
