@@ -100,14 +100,23 @@ public:
             if (wd::Input::getKeyDown(wd::Key::Y)) gc->Revival();
             if (wd::Input::getKeyDown(wd::Key::N)) gc->noThanksRevival();
         }
-        if (power) {
-            const int percent = int(std::lround(value * 100));
-            power->setText(state == GAMESTATE::PREGAME_READY ? "Power [F5A623]" + std::to_string(percent) + "%[-]"
-                                                            : "[96A0B6]" + std::string(toString(state)) + "[-]");
-        }
+        if (power) power->setText(statusText(state));
     }
 
 private:
+    std::string statusText(GAMESTATE state) const {
+        switch (state) {
+        case GAMESTATE::PREGAME_READY:
+        case GAMESTATE::PREGAME_PROPS:
+            return "Power [F5A623]" + std::to_string(int(std::lround(value * 100))) + "%[-]";
+        case GAMESTATE::SIMULATING: return "";
+        case GAMESTATE::PAUSE: return "Paused: [F5A623]P[-] to go on";
+        case GAMESTATE::POSTGAME: return "Run over: [F5A623]R[-] to try again";
+        case GAMESTATE::JUST_LOADED: return "";
+        }
+        return "";
+    }
+
     void launch(GameController* gc, float amount) {
         down = false;
         side = 0;
@@ -165,7 +174,7 @@ void buildGameplayWindowScene() {
     gc->lbCount.setText = [count](const std::string& t) { count->setText(t); };
     count->gameObject().setActive(false);
     wd::Label* hint = label(r, "Hint", wd::UIAnchor::Side::Bottom, {0, 40},
-                            GameFlowData::Text("holdtolaunch") + "   [96A0B6]Left/Right pose, R again, P pause[-]", theme.smallSize);
+                            GameFlowData::Text("holdtolaunch") + "    [F5A623]Left/Right[-] pose   [F5A623]R[-] again   [F5A623]P[-] pause", theme.smallSize);
     (void)hint;
     auto* keys = wd::GameObject::create("GameplayKeys")->addComponent<GameplayKeys>();
     keys->power = label(r, "Power", wd::UIAnchor::Side::Bottom, {0, 90}, "Power 0%", theme.headingSize);
