@@ -1,17 +1,12 @@
 #include "server/cloud/ServerOptions.h"
 
-#include <charconv>
+#include "platform/base/ArgumentList.h"
 
 namespace wd::cloud {
 
 namespace {
-bool parseInt(const std::string& text, int& out, int lo, int hi) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
+using wd::ArgumentList;
+constexpr auto parseInt = &ArgumentList::parseInt;
 
 bool parseListen(const std::string& text, std::string& host, int& port) {
     std::string h, p;
@@ -78,13 +73,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         if (error) *error = why;
         return std::nullopt;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
+    ArgumentList list(args);
+    auto value = [&](std::string& out) { return list.value(out); };
+    while (list.next()) {
+        const std::string& a = list.current();
         std::string v;
         if (a == "--listen") {
             if (!value(v) || !parseListen(v, o.host, o.port)) return fail("--listen needs ADDR:PORT");

@@ -1,13 +1,8 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
+#include "platform/base/ArgumentList.h"
 
 namespace {
-
-bool parseInt(const std::string& s, int& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
 
 bool validCloudUrl(const std::string& url) {
     for (const char* scheme : {"http://", "https://"})
@@ -35,13 +30,11 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         if (error) *error = message;
         return std::nullopt;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
+    wd::ArgumentList list(args);
+    auto value = [&](std::string& out) { return list.value(out); };
+    auto parseInt = [](const std::string& text, int& out) { return wd::ArgumentList::parseInt(text, out); };
+    while (list.next()) {
+        const std::string& a = list.current();
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -69,7 +62,7 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             if (!value(v) || !parseInt(v, o.frames) || o.frames < 1) return fail("--frames needs a whole number of at least 1");
         } else if (a == "--demo") {
             o.demo = "";
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.demo = args[++i];
+            if (list.optionalValue(v)) o.demo = v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
