@@ -19,7 +19,7 @@ std::string AppOptions::usage() {
            "  --window WxH          window size in pixels (default 1280x720)\n"
            "  --screenshot FILE     write what the window shows as a PNG after --frames frames, then exit\n"
            "  --frames N            run N frames, then exit\n"
-           "  --demo [NAME]         show a demo scene (default: main)\n"
+           "  --demo [NAME]         show a demo scene instead of the game (default: main)\n"
            "  --headless            draw into memory without a window (needs --frames)\n"
            "  --help                show this help\n";
 }

@@ -37,7 +37,8 @@ public:
     const Demo* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
-    static constexpr const char* kDefault = "main";
+    static constexpr const char* kDefault = "main";  // what --demo without a name shows
+    static constexpr const char* kGame = "gameplay"; // what the game starts with, without --demo
 
 private:
     std::map<std::string, Demo> demos_;

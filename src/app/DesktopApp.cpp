@@ -75,7 +75,9 @@ int DesktopApp::run() {
     }
 
     registerBuiltInDemos(DemoRegistry::instance());
-    const std::string demoName = options_.demo && !options_.demo->empty() ? *options_.demo : DemoRegistry::kDefault;
+    const std::string demoName = !options_.demo              ? DemoRegistry::kGame
+                                 : options_.demo->empty() ? DemoRegistry::kDefault
+                                                          : *options_.demo;
     const DemoRegistry::Demo* demo = DemoRegistry::instance().find(demoName);
     if (!demo) {
         std::cerr << "wreckdoll: no demo named \"" << demoName << "\". Demos:";
