@@ -51,6 +51,15 @@ void Engine::removeSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+template <class F>
+void Engine::forEachSystem(F&& call) {
+    // Game code reached from a system (physics callbacks, UI handlers) may add or remove systems:
+    // walk a snapshot, skipping any removed on the way; one added starts with the next phase.
+    const std::vector<EngineSystem*> snapshot = systems_;
+    for (EngineSystem* s : snapshot)
+        if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) call(s);
+}
+
 void Engine::runFrame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     inFrame_ = true;
@@ -65,8 +74,7 @@ void Engine::runFrame(double realSeconds) {
     t.time += gameDelta;
     t.accumulator += gameDelta;
 
-    auto systems = systems_; // a system may add or remove systems
-    for (EngineSystem* s : systems) s->beginFrame();
+    forEachSystem([](EngineSystem* s) { s->beginFrame(); });
     MainThread::drain();
     scenes_.advance();
 
@@ -78,12 +86,12 @@ void Engine::runFrame(double realSeconds) {
 
     scene_.runPendingStarts();
     scene_.dispatchLateUpdate();
-    for (EngineSystem* s : systems_) s->afterLateUpdate();
-    for (EngineSystem* s : systems_) s->render();
+    forEachSystem([](EngineSystem* s) { s->afterLateUpdate(); });
+    forEachSystem([](EngineSystem* s) { s->render(); });
 
     routines_.runEndOfFrameWaits();
     t.endOfFrameCount++;
-    for (EngineSystem* s : systems_) s->endFrame();
+    forEachSystem([](EngineSystem* s) { s->endFrame(); });
 
     scene_.flushDestroyed();
     inFrame_ = false;
@@ -108,7 +116,7 @@ void Engine::runFixedSteps() {
         t.deltaTime = dt;
         scene_.runPendingStarts();
         scene_.dispatchFixedUpdate();
-        for (EngineSystem* s : systems_) s->fixedStep(dt);
+        forEachSystem([dt](EngineSystem* s) { s->fixedStep(dt); });
         routines_.runFixedStepWaits();
         t.inFixedStep = false;
         ++steps;

@@ -61,6 +61,8 @@ public:
 
 private:
     void runFixedSteps();
+    template <class F>
+    void forEachSystem(F&& call);
 
     // Order matters: the scene goes before the scheduler its components stop routines in.
     TimeState time_;
