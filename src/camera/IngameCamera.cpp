@@ -12,6 +12,14 @@
 
 #include <algorithm>
 
+namespace {
+// The shake draws from its own numbers, so a shaking view never changes how a run plays out.
+wd::RandomSource& shakeRandom() {
+    static wd::RandomSource random(0x5ea4e);
+    return random;
+}
+} // namespace
+
 IngameCamera* IngameCamera::create(wd::Vec3 position, float orthographicSize) {
     wd::GameObject* cameraObject = wd::GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");
@@ -92,8 +100,8 @@ void IngameCamera::stepFollow(float dt) {
     _newPosition = wd::smoothDamp(current, goal, _velocity, _time, dt);
     _newPosition.z = current.z; // the camera never changes depth
     if (_shakeStrength > 0 && wd::Time::timeScale() > 0) {
-        _newPosition.x += wd::Random::range(-_shakeStrength, _shakeStrength);
-        _newPosition.y += wd::Random::range(-_shakeStrength, _shakeStrength);
+        _newPosition.x += shakeRandom().range(-_shakeStrength, _shakeStrength);
+        _newPosition.y += shakeRandom().range(-_shakeStrength, _shakeStrength);
     }
     _transform->setPosition(_newPosition);
     const float lag = glm::length(wd::Vec2(_newPosition) - wd::Vec2(goal));

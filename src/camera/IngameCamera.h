@@ -21,7 +21,7 @@ public:
     static constexpr float _zoom = 0.2f; // size gain per world unit of lag
 
     // The scene's main camera object with this component, at `position` with `orthographicSize`.
-    static IngameCamera* create(wd::Vec3 position = {4, 42, -10}, float orthographicSize = 9);
+    static IngameCamera* create(wd::Vec3 position = {4, 42, -10}, float orthographicSize = 14);
     static IngameCamera* instance() { return Instance(); }
 
     GameController* gc = nullptr; // the scene's controller when none is wired

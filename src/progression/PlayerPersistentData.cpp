@@ -51,8 +51,12 @@ void PlayerPersistentData::setSound(bool on) { wd::Prefs::setInt("Sound", on ? 1
 bool PlayerPersistentData::Slow() const { return wd::Prefs::getInt("Slow", 1) == 1; }
 void PlayerPersistentData::setSlow(bool on) { wd::Prefs::setInt("Slow", on ? 1 : 0); }
 
+bool PlayerPersistentData::Blood() const { return wd::Prefs::getInt("Blood", 1) == 1; }
+void PlayerPersistentData::setBlood(bool on) { wd::Prefs::setInt("Blood", on ? 1 : 0); }
+
 bool PlayerPersistentData::soundOn() { return wd::Prefs::getInt("Sound", 1) == 1; }
 bool PlayerPersistentData::slowOn() { return wd::Prefs::getInt("Slow", 1) == 1; }
+bool PlayerPersistentData::bloodOn() { return wd::Prefs::getInt("Blood", 1) == 1; }
 
 std::vector<std::string> PlayerPersistentData::BestScore() const {
     return split(wd::Prefs::getString("BestScore", " 0:0"), '-');

@@ -26,6 +26,9 @@ public:
     void setSound(bool on);
     bool Slow() const;
     void setSlow(bool on);
+    // Blood and splats of hits and torn parts; off leaves dust, sparks and the other effects.
+    bool Blood() const;
+    void setBlood(bool on);
 
     std::vector<std::string> BestScore() const;
     void setBestScore(const std::vector<std::string>& entries);
@@ -43,7 +46,8 @@ public:
     float GetTotalLevelScore(int32_t levelId) const;
     void AddTotalLevelScore(int32_t levelId, float amount);
 
-    // Sound and slow-motion switches, read safely when no profile exists (both default on).
+    // Sound, slow-motion and blood switches, read safely when no profile exists (all default on).
     static bool soundOn();
     static bool slowOn();
+    static bool bloodOn();
 };

@@ -28,6 +28,11 @@ float pick(RandomSource& r, const FloatRange& range) { return range.min == range
 
 Vec2 ParticleSystem::gravity{0.0f, -9.81f};
 
+uint64_t ParticleSystem::nextSeed() {
+    static RandomSource seeds(0x9a271c1e5);
+    return uint64_t(seeds.nextU32()) << 1 | 1;
+}
+
 void ParticleSystem::setWorldQuery(WorldQuery query) { worldQuery() = std::move(query); }
 
 void ParticleSystem::awake() {

@@ -123,7 +123,9 @@ private:
 
     std::vector<Particle> particles_;
     std::shared_ptr<Image> defaultImage_; // kept while drawing: its texture must outlive the batch
-    RandomSource random_{uint64_t(Random::source().nextU32()) << 1 | 1};
+    RandomSource random_{nextSeed()};
+    // Seeds from a source of their own: effects never draw from the game's random numbers.
+    static uint64_t nextSeed();
     bool playing_ = false;
     float elapsed_ = 0;
     float emitDebt_ = 0;
