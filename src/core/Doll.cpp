@@ -5,9 +5,11 @@
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
+#include "core/IGameSounds.h"
 #include "core/Ground.h"
 #include "core/Vehicle.h"
 #include "core/VehiclePart.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/base/Random.h"
@@ -70,7 +72,14 @@ void Doll::awake() {
         subscriptions_.push_back(s);
         if (!object.getComponent<DontGoThroughThings>()) object.addComponent<DontGoThroughThings>()->layerMask = groundLayer;
         parts[object.name()] = part;
+        // The part's own pair of sources: child 0 plays its hits, child 1 its bone breaks.
+        wd::GameObject* audio = wd::GameObject::create("DollAudio", &object.transform());
+        wd::GameObject::create("Hit", &audio->transform())->addComponent<wd::AudioSource>();
+        wd::GameObject::create("BoneBreak", &audio->transform())->addComponent<wd::AudioSource>();
+        part->setAudioComponent(*audio);
     }
+    scream = gameObject().addComponent<wd::AudioSource>();
+    ouch = gameObject().addComponent<wd::AudioSource>();
     hip = findPart("Hip");
     checkGD.clear();
     holderJoints.clear();
@@ -277,15 +286,22 @@ void Doll::IngnoreCollider(wd::Collider& collider) {
 }
 
 void Doll::Scream() {
+    if (scream && !scream->isPlaying()) screaming = false;
     if (!allowSound || !PlayerPersistentData::soundOn() || screaming || contains(listTearedPart, "Head")) return;
     screaming = true;
     onSound("scream");
+    playOwnSource(scream, screamClip, true);
 }
 
-void Doll::StopScream() { screaming = false; }
+void Doll::StopScream() {
+    screaming = false;
+    if (scream && scream->isPlaying()) scream->stop();
+}
 
 void Doll::OnGameTimeChange(float timeScale) {
     pitch = timeScale;
+    if (scream) scream->pitch = timeScale;
+    if (ouch) ouch->pitch = timeScale;
     for (auto& [name, part] : parts) part->ChangePitch(timeScale);
 }
 
@@ -296,7 +312,10 @@ void Doll::addScore(int64_t amount, SCORE_TYPE type) {
 }
 
 void Doll::OnPartHit(int damage, DollPart* part) {
-    if (PlayerPersistentData::soundOn() && (part->name() == "Head" || part->name() == "Chest") && allowSound) onSound("ouch");
+    if (PlayerPersistentData::soundOn() && (part->name() == "Head" || part->name() == "Chest") && allowSound) {
+        onSound("ouch");
+        playOwnSource(ouch, ouchClip, true);
+    }
     addScore(damage, SCORE_TYPE::DAMAGE);
 }
 

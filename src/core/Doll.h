@@ -14,6 +14,7 @@ class DollAnima;
 class GameController;
 class Vehicle;
 namespace wd {
+class AudioSource;
 class Collider;
 class FixedJoint;
 } // namespace wd
@@ -76,6 +77,9 @@ public:
     wd::Event<const std::string&> onSound;
     bool screaming = false;
     float pitch = 1;
+    wd::AudioSource* scream = nullptr;
+    wd::AudioSource* ouch = nullptr;
+    std::string ouchClip = "ouch", screamClip = "scream";
 
     DollPart* getPart(const std::string& name) const;  // logs an error for a name the doll lacks
     DollPart* findPart(const std::string& name) const; // null for a name the doll lacks

@@ -5,6 +5,8 @@
 #include "core/GameTimeManager.h"
 #include "common/Hook.h"
 #include "core/IGameParticles.h"
+#include "core/IGameSounds.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
@@ -36,6 +38,7 @@ void DollPart::awake() {
     rigidbody = getComponent<wd::Rigidbody>();
     if (wd::HingeJoint* joint = partHingeJoint.get()) {
         teared = false;
+        jointAnchor = joint->anchor();
         if (wd::Rigidbody* body = joint->connectedBody()) connected.reset(body->getComponent<DollPart>());
     }
 }
@@ -83,7 +86,10 @@ void DollPart::Damage(int damage, const wd::Vec3& position) {
 void DollPart::showHit() {
     lerping = hitTime;
     tint(hitColor);
-    if (doll && doll->allowSound && PlayerPersistentData::soundOn()) doll->onSound("hit");
+    if (doll && doll->allowSound && PlayerPersistentData::soundOn()) {
+        doll->onSound("hit");
+        playOwnSource(hitAudio, "hit", false);
+    }
 }
 
 void DollPart::showBone() {
@@ -92,7 +98,10 @@ void DollPart::showBone() {
         if (GameTimeManager* time = GameTimeManager::instance()) time->slowTime(boneShowTime);
     if (boneRoutine_) stopRoutine(boneRoutine_);
     boneRoutine_ = startRoutine(boneDisplay());
-    if (doll->allowSound && PlayerPersistentData::soundOn()) doll->onSound("bonebreak");
+    if (doll->allowSound && PlayerPersistentData::soundOn()) {
+        doll->onSound("bonebreak");
+        playOwnSource(boneBreakAudio, "bonebreak", true);
+    }
 }
 
 wd::Routine DollPart::boneDisplay() {
@@ -130,4 +139,14 @@ void DollPart::IgnoreCollider(wd::Collider& collider) {
     if (doll) doll->IngnoreCollider(collider);
 }
 
-void DollPart::ChangePitch(float value) { pitch = value; }
+void DollPart::ChangePitch(float value) {
+    pitch = value;
+    if (hitAudio) hitAudio->pitch = value;
+    if (boneBreakAudio) boneBreakAudio->pitch = value;
+}
+
+void DollPart::setAudioComponent(wd::GameObject& audioComponent) {
+    const auto& children = audioComponent.transform().children();
+    hitAudio = children.size() > 0 ? children[0]->gameObject().getComponent<wd::AudioSource>() : nullptr;
+    boneBreakAudio = children.size() > 1 ? children[1]->gameObject().getComponent<wd::AudioSource>() : nullptr;
+}

@@ -9,6 +9,7 @@
 
 class Doll;
 namespace wd {
+class AudioSource;
 class Collider;
 class HingeJoint;
 class Rigidbody;
@@ -36,6 +37,9 @@ public:
     wd::Event<int, DollPart*> OnBoneBreak;
     wd::Event<DollPart*> OnTear;
     float pitch = 1; // of the hit and bone-break sounds
+    wd::AudioSource* hitAudio = nullptr;
+    wd::AudioSource* boneBreakAudio = nullptr;
+    wd::Vec3 jointAnchor{0, 0, 0}; // where its joint holds it, in its own space: the stump's end
 
     int minDamage() const;
     const std::string& name() const;
@@ -48,6 +52,8 @@ public:
     void SetSpring(float springForce, float damper);
     void IgnoreCollider(wd::Collider& collider);
     void ChangePitch(float pitch);
+    // The hit and bone-break sounds: the audio sources of children 0 and 1 of `audioComponent`.
+    void setAudioComponent(wd::GameObject& audioComponent);
     bool isTorn() const;
 
     void awake() override;

@@ -7,6 +7,7 @@
 #include "core/ICustomLevelLoader.h"
 #include "core/IGameParticles.h"
 #include "core/IIngameCamera.h"
+#include "core/IGameSounds.h"
 #include "core/IIngameShop.h"
 #include "core/IIngameUI.h"
 #include "core/ILeaderBoardManager.h"
@@ -433,8 +434,8 @@ wd::Task<> GameController::Revival() {
     stopCountRevival();
     co_await wd::realSeconds(0.5);
     if (!self) co_return;
-    // The thunder plays through the scene's audio once sound exists; the setting gates it.
-    if (PlayerPersistentData::soundOn() && onLightningSound) onLightningSound();
+    if (PlayerPersistentData::soundOn())
+        if (auto* sounds = Hook<IGameSounds>::get()) sounds->PlaySound("thunder", hipPosition());
     co_await wd::realSeconds(0.5);
     if (!self) co_return;
     if (auto* particles = Hook<IGameParticles>::get()) particles->showLightning(hipPosition());

@@ -102,8 +102,6 @@ public:
     void ClickReplay();
     void ClickOption();
 
-    // The revival thunder, bound to the scene's audio source.
-    std::function<void()> onLightningSound;
     // The summary of the last finished run (also handed to the replay list).
     std::optional<DismountData> lastDismount;
 

@@ -3,10 +3,13 @@
 #include "camera/IngameCamera.h"
 #include "camera/Screenshot.h"
 #include "content/Catalogue.h"
+#include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
+#include "core/GameParticlesManager.h"
+#include "core/GameSounds.h"
 #include "core/IngameUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -28,6 +31,8 @@ void buildGameplay() {
     const BackgroundColor look = CustomizeManager::backgroundColor();
     sky->top = look.gradientTop;
     sky->bottom = look.gradientBot;
+    GameParticlesManager::create();
+    GameSounds::create(content::assetsDir() + "/sounds")->PlayMusic(CustomizeManager::backgroundMusic().clip);
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
 }
