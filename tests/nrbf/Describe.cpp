@@ -14,6 +14,7 @@ public:
         for (unsigned char c : text) out_ << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
         return *this;
     }
+    Line& s(const wd::SharedString& text) { return s(text.str()); }
     Line& s(const std::optional<std::string>& text) {
         if (!text) {
             out_ << " -";
@@ -47,14 +48,25 @@ std::string describe(const EditorMap& m) {
     std::string image(m.image.begin(), m.image.end());
     std::string text = Line("L").n(m.time.raw).s(m.mapName).v(m.dollPostion).v(m.camPos).f(m.camOrthor).v(m.boundX).v(m.boundY)
                            .s(image).b(m.isInvalid).b(m.canUpload).n(m.param.size()).str();
-    for (const auto& p : m.param)
+    for (const auto& entry : m.param) {
+        if (!entry) {
+            text += "N\n";
+            continue;
+        }
+        const auto& p = *entry;
         text += Line("O").n(p.id).s(p.objectName).v(p.pos).f(p.angle).v(p.baseScale).v(p.scale).b(p.isStaticObject).n(p.speed).str();
+    }
     return text;
 }
 
 std::string describe(const Replay& r) {
     std::string text = Line("R").n(r.Curves.size()).n(r.Events.size()).str();
-    for (const auto& c : r.Curves) {
+    for (const auto& entry : r.Curves) {
+        if (!entry) {
+            text += "N\n";
+            continue;
+        }
+        const auto& c = *entry;
         Line line("C");
         line.s(c.GameObjectPath);
         if (c.Type.fullName.empty()) line.s(std::optional<std::string>()).s(std::optional<std::string>());
@@ -63,7 +75,12 @@ std::string describe(const Replay& r) {
         for (const auto& k : c.Keys) line.f(k.Time).f(k.Value);
         text += line.str();
     }
-    for (const auto& e : r.Events) {
+    for (const auto& entry : r.Events) {
+        if (!entry) {
+            text += "N\n";
+            continue;
+        }
+        const auto& e = *entry;
         Line line("E");
         line.f(e.Time).s(e.GameObjectPath).s(e.MethodName);
         struct Visitor {
@@ -78,7 +95,7 @@ std::string describe(const Replay& r) {
                 std::memcpy(&bits, &v, 8);
                 l.n("f64").n(bits);
             }
-            void operator()(const std::string& v) { l.n("str").s(v); }
+            void operator()(const wd::SharedString& v) { l.n("str").s(v); }
             void operator()(CustomVector2 v) { l.n("v2").v(v); }
             void operator()(CustomVector3 v) { l.n("v3").v(v); }
         };

@@ -66,6 +66,7 @@ uint32_t GraphBuilder::array(RecordType form, MemberType element, uint32_t count
     n.info = uint32_t(graph_.arrays.size() - 1);
     n.first = uint32_t(graph_.values.size());
     n.count = count;
+    n.bytes = count;
     graph_.values.resize(graph_.values.size() + count);
     graph_.nodes.push_back(n);
     return uint32_t(graph_.nodes.size() - 1);
