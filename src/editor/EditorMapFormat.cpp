@@ -45,7 +45,7 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
         const EditorObjectParameter& p = *map.param[i];
         uint32_t o = b.object(objectClass);
         b.set(o, 0, Value::ofInt32(p.id));
-        b.set(o, 1, b.text(p.objectName.view()));
+        b.set(o, 1, b.sharedText(p.objectName));
         b.set(o, 2, CustomVectorFormat::make(b, v2, p.pos));
         b.set(o, 3, Value::ofSingle(p.angle));
         b.set(o, 4, CustomVectorFormat::make(b, v3, p.baseScale));

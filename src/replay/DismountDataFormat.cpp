@@ -27,7 +27,7 @@ uint32_t build(GraphBuilder& b, const DismountData& d) {
     b.set(root, 5, Value::ofInt32(d.PoseIndex));
     b.set(root, 6, b.text(d.KitName));
     uint32_t props = b.array(RecordType::ArraySingleString, MemberType::ofString(), uint32_t(d.PropNames.size()));
-    for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.text(d.PropNames[i].view()));
+    for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.sharedText(d.PropNames[i]));
     b.set(root, 7, Value::ofNode(props));
     b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
     b.set(root, 9, Value::ofSingle(d.Score));

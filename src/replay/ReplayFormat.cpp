@@ -70,9 +70,9 @@ public:
 private:
     uint32_t curve(const ReplayCurve& c) {
         uint32_t o = b_.object(curveClass_);
-        b_.set(o, 0, b_.text(c.GameObjectPath.view()));
+        b_.set(o, 0, b_.sharedText(c.GameObjectPath));
         b_.set(o, 1, c.Type.fullName.empty() ? Value::null() : Value::ofNode(typeObject(c.Type)));
-        b_.set(o, 2, b_.text(c.PropertyName.view()));
+        b_.set(o, 2, b_.sharedText(c.PropertyName));
         uint32_t count = uint32_t(c.Keys.size());
         uint32_t items;
         if (count == 0) {
@@ -107,8 +107,8 @@ private:
     uint32_t event(const ReplayEvent& e) {
         uint32_t o = b_.object(eventClass_);
         b_.set(o, 0, Value::ofSingle(e.Time));
-        b_.set(o, 1, b_.text(e.GameObjectPath.view()));
-        b_.set(o, 2, b_.text(e.MethodName.view()));
+        b_.set(o, 1, b_.sharedText(e.GameObjectPath));
+        b_.set(o, 2, b_.sharedText(e.MethodName));
         b_.set(o, 3, parameter(e.MethodParameter));
         return o;
     }
@@ -122,7 +122,7 @@ private:
             Value operator()(int64_t v) { return Value::ofInt64(v); }
             Value operator()(float v) { return Value::ofSingle(v); }
             Value operator()(double v) { return Value::ofDouble(v); }
-            Value operator()(const wd::SharedString& v) { return m.b_.text(v.view()); }
+            Value operator()(const wd::SharedString& v) { return m.b_.sharedText(v); }
             Value operator()(CustomVector2 v) { return CustomVectorFormat::make(m.b_, m.vector2_, v, true); }
             Value operator()(CustomVector3 v) { return CustomVectorFormat::make(m.b_, m.vector3_, v, true); }
         };

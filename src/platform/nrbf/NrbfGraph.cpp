@@ -14,7 +14,7 @@ uint32_t GraphBuilder::addClass(ClassInfo info) {
 }
 
 uint32_t GraphBuilder::string(std::string_view text) {
-    auto found = interned_.find(std::string(text));
+    auto found = interned_.find(text);
     if (found != interned_.end()) return found->second;
     uint32_t node = uniqueString(text);
     interned_.emplace(std::string(text), node);
@@ -75,6 +75,8 @@ uint32_t GraphBuilder::array(RecordType form, MemberType element, uint32_t count
 Graph GraphBuilder::finish(uint32_t root) {
     graph_.root = root;
     interned_.clear();
+    shared_.clear();
+    keepAlive_.clear();
     return std::move(graph_);
 }
 

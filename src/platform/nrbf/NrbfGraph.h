@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/SharedString.h"
 #include "platform/nrbf/NrbfTypes.h"
 
 namespace wd::nrbf {
@@ -222,6 +223,15 @@ public:
     // A single-dimension array of `count` null elements.
     uint32_t array(RecordType form, MemberType element, uint32_t count);
     Value text(std::string_view s) { return Value::ofNode(string(s)); }
+    // A shared text is looked up by its buffer: a million handles to one text cost one lookup each.
+    Value sharedText(const wd::SharedString& s) {
+        auto [at, fresh] = shared_.try_emplace(&s.str(), 0);
+        if (fresh) {
+            at->second = string(s.view());
+            keepAlive_.push_back(s); // the buffer, and so the key, outlives the builder's use
+        }
+        return Value::ofNode(at->second);
+    }
 
     Graph& graph() { return graph_; }
     Graph finish(uint32_t root);
@@ -233,11 +243,20 @@ public:
     void reset() {
         graph_.clear();
         interned_.clear();
+        shared_.clear();
+        keepAlive_.clear();
     }
 
 private:
+    // Looked up by view, so finding a text already added copies nothing.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     Graph graph_;
-    std::unordered_map<std::string, uint32_t> interned_;
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> interned_;
+    std::unordered_map<const std::string*, uint32_t> shared_;
+    std::vector<wd::SharedString> keepAlive_;
 };
 
 } // namespace wd::nrbf
