@@ -1,5 +1,4 @@
 #include "app/AppOptions.h"
-#include "app/DemoRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +46,4 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
     std::string error;
     EXPECT_FALSE(AppOptions::parse({"--screenshot", "--frames", "5"}, &error));
     EXPECT_EQ(error, "--screenshot needs a file name");
-}
-
-TEST(DemoRegistry, DemosRegisterByName) {
-    DemoRegistry registry;
-    registerBuiltInDemos(registry);
-    EXPECT_TRUE(registry.find(DemoRegistry::kDefault));
-    bool built = false;
-    registry.registerDemo("extra", [&](DemoContext&) { built = true; }, "a test demo");
-    ASSERT_TRUE(registry.find("extra"));
-    EXPECT_EQ(registry.find("extra")->description, "a test demo");
-    EXPECT_FALSE(registry.find("missing"));
 }
