@@ -161,7 +161,11 @@ private:
     }
 
     void apply(const std::string& action) {
-        event("input", {{"action", action}});
+        // A press of a button the game is not showing at that moment does nothing, as in the game:
+        // no second eject once the doll has let go, no use of a spent kit.
+        const bool hidden = (action == "eject" && !gc_->ejectButton.visible) || (action == "use-kit" && !gc_->useKitButton.visible);
+        event("input", hidden ? nlohmann::json{{"action", action}, {"ignored", true}} : nlohmann::json{{"action", action}});
+        if (hidden) return;
         if (action == "eject") gc_->Eject();
         else if (action == "use-kit") gc_->UseKit();
         else if (action == "pause") gc_->pauseGame();
