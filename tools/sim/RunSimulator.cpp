@@ -31,11 +31,11 @@ class ThrowawayStore {
 public:
     ThrowawayStore() {
         std::string pattern = (std::filesystem::temp_directory_path() / "wreckdoll-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw DescriptionError("cannot make a temporary folder for the run's profile");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the run's profile");
         dir_ = pattern;
         std::string error;
         store_ = wd::PreferenceStore::open(dir_ + "/prefs.sqlite", &error);
-        if (!store_) throw DescriptionError("cannot open the run's profile store: " + error);
+        if (!store_) throw std::runtime_error("cannot open the run's profile store: " + error);
         previous_ = wd::PreferenceStore::current();
         wd::PreferenceStore::setCurrent(store_.get());
     }
