@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "core/CustomVector.h"
+#include "common/CustomVector.h"
 #include "platform/base/SharedString.h"
 
 // One placed object of a custom level, as stored in its file.

@@ -7,9 +7,9 @@
 
 class Level;
 
-// A recording: property curves and timed calls. `Level` is the scene's level during recording; a
-// replay holding one cannot be saved. A file may hold null entries in its lists; they stay null
-// (so writing the replay again keeps them) and playback passes over them.
+// A recording: property curves and timed calls. `Level` is the scene's level during recording; it
+// stays in the scene (a saved replay reads back without one). A file may hold null entries in its
+// lists; they stay null (so writing the replay again keeps them) and playback passes over them.
 struct Replay {
     std::vector<std::optional<ReplayCurve>> Curves;
     std::vector<std::optional<ReplayEvent>> Events;

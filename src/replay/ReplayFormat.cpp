@@ -6,6 +6,7 @@
 
 #include "editor/CustomVectorFormat.h"
 #include "editor/GameLibrary.h"
+#include "platform/nrbf/GraphImporter.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
 
@@ -125,6 +126,13 @@ private:
             Value operator()(const wd::SharedString& v) { return m.b_.sharedText(v); }
             Value operator()(CustomVector2 v) { return CustomVectorFormat::make(m.b_, m.vector2_, v, true); }
             Value operator()(CustomVector3 v) { return CustomVectorFormat::make(m.b_, m.vector3_, v, true); }
+            Value operator()(const ReplayStoredValue& v) {
+                if (!v.graph) return v.value;
+                // One importer per stored graph keeps what its values share shared in the file.
+                auto& importer = m.importers_[v.graph.get()];
+                if (!importer) importer = std::make_unique<GraphImporter>(m.b_, *v.graph);
+                return importer->copy(v.value);
+            }
         };
         return std::visit(Visitor{*this}, p);
     }
@@ -133,10 +141,14 @@ private:
     GraphBuilder& b_;
     uint32_t replayClass_, curveClass_, keyClass_, eventClass_, curveList_, eventList_, keyList_, holderClass_, vector2_, vector3_;
     std::optional<uint32_t> emptyKeys_;
+    std::unordered_map<const Graph*, std::unique_ptr<GraphImporter>> importers_;
     std::map<std::pair<std::string, std::string>, uint32_t> types_;
 };
 
-ReplayParameter readParameter(const Graph& g, const Value& v, SharedTexts& texts) {
+// Arguments of the kinds the game passes become those; any other is copied into `stored`, the
+// graph of the file's stored arguments.
+ReplayParameter readParameter(const Graph& g, const Value& v, SharedTexts& texts, GraphImporter& stored,
+                              const std::shared_ptr<Graph>& storedGraph) {
     if (v.isNull()) return std::monostate{};
     if (v.kind == Value::Kind::Primitive) {
         switch (v.primitive) {
@@ -145,21 +157,25 @@ ReplayParameter readParameter(const Graph& g, const Value& v, SharedTexts& texts
         case PrimitiveType::Int64: return v.asInt64();
         case PrimitiveType::Single: return v.asSingle();
         case PrimitiveType::Double: return v.asDouble();
-        default: throw FormatError(std::string("MethodParameter: unsupported primitive ") + primitiveName(v.primitive));
+        default: return ReplayStoredValue{storedGraph, stored.copy(v)};
         }
     }
     if (v.isNode() && g.nodes[v.node].kind == NodeKind::String) return texts.get(v, "MethodParameter");
-    uint32_t node = expectObject(g, v, "MethodParameter");
-    const std::string& cls = g.classOf(node).name;
-    if (cls == CustomVectorFormat::kVector2) return CustomVectorFormat::read2(g, v, "MethodParameter");
-    if (cls == CustomVectorFormat::kVector3) return CustomVectorFormat::read3(g, v, "MethodParameter");
-    throw FormatError("MethodParameter: unsupported class " + cls);
+    if (v.isNode() && g.nodes[v.node].kind == NodeKind::Object) {
+        const ClassInfo& cls = g.classOf(v.node);
+        bool gameVector = cls.library == kGameLibrary && (cls.name == CustomVectorFormat::kVector2 || cls.name == CustomVectorFormat::kVector3);
+        if (gameVector && cls.name == CustomVectorFormat::kVector2) return CustomVectorFormat::read2(g, v, "MethodParameter");
+        if (gameVector) return CustomVectorFormat::read3(g, v, "MethodParameter");
+    }
+    if (!v.isNode()) throw FormatError("MethodParameter: unresolved value");
+    return ReplayStoredValue{storedGraph, stored.copy(v)};
 }
 
 } // namespace
 
 Graph ReplayFormat::toGraph(const Replay& replay) {
-    if (replay.Level) throw FormatError("a replay that holds a level cannot be written: the level is a scene object");
+    // The level is a scene object: the file always carries it as null, so a recording made in any
+    // level saves.
     GraphBuilder b;
     return b.finish(GraphMaker(replay, b).make());
 }
@@ -174,6 +190,10 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
     SharedTexts texts(g);
     CopyBudget budget(g);
     std::unordered_map<uint32_t, TypeName> types; // one type object is shared by many curves
+    // Arguments of other kinds are copied into one graph of their own; the replay shares it.
+    auto storedGraph = std::make_shared<Graph>();
+    GraphBuilder storedBuilder;
+    GraphImporter stored(storedBuilder, g);
     if (auto curves = GenericList::items(g, replayLayout.get(g, root, 0), "Curves")) {
         // A curve object has four members: a real file never has more curves than a quarter of its slots.
         budget.take(4 * curves->size(), "Curves");
@@ -217,16 +237,16 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
             e.Time = asSingle(eventLayout.get(g, o, 0), "event time");
             e.GameObjectPath = texts.get(eventLayout.get(g, o, 1), "event path");
             e.MethodName = texts.get(eventLayout.get(g, o, 2), "event method");
-            e.MethodParameter = readParameter(g, eventLayout.get(g, o, 3), texts);
+            e.MethodParameter = readParameter(g, eventLayout.get(g, o, 3), texts, stored, storedGraph);
             replay.Events.push_back(std::move(e));
         }
     }
     replayLayout.get(g, root, 2); // the level member must be present; a stored level is a scene object and is not kept
+    *storedGraph = storedBuilder.finish(0);
     return replay;
 }
 
 std::string ReplayFormat::write(const Replay& replay) {
-    if (replay.Level) throw FormatError("a replay that holds a level cannot be written: the level is a scene object");
     return writeGameStream([&](GraphBuilder& b) { return GraphMaker(replay, b).make(); });
 }
 

@@ -76,3 +76,33 @@ TEST_F(GroundTest, APartThatSkipsThroughThinGroundIsPutBackOnItsNearSide) {
     EXPECT_GT(body->position().y, 0.0f) << "back above the floor";
     EXPECT_NEAR(body->position().y, 0.1f + guard->partialExtent, 0.05f);
 }
+
+TEST_F(GroundTest, APartSlidingFromOneGroundPieceOntoTheNextStaysGrounded) {
+    auto* detector = wd::GameObject::create("Part")->addComponent<GroundDetector>();
+    wd::GameObject* left = wd::GameObject::create("Left");
+    left->addComponent<Ground>();
+    wd::GameObject* right = wd::GameObject::create("Right");
+    right->addComponent<Ground>();
+    wd::GameObject* rock = wd::GameObject::create("Rock");
+    auto touching = [](wd::GameObject* o) {
+        wd::Collision c;
+        c.gameObject = o;
+        return c;
+    };
+    detector->onCollisionEnter(touching(left));
+    detector->onCollisionEnter(touching(right)); // the edge between the two pieces
+    detector->onCollisionExit(touching(left));
+    EXPECT_TRUE(detector->touchGround) << "still on the right piece";
+    detector->onCollisionEnter(touching(rock));
+    detector->onCollisionExit(touching(rock));
+    EXPECT_TRUE(detector->touchGround) << "leaving a rock is not leaving the ground";
+    detector->onCollisionExit(touching(right));
+    EXPECT_FALSE(detector->touchGround);
+    // Ground removed during a contact reports no end: the next end of a contact forgets it.
+    detector->onCollisionEnter(touching(left));
+    detector->onCollisionEnter(touching(right));
+    left->destroy();
+    driver.step(1);
+    detector->onCollisionExit(touching(right));
+    EXPECT_FALSE(detector->touchGround);
+}

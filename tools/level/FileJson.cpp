@@ -7,6 +7,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/nrbf/GraphImporter.h"
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
+
 using json = nlohmann::ordered_json;
 
 namespace FileJson {
@@ -194,6 +198,36 @@ std::vector<uint8_t> unbase64(const std::string& text, const Path& path) {
     return out;
 }
 
+// A stored argument (a kind the game does not pass itself) travels as a small stream of its own,
+// base64, whose root holds it: exact to the bit, whatever it is.
+constexpr const char* kStoredHolder = "StoredValue";
+
+std::string storedStream(const ReplayStoredValue& v) {
+    static const wd::nrbf::Graph none;
+    wd::nrbf::GraphBuilder b;
+    wd::nrbf::ClassInfo holder;
+    holder.name = kStoredHolder;
+    holder.memberNames = {"value"};
+    holder.memberTypes = {wd::nrbf::MemberType::ofObject()};
+    uint32_t root = b.object(b.addClass(holder));
+    wd::nrbf::GraphImporter importer(b, v.graph ? *v.graph : none);
+    b.set(root, 0, importer.copy(v.value));
+    return wd::nrbf::write(b.finish(root));
+}
+
+ReplayStoredValue storedValue(const std::string& stream, const Path& path) {
+    std::string why;
+    auto graph = wd::nrbf::tryRead(stream, &why);
+    if (!graph) path.fail("not a stored value: " + why);
+    const wd::nrbf::Node& root = graph->nodes[graph->root];
+    if (root.kind != wd::nrbf::NodeKind::Object || graph->classOf(graph->root).name != kStoredHolder || root.count != 1)
+        path.fail("not a stored value: its root is no " + std::string(kStoredHolder));
+    wd::nrbf::Value value = graph->items(graph->root)[0];
+    return {std::make_shared<const wd::nrbf::Graph>(std::move(*graph)), value};
+}
+
+std::vector<uint8_t> unbase64(const std::string& text, const Path& path);
+
 json parameter(const ReplayParameter& p) {
     struct Visitor {
         json operator()(std::monostate) { return nullptr; }
@@ -205,6 +239,10 @@ json parameter(const ReplayParameter& p) {
         json operator()(const wd::SharedString& v) { return {{"string", v.str()}}; }
         json operator()(CustomVector2 v) { return {{"vector2", vec(v)}}; }
         json operator()(CustomVector3 v) { return {{"vector3", vec(v)}}; }
+        json operator()(const ReplayStoredValue& v) {
+            std::string stream = storedStream(v);
+            return {{"stored", base64(std::vector<uint8_t>(stream.begin(), stream.end()))}};
+        }
     };
     return std::visit(Visitor{}, p);
 }
@@ -223,6 +261,10 @@ ReplayParameter parameter(const json& j, const Path& path) {
     if (kind == "string") return wd::SharedString(text(v, at));
     if (kind == "vector2") return vec2(v, at);
     if (kind == "vector3") return vec3(v, at);
+    if (kind == "stored") {
+        std::vector<uint8_t> bytes = unbase64(text(v, at), at);
+        return storedValue(std::string(bytes.begin(), bytes.end()), at);
+    }
     path.fail("unknown parameter kind \"" + kind + "\"");
 }
 

@@ -222,6 +222,10 @@ public:
     uint32_t primitiveArray(PrimitiveType type, const void* bytes, uint32_t count);
     // A single-dimension array of `count` null elements.
     uint32_t array(RecordType form, MemberType element, uint32_t count);
+    // An array of the given shape and `length` elements, room for the first `stored` (the rest null).
+    uint32_t arrayLike(ArrayInfo info, uint32_t length, uint32_t stored);
+    // A primitive array from its stored bytes (Char and Decimal elements have no fixed size).
+    uint32_t rawPrimitiveArray(PrimitiveType type, std::string_view bytes, uint32_t count);
     Value text(std::string_view s) { return Value::ofNode(string(s)); }
     // A shared text is looked up by its buffer: a million handles to one text cost one lookup each.
     Value sharedText(const wd::SharedString& s) {
