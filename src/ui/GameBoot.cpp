@@ -3,6 +3,7 @@
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
+#include "services/VorelBridge.h"
 
 namespace scenes {
 
@@ -11,6 +12,9 @@ const content::Catalogue& gameCatalogue() {
     return catalogue;
 }
 
-void ensureGameBooted() { content::bootGame(gameCatalogue()); }
+void ensureGameBooted() {
+    content::bootGame(gameCatalogue());
+    VorelBridge::ensure();
+}
 
 } // namespace scenes
