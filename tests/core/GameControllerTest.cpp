@@ -47,8 +47,11 @@ struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoar
     void UpdateTopScore(const std::string& level, double score) override { log.add("lb.top " + level + " " + std::to_string(int64_t(score))); }
     void UpdateTotalScore(const std::string& level, double score) override { log.add("lb.total " + level + " " + std::to_string(int64_t(score))); }
     void LogEvent(const std::string& name) override { log.add("event " + name); }
-    void ShowRewarded(const std::string&, std::function<void()> onRewarded) override { onRewarded(); }
-    void RequestInterstitial() override {}
+    bool ShowRewarded(const std::string&, std::function<void()> onRewarded, std::function<void()>) override {
+        onRewarded();
+        return true;
+    }
+    void ShowInterstitial(std::function<void()>, std::function<void()>) override {}
     bool CanUnlockItem(const UnlockableByPlayShopItem& item) override { log.add("canUnlock " + item.toString()); return canUnlockAll; }
     void AddUnlockItem(const UnlockableByPlayShopItem& item, float lo, float hi) override {
         char buf[64];

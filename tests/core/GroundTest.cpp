@@ -106,3 +106,30 @@ TEST_F(GroundTest, APartSlidingFromOneGroundPieceOntoTheNextStaysGrounded) {
     detector->onCollisionExit(touching(right));
     EXPECT_FALSE(detector->touchGround);
 }
+
+TEST_F(GroundTest, OnRealGroundASlidingPartReadsGroundedAllTheWayAcrossTwoPieces) {
+    engine.findSystem<wd::PhysicsWorld>()->setGravity({0, content::kGravity, 0});
+    for (float x : {-4.0f, 4.0f}) { // two 8-unit pieces meeting at x = 0
+        wd::GameObject* piece = wd::GameObject::create("Ground");
+        piece->setLayer(8);
+        piece->transform().setPosition({x, 0, 0});
+        piece->addComponent<wd::BoxCollider>(wd::Vec3(8, 1, 1));
+        piece->addComponent<Ground>();
+    }
+    wd::GameObject* part = wd::GameObject::create("Part");
+    part->transform().setPosition({-6, 1.0f, 0});
+    auto* body = part->addComponent<wd::Rigidbody>();
+    body->setConstraints(wd::RigidbodyConstraints::FreezeRotationZ);
+    part->addComponent<wd::BoxCollider>(wd::Vec3(1, 1, 1));
+    auto* detector = part->addComponent<GroundDetector>();
+    driver.stepUntil([&] { return detector->touchGround; }, 120);
+    ASSERT_TRUE(detector->touchGround) << "landed on the left piece";
+    int airborneSteps = 0;
+    driver.stepUntil([&] {
+        body->setVelocity({6, body->velocity().y, 0}); // sliding right along the top
+        if (!detector->touchGround) ++airborneSteps;
+        return body->position().x > 4;
+    }, 600);
+    EXPECT_GT(body->position().x, 4.0f);
+    EXPECT_EQ(airborneSteps, 0) << "crossing the seam never reads as leaving the ground";
+}
