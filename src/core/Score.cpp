@@ -15,6 +15,7 @@ void Score::addScore(int64_t amount, SCORE_TYPE type) {
     case SCORE_TYPE::DISMEMBER: dismemberScore += amount; break;
     }
     OnScoreChange(amount, totalScore);
+    OnScoreAdded(amount, type);
 }
 
 void Score::reset() {

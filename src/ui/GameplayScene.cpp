@@ -11,6 +11,7 @@
 #include "core/GameParticlesManager.h"
 #include "core/GameSounds.h"
 #include "core/IngameUIController.h"
+#include "core/ScorePopups.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
@@ -35,6 +36,7 @@ void buildGameplay() {
     GameSounds::create(content::assetsDir() + "/sounds")->PlayMusic(CustomizeManager::backgroundMusic().clip);
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
+    ScorePopups::create(gc);
 }
 
 } // namespace scenes

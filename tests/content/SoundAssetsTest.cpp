@@ -46,9 +46,10 @@ TEST(SoundAssets, EachClipDecodesWithItsRecipesLengthAndLevels) {
         EXPECT_NEAR(clip->length(), recipe.length, 0.01);
         EXPECT_LE(fs::file_size(folder + "/" + name + ".ogg"), 64u * 1024u) << "clips stay small";
         const std::vector<float> decoded = floats(*clip);
-        EXPECT_NEAR(peakDb(decoded), recipe.peak, 1.5) << "the peak the recipe asks (lossy coding moves it a little)";
+        EXPECT_NEAR(peakDb(decoded), recipe.peak, 1.0) << "the peak the recipe asks";
         const std::vector<float> rendered = renderRecipe(recipe);
-        EXPECT_NEAR(rmsDb(decoded), rmsDb(rendered), 1.0) << "the file is what the recipe renders";
+        // The tool evens out what lossy coding does to the peak (a few dB at most for noise).
+        EXPECT_NEAR(rmsDb(decoded), rmsDb(rendered), 3.0) << "the file is what the recipe renders";
         EXPECT_GT(rmsDb(decoded), recipe.peak - 30) << "not silence";
     }
 }
@@ -59,8 +60,10 @@ TEST(SoundAssets, EverySoundTheGameNamesHasAClip) {
         "scream", "ouch", "hit", "bonebreak", "thunder", "coin", "coin_land",
         // vehicles and kits
         "engine_car", "engine_rocket", "engine_ufo", "vehicle_hit", "vehicle_crash", "cannon",
+        "engine_bike", "engine_bicycle", "engine_bulldozer", "engine_cart", "engine_bed", "engine_chair", "engine_skate",
+        "firework", "boing",
         // hazards
-        "explosion", "arrow_shot", "arrow_hit", "saw", "bounce", "whoosh",
+        "explosion", "arrow_shot", "arrow_hit", "saw", "bounce", "whoosh", "steam", "speedup", "punch", "piston", "brick",
         // menu music
         "music_menu"};
     for (const auto& music : content::loadCatalogue(content::assetsDir()).backgroundMusicSamples) used.insert(music.clip);

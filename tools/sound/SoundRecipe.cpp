@@ -83,3 +83,18 @@ bool writeOgg(const std::string& path, const std::vector<float>& samples, int sa
     }
     return true;
 }
+
+bool readSound(const std::string& path, std::vector<float>& samples, std::string* error) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        if (error) *error = path + ": " + sf_strerror(nullptr);
+        return false;
+    }
+    std::vector<float> all(size_t(info.frames) * size_t(std::max(1, info.channels)));
+    const sf_count_t got = sf_readf_float(file, all.data(), info.frames);
+    sf_close(file);
+    samples.clear();
+    for (sf_count_t i = 0; i < got; ++i) samples.push_back(all[size_t(i) * size_t(info.channels)]);
+    return true;
+}

@@ -35,6 +35,9 @@ std::vector<float> renderRecipe(const SoundRecipe& recipe);
 // Writes mono OGG Vorbis (through a temporary file renamed into place); false with `error` set.
 bool writeOgg(const std::string& path, const std::vector<float>& samples, int sampleRate, std::string* error);
 
+// Reads a sound file into float samples (the first channel).
+bool readSound(const std::string& path, std::vector<float>& samples, std::string* error);
+
 // Peak and RMS levels of samples in dBFS (−inf for silence).
 double peakDb(const std::vector<float>& samples);
 double rmsDb(const std::vector<float>& samples);

@@ -3,6 +3,7 @@
 //   wreckdoll-sound --check FOLDER        renders nothing; prints each clip's length and levels
 #include "SoundRecipe.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -31,11 +32,21 @@ int main(int argc, char** argv) {
     for (const fs::path& path : recipes) {
         try {
             const SoundRecipe recipe = SoundRecipe::load(path.string());
-            const std::vector<float> samples = renderRecipe(recipe);
+            std::vector<float> samples = renderRecipe(recipe);
             fs::path out = path;
             out.replace_extension(".ogg");
             std::string error;
-            if (!writeOgg(out.string(), samples, SoundRecipe::kSampleRate, &error)) throw RecipeError(error);
+            // Lossy coding moves the peak of bright or noisy clips: measure the file and encode
+            // once more with the difference taken out, so the file holds the recipe's peak.
+            for (int pass = 0; pass < 3; ++pass) {
+                if (!writeOgg(out.string(), samples, SoundRecipe::kSampleRate, &error)) throw RecipeError(error);
+                std::vector<float> decoded;
+                if (!readSound(out.string(), decoded, &error)) throw RecipeError(error);
+                const double off = peakDb(decoded) - recipe.peak;
+                if (std::fabs(off) < 0.25) break;
+                const float scale = float(std::pow(10.0, -off / 20.0));
+                for (float& s : samples) s *= scale;
+            }
             std::cout << out.filename().string() << "  " << recipe.length << " s  peak " << peakDb(samples) << " dB  rms "
                       << rmsDb(samples) << " dB  " << fs::file_size(out) / 1024 << " KiB\n";
         } catch (const RecipeError& e) {
