@@ -50,7 +50,14 @@ std::string ServerOptions::usage() {
            "  --data DIR                   data folder: SQLite database, admin credential\n"
            "                               (default ./wreckdoll-cloud-data)\n"
            "  --database URL               use PostgreSQL (postgresql://...) instead of SQLite\n"
-           "  --threads N                  request threads (default 64)\n"
+           "  --threads N                  worker threads running requests (default 32)\n"
+           "  --io-threads N               threads serving connections (default 2)\n"
+           "  --max-connections N          open connections in total (default 10000)\n"
+           "  --max-connections-per-address N\n"
+           "                               open connections from one address (default 256)\n"
+           "  --trust-proxy ADDR           a reverse proxy on ADDR: no connection cap for it, and the\n"
+           "                               player's address (for rate limits) from its X-Real-IP header;\n"
+           "                               may be given more than once\n"
            "  --db-connections N           database connections (default: SQLite one per thread up to 64,\n"
            "                               PostgreSQL at most 16 per process)\n"
            "  --token-rate N               requests per second per device token (default 50)\n"
@@ -88,6 +95,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return fail("--database needs a postgresql:// URL");
         } else if (a == "--threads") {
             if (!value(v) || !parseInt(v, o.threads, 1, 1024)) return fail("--threads needs 1 to 1024");
+        } else if (a == "--io-threads") {
+            if (!value(v) || !parseInt(v, o.ioThreads, 1, 64)) return fail("--io-threads needs 1 to 64");
+        } else if (a == "--max-connections") {
+            if (!value(v) || !parseInt(v, o.maxConnections, 1, 1000000)) return fail("--max-connections needs 1 to 1000000");
+        } else if (a == "--max-connections-per-address") {
+            if (!value(v) || !parseInt(v, o.maxConnectionsPerAddress, 1, 1000000))
+                return fail("--max-connections-per-address needs 1 to 1000000");
+        } else if (a == "--trust-proxy") {
+            if (!value(v) || v.empty()) return fail("--trust-proxy needs an address");
+            o.trustedProxies.insert(v);
         } else if (a == "--db-connections") {
             if (!value(v) || !parseInt(v, o.databaseConnections, 1, 1024)) return fail("--db-connections needs 1 to 1024");
         } else if (a == "--token-rate" || a == "--anon-rate") {
