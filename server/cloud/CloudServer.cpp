@@ -279,7 +279,7 @@ bool CloudServer::start(std::string* error) {
     m.devices = std::make_unique<DeviceRegistry>(*m.db);
     m.documents = std::make_unique<DocumentService>(*m.db);
     m.files = std::make_unique<FileService>(*m.db);
-    m.settings = std::make_unique<SettingsService>(*m.db);
+    m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
     m.closer = std::make_unique<SeasonCloser>(*m.db);
     m.tokenLimiter = std::make_unique<RateLimiter>(m.options.tokenRate, m.options.tokenBurst);
     m.anonLimiter = std::make_unique<RateLimiter>(m.options.anonRate, m.options.anonBurst);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,8 @@ struct ServerOptions {
     int maxConnections = 10000;               // open connections in total
     int maxConnectionsPerAddress = 256;       // open connections from one address (trusted proxies: no cap)
     std::set<std::string> trustedProxies;     // peers whose X-Real-IP names the player's address
+    int64_t analyticsPerDevice = 2000;        // analytics events a day per device token
+    int64_t analyticsPerAddress = 20000;      // and per address
     bool seasonTimer = true;
     int seasonCheckSeconds = 30;
 

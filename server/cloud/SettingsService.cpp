@@ -61,8 +61,8 @@ json SettingsService::recordEvents(const Caller& caller, const std::string& addr
         int64_t day = now / (86400 * int64_t(1000000));
         int64_t count = int64_t(events.size());
         if (now % 64 == 0) c.query("DELETE FROM analytics_quota WHERE day < ?", {day - 1});
-        if ((caller.userId && !withinQuota(c, "d:" + *caller.userId, day, count, kEventsPerDevice)) ||
-            !withinQuota(c, "a:" + address, day, count, kEventsPerAddress))
+        if ((caller.userId && !withinQuota(c, "d:" + *caller.userId, day, count, eventsPerDevice_)) ||
+            !withinQuota(c, "a:" + address, day, count, eventsPerAddress_))
             throw ApiError(429, "Analytics quota of the day used up");
         for (const auto& e : events)
             c.query("INSERT INTO analytics (received_at, user_id, name, params) VALUES (?, ?, ?, ?)",

@@ -10,7 +10,9 @@ namespace wd::cloud {
 // intake (named events with small parameter maps, stored for later reading).
 class SettingsService {
 public:
-    explicit SettingsService(Database& db) : db_(db) {}
+    explicit SettingsService(Database& db, int64_t eventsPerDevice = kEventsPerDevice,
+                             int64_t eventsPerAddress = kEventsPerAddress)
+        : db_(db), eventsPerDevice_(eventsPerDevice), eventsPerAddress_(eventsPerAddress) {}
 
     nlohmann::json settings();
     // Sets each key of `patch` to its string value; a null value removes the key.
@@ -25,6 +27,8 @@ public:
 
 private:
     Database& db_;
+    int64_t eventsPerDevice_;
+    int64_t eventsPerAddress_;
 };
 
 } // namespace wd::cloud
