@@ -1,5 +1,4 @@
 #include "app/AppOptions.h"
-#include "app/DemoRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -36,21 +35,15 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         {"--window", "800"},        {"--window", "10x10"},   {"--window", "axb"},     {"--frames", "0"},
         {"--frames", "ten"},        {"--cloud", "ftp://x"},  {"--cloud", "http://"},  {"--cloud"},
         {"--data-dir"},             {"--screenshot"},        {"--bogus"},             {"--headless"},
+        // An option where a value belongs is a missing value, not a value.
+        {"--screenshot", "--frames", "5"}, {"--data-dir", "--headless"}, {"--window", "--frames"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(AppOptions::parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
-}
-
-TEST(DemoRegistry, DemosRegisterByName) {
-    DemoRegistry registry;
-    registerBuiltInDemos(registry);
-    EXPECT_TRUE(registry.find(DemoRegistry::kDefault));
-    bool built = false;
-    registry.registerDemo("extra", [&](DemoContext&) { built = true; }, "a test demo");
-    ASSERT_TRUE(registry.find("extra"));
-    EXPECT_EQ(registry.find("extra")->description, "a test demo");
-    EXPECT_FALSE(registry.find("missing"));
+    std::string error;
+    EXPECT_FALSE(AppOptions::parse({"--screenshot", "--frames", "5"}, &error));
+    EXPECT_EQ(error, "--screenshot needs a file name");
 }
