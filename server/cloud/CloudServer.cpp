@@ -3,12 +3,14 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "server/cloud/AdminCredential.h"
+#include "server/cloud/DataFolder.h"
 #include "server/cloud/Database.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentService.h"
 #include "server/cloud/FileService.h"
 #include "server/cloud/HttpListener.h"
 #include "server/cloud/JsonDepth.h"
+#include "server/cloud/LevelNames.h"
 #include "server/cloud/RateLimiter.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/Secrets.h"
@@ -251,8 +253,11 @@ struct CloudServer::Impl {
              [this](Call& c) {
                  requireAdmin(c.req);
                  json body = parseBody(c.req);
-                 auto closed = closer->closeCurrent(unixNow());
-                 return answer(200, json{{"closed", closed ? json(*closed) : json()}});
+                 // The season to close is named, so a retried request closes nothing more.
+                 if (!body.contains("season") || !body["season"].is_number_integer() || body["season"].get<int64_t>() < 1)
+                     throw ApiError(400, "Name the season to close: {\"season\": N}");
+                 auto closed = closer->closeSeason(body["season"].get<int64_t>(), unixNow());
+                 return answer(200, json{{"closed", closed ? json(*closed) : json()}, {"current", closer->currentSeason()}});
              }},
         };
     }
@@ -265,7 +270,8 @@ CloudServer::~CloudServer() { stop(); }
 bool CloudServer::start(std::string* error) {
     auto& m = *impl_;
     try {
-        if (m.options.database.empty() && !AtomicFile::ensureDirectory(m.options.dataFolder, error)) return false;
+        if (m.options.database.empty() && !DataFolder::prepare(m.options.dataFolder, m.options.databaseTarget(), error))
+            return false;
         // SQLite connections are cheap; PostgreSQL's are not, and several processes share its limit.
         int fallback = m.options.database.empty() ? std::min(m.options.threads, 64) : std::min(m.options.threads, 16);
         int connections = m.options.databaseConnections > 0 ? m.options.databaseConnections : fallback;
@@ -277,7 +283,14 @@ bool CloudServer::start(std::string* error) {
     m.admin = AdminCredential::load(m.options.dataFolder, error);
     if (!m.admin) return false;
     m.devices = std::make_unique<DeviceRegistry>(*m.db);
-    m.documents = std::make_unique<DocumentService>(*m.db);
+    std::vector<std::string> levels = m.options.levelNames;
+    if (levels.empty()) {
+        auto read = LevelNames::read(
+            m.options.levelCatalogue.empty() ? LevelNames::defaultCatalogue() : m.options.levelCatalogue, error);
+        if (!read) return false;
+        levels = std::move(*read);
+    }
+    m.documents = std::make_unique<DocumentService>(*m.db, levels);
     m.files = std::make_unique<FileService>(*m.db);
     m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
     m.closer = std::make_unique<SeasonCloser>(*m.db);

@@ -40,7 +40,7 @@ json FileService::put(const Caller& caller, const std::string& path, const std::
             throw ApiError(400, "Metadata entries are [key, value] strings");
         const auto& key = pair[0].get_ref<const std::string&>();
         const auto& value = pair[1].get_ref<const std::string&>();
-        if (key.empty() || key.size() > 64 || value.size() > 1024 || !isValidUtf8(key) || !isValidUtf8(value))
+        if (key.empty() || key.size() > 64 || value.size() > 1024 || !isCleanText(key, true) || !isCleanText(value, false))
             throw ApiError(400, "Metadata entry too long or not text");
     }
     std::string folder = segments[0] + "/" + segments[1];

@@ -41,6 +41,7 @@ struct HttpListener::Impl {
     mutable std::mutex mutex;
     size_t total = 0;
     std::map<std::string, size_t> perAddress;
+    std::map<Session*, std::weak_ptr<Session>> sessions; // to close them all on stop
 
     asio::io_context ioc;
     tcp::acceptor acceptor{ioc};
@@ -69,6 +70,7 @@ struct HttpListener::Impl {
     }
 
     void accept();
+    void closeAll();
 };
 
 namespace {
@@ -78,10 +80,29 @@ public:
     Session(HttpListener::Impl& owner, tcp::socket socket, std::string address)
         : owner_(owner), stream_(std::move(socket)), address_(std::move(address)),
           buffer_(owner.limits.headerBytes + 16 * 1024) {}
-    ~Session() { owner_.release(address_); }
+    ~Session() {
+        {
+            std::lock_guard lock(owner_.mutex);
+            owner_.sessions.erase(this);
+        }
+        owner_.release(address_);
+    }
 
     void start() {
+        {
+            std::lock_guard lock(owner_.mutex);
+            owner_.sessions[this] = weak_from_this();
+        }
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->awaitRequest(); });
+    }
+
+    // On the server's stop: whatever the connection was doing ends now.
+    void closeNow() {
+        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+            beast::error_code ec;
+            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+            self->stream_.close();
+        });
     }
 
 private:
@@ -319,6 +340,16 @@ void HttpListener::Impl::accept() {
     });
 }
 
+void HttpListener::Impl::closeAll() {
+    std::vector<std::shared_ptr<Session>> open;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [raw, weak] : sessions)
+            if (auto s = weak.lock()) open.push_back(std::move(s));
+    }
+    for (auto& s : open) s->closeNow();
+}
+
 HttpListener::HttpListener(HttpLimits limits, HeadCheck check, Handler handler) : impl_(std::make_shared<Impl>()) {
     impl_->limits = std::move(limits);
     impl_->check = std::move(check);
@@ -357,12 +388,22 @@ void HttpListener::stop() {
     auto& m = *impl_;
     if (!m.running) return;
     m.running = false;
+    asio::post(m.ioc, [&m] {
+        beast::error_code ec;
+        m.acceptor.close(ec);
+        m.acceptPause.cancel();
+        m.closeAll();
+    });
+    // Running handlers finish; their answers go nowhere, as their connections are closed.
+    m.workers->join();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (openConnections() > 0 && std::chrono::steady_clock::now() < deadline) {
+        m.closeAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     m.ioc.stop();
     for (auto& t : m.ioThreads) t.join();
     m.ioThreads.clear();
-    beast::error_code ec;
-    m.acceptor.close(ec);
-    m.workers->join(); // running handlers finish; their answers are dropped with the connections
 }
 
 int HttpListener::port() const { return impl_->port; }

@@ -86,7 +86,7 @@ CREATE TABLE server_state (
 )SQL";
 
 // Step 2: files kept in pieces (a transfer never holds a whole file), the daily analytics quotas
-// and the ids of deleted levels, which are never given out again.
+// the ids of deleted levels, which are never given out again, and the season closer's ranking table.
 const char* kStep2 = R"SQL(
 CREATE TABLE file_chunks (
   path {TEXTKEY} NOT NULL,
@@ -103,6 +103,15 @@ CREATE TABLE analytics_quota (
   day {INT} NOT NULL,
   events {INT} NOT NULL,
   PRIMARY KEY (key, day)
+);
+CREATE TABLE season_ranks (
+  season {INT} NOT NULL,
+  user_id {TEXTKEY} NOT NULL,
+  total {INT} NOT NULL,
+  level {TEXTKEY} NOT NULL,
+  position {INT} NOT NULL,
+  score {REAL} NOT NULL,
+  PRIMARY KEY (season, user_id, total, level)
 );
 CREATE TABLE retired_ids (
   collection TEXT NOT NULL,

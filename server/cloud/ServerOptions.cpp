@@ -42,7 +42,7 @@ std::string ServerOptions::usage() {
            "  settings list                print the remote settings\n"
            "  settings set KEY VALUE       set a remote setting\n"
            "  settings unset KEY           remove a remote setting\n"
-           "  close-season                 close the current leaderboard season now\n"
+           "  close-season N               close leaderboard season N now, if it is the current one\n"
            "  renormalise-ratings          set every level rated above 2 to 3 + 2 x min(Popular / 3000, 1)\n"
            "\n"
            "Options:\n"
@@ -62,6 +62,10 @@ std::string ServerOptions::usage() {
            "                               PostgreSQL at most 16 per process)\n"
            "  --token-rate N               requests per second per device token (default 50)\n"
            "  --anon-rate N                requests per second per address without a token (default 100)\n"
+           "  --levels FILE                the game's level catalogue (catalogue.json): its built-in\n"
+           "                               levels are the boards that take scores, besides online levels\n"
+           "                               (default $WRECKDOLL_ASSETS/data/catalogue.json, else the\n"
+           "                               source tree's)\n"
            "  --no-season-timer            do not close seasons on schedule in this process\n"
            "  --help                       show this text\n"
            "\n"
@@ -69,7 +73,7 @@ std::string ServerOptions::usage() {
            "unset, the file admin-token in the data folder (created with a random value on first start).\n"
            "Admin HTTP endpoints take it as 'Authorization: Bearer <credential>':\n"
            "  PUT  /v1/admin/settings      {\"settings\": {\"key\": \"value\" | null}}\n"
-           "  POST /v1/admin/close-season\n"
+           "  POST /v1/admin/close-season  {\"season\": N}: closes N if it is current\n"
            "  POST /v1/admin/renormalise-ratings\n";
 }
 
@@ -112,6 +116,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             if (!value(v) || !parseInt(v, n, 0, 1000000)) return fail(a + " needs a number (0: unlimited)");
             (a == "--token-rate" ? o.tokenRate : o.anonRate) = n;
             (a == "--token-rate" ? o.tokenBurst : o.anonBurst) = 4.0 * n;
+        } else if (a == "--levels") {
+            if (!value(o.levelCatalogue) || o.levelCatalogue.empty()) return fail("--levels needs a file");
         } else if (a == "--no-season-timer") {
             o.seasonTimer = false;
         } else if (a.rfind("--", 0) == 0) {

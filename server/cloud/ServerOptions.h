@@ -25,6 +25,8 @@ struct ServerOptions {
     std::set<std::string> trustedProxies;     // peers whose X-Real-IP names the player's address
     int64_t analyticsPerDevice = 2000;        // analytics events a day per device token
     int64_t analyticsPerAddress = 20000;      // and per address
+    std::string levelCatalogue;               // the game's catalogue.json; empty: the default one
+    std::vector<std::string> levelNames;      // the built-in levels; empty: read from the catalogue
     bool seasonTimer = true;
     int seasonCheckSeconds = 30;
 

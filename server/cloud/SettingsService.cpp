@@ -18,9 +18,11 @@ json SettingsService::settings() {
 void SettingsService::update(const json& patch) {
     if (!patch.is_object() || patch.size() > 200) throw ApiError(400, "Settings must be an object");
     for (auto it = patch.begin(); it != patch.end(); ++it) {
-        if (it.key().empty() || it.key().size() > 128 || !isValidUtf8(it.key())) throw ApiError(400, "Invalid key");
+        if (it.key().empty() || it.key().size() > 128 || !isCleanText(it.key(), true)) throw ApiError(400, "Invalid key");
         if (!it->is_null() && !it->is_string()) throw ApiError(400, "Setting values are strings");
         if (it->is_string() && it->get_ref<const std::string&>().size() > 8192) throw ApiError(413, "Value too long");
+        if (it->is_string() && !isCleanText(it->get_ref<const std::string&>(), false))
+            throw ApiError(400, "Setting values must not contain U+0000");
     }
     db_.transaction([&](SqlConnection& c) {
         for (auto it = patch.begin(); it != patch.end(); ++it) {
