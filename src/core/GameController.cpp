@@ -531,11 +531,11 @@ void GameController::endGame() {
 void GameController::SetDismountData() {
     Doll* doll = currentDoll.get();
     Level* level = currentLevel.get();
-    std::vector<std::string> props;
+    std::vector<wd::SharedString> props;
     if (level)
         for (PropPlacer* placer : level->placers) {
             Prop* prop = placer->currentProp.get();
-            props.push_back(prop ? prop->itemName : std::string());
+            props.emplace_back(prop ? prop->itemName : std::string());
         }
     // Custom levels have no name of their own here: their summary carries none.
     std::optional<std::string> levelName;
