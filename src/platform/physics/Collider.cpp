@@ -178,11 +178,13 @@ void Collider::refilter() {
         f->Refilter();
         f->GetBody()->SetAwake(true); // sleeping bodies would not notice new contacts
     }
+    if (body_) body_->stir();
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
+    if (world_ && slot_ != UINT32_MAX) world_->triggerChanged(this);
     // New fixtures end the old contacts and start the new kind afresh.
     shapeChanged();
     if (body_) body_->updateMassData();

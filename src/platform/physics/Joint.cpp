@@ -148,7 +148,12 @@ bool Joint::tryCreate() {
 
 void Joint::release() {
     if (!joint_) return;
-    if (world_) world_->box2d().DestroyJoint(joint_);
+    if (world_) {
+        // Box2D wakes both bodies of a joint it removes.
+        world_->noteAwake(joint_->GetBodyA());
+        world_->noteAwake(joint_->GetBodyB());
+        world_->box2d().DestroyJoint(joint_);
+    }
     joint_ = nullptr;
     if (own_) unlist(own_, this, own_->joints_);
     if (connectedRaw_) unlist(connectedRaw_, this, connectedRaw_->joints_);

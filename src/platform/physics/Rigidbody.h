@@ -110,6 +110,8 @@ private:
     void clampAngularVelocity();
     void syncFromTransform(float dt);
     void writeToTransform();
+    // Tells the world this body may be awake or have changed, so the next step looks at it.
+    void stir();
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -133,6 +135,8 @@ private:
     float minExtent_ = 0.5f;
     int depth_ = 0;
     bool externalChange_ = false; // the transform was set from outside since the last step
+    bool active_ = false;         // in the world's list of bodies that may be awake
+    size_t order_ = 0;            // place in the world's parents-first body order
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
 };
