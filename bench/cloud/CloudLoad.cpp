@@ -203,18 +203,18 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--max-requests") o.maxRequests = std::max(1L, std::atol(next().c_str()));
         else if (a == "--report") o.report = next();
         else {
-            std::cerr << "usage: wd_cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
+            std::cerr << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
                          "[--clients N] [--seconds S] [--max-requests N] [--report FILE]\n";
             return false;
         }
     }
     if (o.backend == "postgres" && o.postgres.empty()) {
-        std::cerr << "wd_cloud_load: --backend postgres needs --database (or WRECKDOLL_TEST_PG)\n";
+        std::cerr << "cloud_load: --backend postgres needs --database (or WRECKDOLL_TEST_PG)\n";
         return false;
     }
     if (o.postgres.find("127.0.0.1") == std::string::npos && o.postgres.find("localhost") == std::string::npos &&
         !o.postgres.empty()) {
-        std::cerr << "wd_cloud_load: the database must be on this machine (127.0.0.1 or localhost)\n";
+        std::cerr << "cloud_load: the database must be on this machine (127.0.0.1 or localhost)\n";
         return false;
     }
     return o.backend == "sqlite" || o.backend == "postgres";
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     CloudServer server(so);
     std::string error;
     if (!server.start(&error)) {
-        std::cerr << "wd_cloud_load: " << error << "\n";
+        std::cerr << "cloud_load: " << error << "\n";
         return 1;
     }
     int port = server.port();
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
             auto r = setup.Post("/v1/documents/user", json{{"fields", {{"PlayerName", "Load " + std::to_string(p)}}}}.dump(),
                                 "application/json");
             if (!r || r->status != 200) {
-                std::cerr << "wd_cloud_load: cannot create players\n";
+                std::cerr << "cloud_load: cannot create players\n";
                 return 1;
             }
             auto body = json::parse(r->body);
@@ -276,12 +276,12 @@ int main(int argc, char** argv) {
             auto r = setup.Put(("/v1/documents/level_editor/" + levelId(i)).c_str(), auth, json{{"fields", record}}.dump(),
                                "application/json");
             if (!r || r->status != 200) {
-                std::cerr << "wd_cloud_load: cannot create levels\n";
+                std::cerr << "cloud_load: cannot create levels\n";
                 return 1;
             }
         }
     }
-    std::cout << "wd_cloud_load: " << o.backend << ", " << o.clients << " clients, " << o.seconds << " s per phase\n";
+    std::cout << "cloud_load: " << o.backend << ", " << o.clients << " clients, " << o.seconds << " s per phase\n";
 
     // Phase 1: through the server.
     std::vector<PlayerLog> serverLogs(size_t(o.clients));

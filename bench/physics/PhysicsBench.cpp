@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/physics/EdgeCollider.h"
-#include "platform/physics/PhysicsDemo.h"
+#include "demos/PhysicsDemoObjects.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 

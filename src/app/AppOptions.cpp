@@ -20,6 +20,7 @@ std::string AppOptions::usage() {
            "  --screenshot FILE     write what the window shows as a PNG after --frames frames, then exit\n"
            "  --frames N            run N frames, then exit\n"
            "  --demo [NAME]         show a demo scene instead of the game (default: main)\n"
+           "  --scene NAME          open the game at this scene (menu, gameplay, editor, replay)\n"
            "  --headless            draw into memory without a window (needs --frames)\n"
            "  --help                show this help\n";
 }
@@ -63,6 +64,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (a == "--demo") {
             o.demo = "";
             if (list.optionalValue(v)) o.demo = v;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {

@@ -1,6 +1,6 @@
 #include "app/DesktopApp.h"
 
-#include "app/DemoRegistry.h"
+#include "demos/DemoRegistry.h"
 #include "app/GameWindow.h"
 #include "online/CloudSetup.h"
 #include "platform/audio/AudioSystem.h"
@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
+#include "ui/GameScenes.h"
 
 #include <SDL.h>
 
@@ -74,16 +75,18 @@ int DesktopApp::run() {
         return 2;
     }
 
-    registerBuiltInDemos(DemoRegistry::instance());
-    const std::string demoName = !options_.demo              ? DemoRegistry::kGame
-                                 : options_.demo->empty() ? DemoRegistry::kDefault
-                                                          : *options_.demo;
-    const DemoRegistry::Demo* demo = DemoRegistry::instance().find(demoName);
-    if (!demo) {
-        std::cerr << "wreckdoll: no demo named \"" << demoName << "\". Demos:";
-        for (auto& n : DemoRegistry::instance().names()) std::cerr << " " << n;
-        std::cerr << "\n";
-        return 2;
+    // A demo instead of the game, only when asked for.
+    const DemoRegistry::Demo* demo = nullptr;
+    if (options_.demo) {
+        registerBuiltInDemos(DemoRegistry::instance());
+        const std::string demoName = options_.demo->empty() ? DemoRegistry::kDefault : *options_.demo;
+        demo = DemoRegistry::instance().find(demoName);
+        if (!demo) {
+            std::cerr << "wreckdoll: no demo named \"" << demoName << "\". Demos:";
+            for (auto& n : DemoRegistry::instance().names()) std::cerr << " " << n;
+            std::cerr << "\n";
+            return 2;
+        }
     }
 
     SdlSession sdl;
@@ -118,8 +121,19 @@ int DesktopApp::run() {
         return 2;
     }
 
-    DemoContext context{engine, renderer, ui, input, audio, options_};
-    demo->build(context);
+    if (demo) {
+        DemoContext context{engine, renderer, ui, input, audio};
+        demo->build(context);
+    } else {
+        scenes::registerGameScenes(engine.scenes());
+        if (options_.scene && (!engine.scenes().hasScene(*options_.scene) || *options_.scene == scenes::kFirstScene)) {
+            std::cerr << "wreckdoll: no scene named \"" << *options_.scene << "\" (menu, gameplay, editor, replay)\n";
+            return 2;
+        }
+        // The first scene makes the long-lived managers; --scene skips its wait for the menu.
+        engine.scenes().loadScene(scenes::kFirstScene);
+        if (options_.scene) engine.scenes().loadScene(*options_.scene);
+    }
 
     const double fixedFrame = 1.0 / 60.0;
     uint64_t last = SDL_GetPerformanceCounter();

@@ -6,7 +6,9 @@
 #include "core/Level.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/core/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
+#include "props/PropRegistry.h"
 
 namespace content {
 namespace {
@@ -15,8 +17,16 @@ struct GroundBox {
     wd::Vec2 center, size;
 };
 
+// A prop or hazard the level places, built through the type registry.
+struct LevelObject {
+    wd::Prefab prefab;
+    wd::Vec2 position;
+    float angle = 0; // degrees about the view axis
+};
+
 struct LevelSpec {
     std::vector<GroundBox> ground;
+    std::vector<LevelObject> objects;
     wd::Vec2 noVehicleSpawn, vehicleSpawn;
     std::vector<wd::Vec2> placers;
 };
@@ -68,6 +78,13 @@ void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec
     vehicle->transform().setLocalPosition(wd::Vec3(spec.vehicleSpawn, 0));
     level->noVehicleSpawn.reset(noVehicle);
     level->vehicleSpawn.reset(vehicle);
+    for (const LevelObject& object : spec.objects) {
+        // Built inside the level's own build, so its components wake with the rest of the level.
+        wd::GameObject* placed = wd::GameObject::create(object.prefab.id, &root.transform());
+        placed->transform().setLocalPosition(wd::Vec3(object.position, 0));
+        placed->transform().setLocalRotation(wd::rotationZ(object.angle));
+        object.prefab.build(*placed);
+    }
     int k = 0;
     for (const wd::Vec2& at : spec.placers) {
         wd::GameObject* placer = wd::GameObject::create("PropPlacer" + std::to_string(k++), &root.transform());
@@ -115,6 +132,22 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     }
     auto spec = std::make_shared<LevelSpec>();
     for (const auto& piece : j.value("ground", nlohmann::json::array())) parseGround(piece, *spec, what);
+    int index = 0;
+    for (const auto& o : j.value("objects", nlohmann::json::array())) {
+        const std::string type = text(o, "type", what);
+        const std::string where = what + ": objects[" + std::to_string(index) + "]";
+        LevelObject object;
+        try {
+            object.prefab = PropRegistry::instance().prefab(type, o.value("settings", nlohmann::json::object()), where,
+                                                            type + std::to_string(index));
+        } catch (const PropSettingsError& e) {
+            throw ContentError(e.what());
+        }
+        object.position = vec2(o, "position", where);
+        object.angle = number(o, "angle", where, 0);
+        spec->objects.push_back(std::move(object));
+        ++index;
+    }
     spec->noVehicleSpawn = vec2(j, "noVehicleSpawn", what);
     spec->vehicleSpawn = vec2(j, "vehicleSpawn", what);
     for (const auto& p : j.value("placers", nlohmann::json::array())) {

@@ -1,13 +1,9 @@
 #include "content/PropBuilder.h"
 
 #include "content/JsonFile.h"
-#include "core/GameLayers.h"
 #include "core/Prop.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CircleCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/SpriteRenderer.h"
+#include "props/PropRegistry.h"
 
 namespace content {
 
@@ -20,21 +16,17 @@ ItemPool makePropPool(const nlohmann::json& j, const std::string& what) {
         item->itemName = text(p, "itemName", what);
         item->price = int32_t(number(p, "price", what, 0));
         if (item->id != int32_t(pool.size())) throw ContentError(what + ": prop ids must equal their positions");
-        const bool circle = text(p, "shape", what, "box") == "circle";
-        const wd::Vec2 size = vec2(p, "size", what);
-        const float mass = number(p, "mass", what, 1);
-        const wd::Color tint = color(p, "color", what);
+        const std::string where = what + ": prop " + item->itemName;
+        wd::Prefab body;
+        try {
+            body = PropRegistry::instance().prefab(text(p, "type", what), p.value("settings", nlohmann::json::object()), where);
+        } catch (const PropSettingsError& e) {
+            throw ContentError(e.what());
+        }
         const ItemData data = *item;
-        item->prefab = {"PROP" + std::to_string(item->id), [=](wd::GameObject& root) {
-                            root.setLayer(GameLayers::Prop);
+        item->prefab = {"PROP" + std::to_string(item->id), [data, body](wd::GameObject& root) {
                             root.addComponent<Prop>()->setItemData(data);
-                            root.addComponent<wd::Rigidbody>()->setMass(mass);
-                            if (circle) root.addComponent<wd::CircleCollider>(size.x * 0.5f);
-                            else root.addComponent<wd::BoxCollider>(wd::Vec3(size, 1));
-                            auto* sprite = root.addComponent<wd::SpriteRenderer>();
-                            sprite->setShape(circle ? wd::ShapeStyle::ellipse() : wd::ShapeStyle::roundedRect(0.15f));
-                            sprite->setSize(size);
-                            sprite->color = tint;
+                            body.build(root);
                         }};
         pool.push_back(item);
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ClickGuard.h"
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/Doll.h"
 #include "core/GameController.h"
 #include "core/GameTimeManager.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IGameParticles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -3,7 +3,7 @@
 #include "core/Doll.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/ICustomLevelLoader.h"
 #include "core/IGameParticles.h"
 #include "core/IIngameCamera.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "core/DismountData.h"
+#include "common/DismountData.h"
 #include "core/GameTypes.h"
 #include "core/InstantiateObject.h"
 #include "core/LabelLink.h"
 #include "core/Score.h"
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 #include "core/UnlockableByPlayShopItem.h"
 #include "platform/base/Event.h"
 #include "platform/core/Task.h"

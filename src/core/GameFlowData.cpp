@@ -1,7 +1,7 @@
 #include "core/GameFlowData.h"
 
 #include "core/CalendarDate.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IAchievementService.h"
 #include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"

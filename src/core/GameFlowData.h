@@ -3,7 +3,7 @@
 #include "core/GameTypes.h"
 #include "core/InstantiateObject.h"
 #include "core/LevelTemplate.h"
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 #include "core/UnlockableByPlayShopItem.h"
 #include "platform/base/Event.h"
 #include "platform/core/Math.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 #include "platform/base/Event.h"
 
 // Owns the time scale and the physics step during gameplay: normal, slowed for a moment, stopped.

@@ -2,7 +2,7 @@
 
 #include "core/CustomizeManager.h"
 #include "core/GroundDetector.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IGameParticles.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"

@@ -2,7 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IIngameCamera.h"
 #include "core/ISceneHazards.h"
 #include "platform/core/GameObject.h"

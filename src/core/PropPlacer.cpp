@@ -1,7 +1,7 @@
 #include "core/PropPlacer.h"
 
 #include "core/GameController.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IIngameCamera.h"
 #include "core/IIngameShop.h"
 #include "platform/core/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/CustomVector.h"
+#include "common/CustomVector.h"
 #include "platform/nrbf/NrbfGraph.h"
 
 // CustomVector2 and CustomVector3 in object graphs: game-library structs of 32-bit floats.

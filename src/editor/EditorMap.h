@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CustomVector.h"
+#include "common/CustomVector.h"
 #include "editor/EditorObjectParameter.h"
 #include "platform/nrbf/NrbfMapping.h"
 

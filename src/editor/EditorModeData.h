@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 #include "editor/EditorMap.h"
 
 // The editor's process-wide data: the player's levels and the level being edited or played. On

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "core/CustomVector.h"
+#include "common/CustomVector.h"
 
 // One placed object of a custom level, as stored in its file.
 struct EditorObjectParameter {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 #include "platform/base/Event.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/DismountData.h"
+#include "common/DismountData.h"
 #include "platform/nrbf/NrbfGraph.h"
 
 // The ".add" file: a run summary as one object-graph stream of class "DismountData".

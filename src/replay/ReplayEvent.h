@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "core/CustomVector.h"
+#include "common/CustomVector.h"
 
 // The argument of a recorded call: none, or one value of the kinds that files can carry.
 using ReplayParameter = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, CustomVector2, CustomVector3>;

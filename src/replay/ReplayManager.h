@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DismountData.h"
+#include "common/DismountData.h"
 #include "replay/Replay.h"
 
 // The replay files of the recorder: "<data>/<name>.rpl" (the replay) and "<data>/<name>.add" (its

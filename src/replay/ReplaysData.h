@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/DismountData.h"
-#include "core/Singleton.h"
+#include "common/DismountData.h"
+#include "common/Singleton.h"
 
 // The last run's summary and the list of saved replays with their summaries; one instance that
 // survives scene changes.

@@ -1,5 +1,4 @@
 #include "app/AppOptions.h"
-#include "app/DemoRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +41,4 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         EXPECT_FALSE(AppOptions::parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
-}
-
-TEST(DemoRegistry, DemosRegisterByName) {
-    DemoRegistry registry;
-    registerBuiltInDemos(registry);
-    EXPECT_TRUE(registry.find(DemoRegistry::kDefault));
-    bool built = false;
-    registry.registerDemo("extra", [&](DemoContext&) { built = true; }, "a test demo");
-    ASSERT_TRUE(registry.find("extra"));
-    EXPECT_EQ(registry.find("extra")->description, "a test demo");
-    EXPECT_FALSE(registry.find("missing"));
 }

@@ -11,7 +11,7 @@
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IIngameUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"

@@ -1,5 +1,5 @@
 #include "core/App.h"
-#include "core/Singleton.h"
+#include "common/Singleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Prefab.h"

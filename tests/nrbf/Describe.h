@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/DismountData.h"
+#include "common/DismountData.h"
 #include "editor/EditorMap.h"
 #include "replay/Replay.h"
 

@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/DismountData.h"
+#include "common/DismountData.h"
 #include "editor/EditorMap.h"
 #include "replay/Replay.h"
 

@@ -1,5 +1,5 @@
 // Connectivity checks and starting the cloud from the --cloud option.
-#include "cloud/CloudFixture.h"
+#include "platform/cloud/CloudFixture.h"
 #include "online/CloudSetup.h"
 #include "online/InternetController.h"
 #include "online/OnlineLevelData.h"

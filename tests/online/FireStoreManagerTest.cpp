@@ -1,5 +1,5 @@
 // The read-source throttle: 1800 s of unscaled time from the cache after a server fetch.
-#include "cloud/CloudFixture.h"
+#include "platform/cloud/CloudFixture.h"
 #include "online/FireStoreManager.h"
 
 namespace wd::test {

@@ -1,5 +1,5 @@
 // Network time from `date` headers: the exact form, and the order of the three sources.
-#include "cloud/CloudFixture.h"
+#include "platform/cloud/CloudFixture.h"
 #include "online/OnlineTimeManager.h"
 
 #include <httplib.h>

@@ -6,7 +6,7 @@
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
-#include "core/Hook.h"
+#include "common/Hook.h"
 #include "core/IIngameUI.h"
 #include "core/Level.h"
 #include "core/StatsManager.h"

@@ -2,7 +2,7 @@
 
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/physics/PhysicsDemo.h"
+#include "demos/PhysicsDemoObjects.h"
 
 #include <cmath>
 #include <vector>

@@ -1,5 +1,5 @@
 // Files: upload with content type and metadata, download URL, plain GET into a file.
-#include "cloud/CloudFixture.h"
+#include "platform/cloud/CloudFixture.h"
 
 #include "platform/base/AtomicFile.h"
 

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsDemo.h"
+#include "demos/PhysicsDemoObjects.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,7 +1,7 @@
-#include "PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 
 #include "platform/physics/HingeJoint.h"
-#include "platform/physics/PhysicsDemo.h"
+#include "demos/PhysicsDemoObjects.h"
 
 using namespace wd;
 using namespace wd::test;

@@ -1,4 +1,4 @@
-#include "content/GameplayWindow.h"
+#include "ui/GameplayScene.h"
 #include "core/GameController.h"
 #include "core/Doll.h"
 #include "core/Level.h"
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 // The window's gameplay scene without a window: the widgets and the keys work the same.
-TEST(GameplayWindow, HoldingSpaceSwingsThePowerAndReleasingLaunches) {
+TEST(GameplayScene, HoldingSpaceSwingsThePowerAndReleasingLaunches) {
     wdtest::TempDir dir;
     auto store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
     wd::PreferenceStore::setCurrent(store.get());
@@ -21,7 +21,7 @@ TEST(GameplayWindow, HoldingSpaceSwingsThePowerAndReleasingLaunches) {
         wd::Engine engine;
         auto& input = engine.emplaceSystem<wd::InputSystem>();
         wd::HeadlessDriver driver(engine, 1.0 / 60.0);
-        content::buildGameplayWindowScene();
+        scenes::buildGameplay();
         driver.step(2);
         GameController* gc = GameController::instance();
         ASSERT_NE(gc, nullptr);

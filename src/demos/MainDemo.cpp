@@ -1,6 +1,6 @@
-#include "app/MainDemo.h"
+#include "demos/MainDemo.h"
 
-#include "app/DemoRegistry.h"
+#include "demos/DemoRegistry.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

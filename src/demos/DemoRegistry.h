@@ -11,7 +11,6 @@ class UISystem;
 class InputSystem;
 class AudioSystem;
 } // namespace wd
-struct AppOptions;
 
 // What a demo builder gets: the running engine and its systems.
 struct DemoContext {
@@ -20,7 +19,6 @@ struct DemoContext {
     wd::UISystem& ui;
     wd::InputSystem& input;
     wd::AudioSystem& audio;
-    const AppOptions& options;
 };
 
 // Demo scenes by name, for `wreckdoll --demo NAME`. Add one with a line in Demos.cpp.
@@ -37,8 +35,7 @@ public:
     const Demo* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
-    static constexpr const char* kDefault = "main";  // what --demo without a name shows
-    static constexpr const char* kGame = "gameplay"; // what the game starts with, without --demo
+    static constexpr const char* kDefault = "main"; // what --demo without a name shows
 
 private:
     std::map<std::string, Demo> demos_;

@@ -1,4 +1,4 @@
-#include "app/DemoRegistry.h"
+#include "demos/DemoRegistry.h"
 
 DemoRegistry& DemoRegistry::instance() {
     static DemoRegistry registry;

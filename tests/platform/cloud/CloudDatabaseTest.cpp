@@ -1,5 +1,5 @@
 // Documents through the engine's client: typed reads, writes, transforms, queries and the cache.
-#include "cloud/CloudFixture.h"
+#include "platform/cloud/CloudFixture.h"
 
 namespace wd::test {
 

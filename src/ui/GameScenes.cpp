@@ -1,0 +1,19 @@
+#include "ui/GameScenes.h"
+
+#include "platform/core/SceneManager.h"
+#include "ui/FirstScene.h"
+#include "ui/GameplayScene.h"
+#include "ui/MenuScene.h"
+#include "ui/UnavailableScene.h"
+
+namespace scenes {
+
+void registerGameScenes(wd::SceneManager& scenes) {
+    scenes.registerScene(kFirstScene, buildFirst);
+    scenes.registerScene(kMenu, buildMenu);
+    scenes.registerScene(kGameplay, buildGameplay);
+    scenes.registerScene(kEditor, [] { buildUnavailable("Level editor"); });
+    scenes.registerScene(kReplay, [] { buildUnavailable("Replays"); });
+}
+
+} // namespace scenes

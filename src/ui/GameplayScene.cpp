@@ -1,0 +1,34 @@
+#include "ui/GameplayScene.h"
+
+#include "camera/IngameCamera.h"
+#include "content/Catalogue.h"
+#include "content/GameplayScene.h"
+#include "core/CustomizeManager.h"
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/IngameUIController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/GradientBackground.h"
+#include "ui/GameBoot.h"
+
+namespace scenes {
+
+void buildGameplay() {
+    ensureGameBooted();
+    GameFlowData* hub = GameFlowData::gInstance();
+    if (!hub->levelPrefab) {
+        hub->levelPrefab = gameCatalogue().level("Double Stairs");
+        hub->currentPlayMode = PlayMode::Normal;
+    }
+    wd::Time::setTimeScale(1);
+    IngameCamera::create();
+    auto* sky = wd::GameObject::create("Background")->addComponent<wd::GradientBackground>();
+    const BackgroundColor look = CustomizeManager::backgroundColor();
+    sky->top = look.gradientTop;
+    sky->bottom = look.gradientBot;
+    GameController* gc = content::buildGameplayScene();
+    IngameUIController::create(gc);
+}
+
+} // namespace scenes
