@@ -11,7 +11,11 @@ namespace {
 uint64_t gTransformChanges = 0; // main thread only
 uint64_t gHierarchyChanges = 0;
 std::vector<Transform*> gChanged; // watched subtrees changed since the last takeChanged
+int gQuiet = 0;
 } // namespace
+
+Transform::QuietScope::QuietScope() { ++gQuiet; }
+Transform::QuietScope::~QuietScope() { --gQuiet; }
 
 Transform::~Transform() {
     if (changeListed_) gChanged.erase(std::remove(gChanged.begin(), gChanged.end(), this), gChanged.end());
@@ -137,7 +141,7 @@ Transform* Transform::root() {
 
 void Transform::touch() {
     version_ = ++gTransformChanges;
-    if (watchedBelow_ > 0 && !changeListed_) {
+    if (watchedBelow_ > 0 && !changeListed_ && !(gQuiet > 0 && watchedBelow_ == watched_)) {
         changeListed_ = true;
         gChanged.push_back(this);
     }

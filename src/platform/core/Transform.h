@@ -78,6 +78,15 @@ public:
     static void takeChanged(std::vector<Transform*>& out);
     // Grows whenever a transform changes its parent.
     static uint64_t hierarchyChanges();
+    // While one lives, a change to a transform whose subtree holds no other watched transform is
+    // not listed: its own watcher makes the change and needs no word of it.
+    class QuietScope {
+    public:
+        QuietScope();
+        ~QuietScope();
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+    };
 
 private:
     friend class GameObject;

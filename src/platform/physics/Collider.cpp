@@ -138,6 +138,7 @@ void Collider::createFixtures(b2Body* body) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(this);
         fixtures_.push_back(body->CreateFixture(&def));
     }
+    onePiece_ = fixtures_.size() == 1 && fixtures_.front()->GetShape()->GetChildCount() == 1;
     measurePlacement(placement_);
     syncedVersion_ = transform().version();
     layer_ = gameObject().layer();

@@ -137,6 +137,9 @@ bool Joint::tryCreate() {
     if (!a) return false;
     Vec3 worldAnchor = transform().transformPoint(anchor_);
     joint_ = createJoint(world_->box2d(), a, b, worldAnchor);
+    // A new joint to an awake body wakes a sleeping one in the next step: let the world know.
+    world_->noteAwake(a);
+    world_->noteAwake(b);
     if (!joint_) return false;
     joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
     own_ = own;

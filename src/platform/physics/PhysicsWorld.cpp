@@ -162,6 +162,12 @@ public:
 
     void BeginContact(b2Contact* c) override {
         auto& ev = *world_.events_;
+        b2Body* a = c->GetFixtureA()->GetBody();
+        b2Body* b = c->GetFixtureB()->GetBody();
+        world_.noteAwake(a); // Box2D wakes both
+        world_.noteAwake(b);
+        if (Rigidbody* rb = world_.bodyOf(a)) rb->touching_.push_back({c, b, true});
+        if (Rigidbody* rb = world_.bodyOf(b)) rb->touching_.push_back({c, a, false});
         uint64_t key = pairOf(c);
         if (ev.touching[key]++ > 0) {
             // One more shape of a pair already touching: an impact that began this step gathers
@@ -195,6 +201,18 @@ public:
 
     void EndContact(b2Contact* c) override {
         auto& ev = *world_.events_;
+        for (b2Body* body : {c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody()}) {
+            world_.noteAwake(body);
+            if (Rigidbody* rb = world_.bodyOf(body)) {
+                auto& list = rb->touching_;
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (list[i].contact != c) continue;
+                    list[i] = list.back();
+                    list.pop_back();
+                    break;
+                }
+            }
+        }
         auto& list = ev.contacts;
         ev.begun.erase(c);
         uint64_t key = pairOf(c);
@@ -242,6 +260,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody* b : bodies_) {
         b->transform().unwatch();
         b->active_ = false;
+        b->touching_.clear();
         b->body_ = nullptr;
         b->world_ = nullptr;
         b->colliders_.clear();
@@ -296,6 +315,7 @@ void PhysicsWorld::removeBody(Rigidbody* body) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
     if (body->active_) {
         active_.erase(std::remove(active_.begin(), active_.end(), body), active_.end());
+        fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), body), fresh_.end());
         body->active_ = false;
     }
     ordersDirty_ = true;
@@ -305,10 +325,16 @@ void PhysicsWorld::activate(Rigidbody* body) {
     if (body->active_ || !body->body_) return;
     body->active_ = true;
     active_.push_back(body);
+    fresh_.push_back(body);
+}
+
+Rigidbody* PhysicsWorld::bodyOf(b2Body* body) const {
+    auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer);
+    return rb && rb->world_ == this ? rb : nullptr;
 }
 
 void PhysicsWorld::noteAwake(b2Body* body) {
-    if (auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer); rb && rb->world_ == this) activate(rb);
+    if (Rigidbody* rb = bodyOf(body)) activate(rb);
 }
 
 void PhysicsWorld::queueCollider(Collider* c) {
@@ -535,10 +561,13 @@ void PhysicsWorld::beforeStep(float dt) {
             if (!j->broken_) j->tryCreate();
         }
         if (j->joint_) {
+            b2Body* a = j->joint_->GetBodyA();
+            b2Body* b = j->joint_->GetBodyB();
+            bool awakeA = a->IsAwake(), awakeB = b->IsAwake();
             j->beforeStep(dt);
             // A drive that changed wakes its bodies.
-            for (b2Body* body : {j->joint_->GetBodyA(), j->joint_->GetBodyB()})
-                if (body->IsAwake()) noteAwake(body);
+            if (!awakeA && a->IsAwake()) noteAwake(a);
+            if (!awakeB && b->IsAwake()) noteAwake(b);
         }
     }
 }
@@ -556,6 +585,7 @@ void PhysicsWorld::afterSubstep(float h) {
 }
 
 void PhysicsWorld::writeBack() {
+    Transform::QuietScope quiet; // the bodies' own moves; only what rides on them needs telling
     for (Rigidbody* b : active_) {
         b2Body* body = b->body_;
         if (body->GetType() == b2_dynamicBody) {
@@ -582,20 +612,6 @@ void PhysicsWorld::afterStep(float dt) {
     deliverEvents();
 }
 
-void PhysicsWorld::gatherWoken() {
-    // Box2D wakes a sleeping body only through a contact or joint with an awake one (a
-    // touching pile wakes whole): following the edges of the awake bodies finds every body
-    // that woke in this step.
-    for (size_t i = 0; i < active_.size(); ++i) {
-        b2Body* body = active_[i]->body_;
-        if (!body->IsAwake()) continue;
-        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
-            if (e->other->IsAwake()) noteAwake(e->other);
-        for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
-            if (e->other->IsAwake()) noteAwake(e->other);
-    }
-}
-
 void PhysicsWorld::retireSleepers() {
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [](Rigidbody* b) {
@@ -606,27 +622,49 @@ void PhysicsWorld::retireSleepers() {
                   active_.end());
 }
 
+void PhysicsWorld::gatherWoken() {
+    // Box2D wakes a sleeping body in a step only through the island of an awake one (touching
+    // contacts and joints: a touching pile wakes whole) or when one of its contacts starts or
+    // stops touching (heard in the contact callbacks). Bodies awake after the last step had
+    // their whole islands awake with them, so only the islands of bodies stirred since then
+    // need following.
+    for (size_t i = 0; i < fresh_.size(); ++i) {
+        Rigidbody* rb = fresh_[i];
+        if (!rb->body_->IsAwake()) continue;
+        for (b2JointEdge* e = rb->body_->GetJointList(); e; e = e->next)
+            if (e->other->IsAwake()) noteAwake(e->other);
+        for (size_t k = 0; k < rb->touching_.size(); ++k) // noteAwake never changes these lists
+            if (rb->touching_[k].other->IsAwake()) noteAwake(rb->touching_[k].other);
+    }
+    fresh_.clear();
+}
+
 void PhysicsWorld::collectStays() {
     // Stays come from the contacts of awake bodies: resting pairs (both asleep, or asleep on
     // fixed geometry) report none and cost nothing.
     auto& ev = *events_;
     ev.stayPairs.clear();
     for (Rigidbody* rb : active_) {
-        b2Body* body = rb->body_;
-        if (!body->IsAwake()) continue;
-        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
-            b2Contact* c = e->contact;
-            if (!c->IsTouching() || !c->IsEnabled()) continue;
+        if (!rb->body_->IsAwake()) continue;
+        for (const Rigidbody::TouchingContact& t : rb->touching_) {
             // A contact between two awake bodies is reported from its first body only.
-            if (e->other->IsAwake() && c->GetFixtureA()->GetBody() != body) continue;
+            if (!t.first && t.other->IsAwake()) continue;
+            b2Contact* c = t.contact;
+            if (!c->IsTouching() || !c->IsEnabled()) continue;
             if (!ev.begun.empty() && ev.begun.count(c)) continue;
-            uint64_t key = pairOf(c);
-            if (!ev.begunPairs.empty() && ev.begunPairs.count(key)) continue;
-            auto [it, fresh] = ev.stayPairs.try_emplace(key, ev.contacts.size());
-            if (!fresh) {
-                // A further shape of a pair already reported: one stay, with the pair's whole push.
-                addManifoldImpulse(ev.contacts[it->second], c);
-                continue;
+            Collider* ca = colliderOf(c->GetFixtureA());
+            Collider* cb = colliderOf(c->GetFixtureB());
+            if (!ev.begunPairs.empty() || !ca->onePiece_ || !cb->onePiece_) {
+                uint64_t key = pairKey(ca->serial_, cb->serial_);
+                if (ev.begunPairs.count(key)) continue;
+                if (!ca->onePiece_ || !cb->onePiece_) {
+                    auto [it, fresh] = ev.stayPairs.try_emplace(key, ev.contacts.size());
+                    if (!fresh) {
+                        // A further shape of a pair already reported: one stay, with the pair's whole push.
+                        addManifoldImpulse(ev.contacts[it->second], c);
+                        continue;
+                    }
+                }
             }
             ContactRecord& r = ev.contacts.emplace_back();
             r.kind = ContactRecord::Kind::Stay;

@@ -104,18 +104,19 @@ private:
     // ones a step looks at, so what sleeps costs nothing beyond Box2D's own work.
     void activate(Rigidbody* body);
     void noteAwake(b2Body* body); // a Box2D body that is, or is about to be, awake
+    Rigidbody* bodyOf(b2Body* body) const; // the component behind a Box2D body of this world
     void queueCollider(Collider* collider);
     void triggerChanged(Collider* collider);
     void takeTransformChanges();
     void queueSubtree(Transform& t);
     void orderBodies();
     void sortActive();
-    void gatherWoken();
     void retireSleepers();
 
     void beforeStep(float dt);
     void afterSubstep(float dt);
     void afterStep(float dt);
+    void gatherWoken();
     void collectStays();
     void updateKinematicTriggers();
     void deliverEvents();
@@ -133,6 +134,7 @@ private:
 
     std::vector<Rigidbody*> bodies_; // parents before children
     std::vector<Rigidbody*> active_; // every awake body (and some that just fell asleep), in body order
+    std::vector<Rigidbody*> fresh_;  // bodies that joined active_ since the last step
     std::vector<Collider*> pendingColliders_;
     std::vector<Collider*> triggers_;
     std::vector<Transform*> changed_;

@@ -99,6 +99,7 @@ void Rigidbody::destroyBody() {
         world_->box2d().DestroyBody(body_);
         transform().unwatch();
     }
+    touching_.clear();
     body_ = nullptr;
     // Colliders still in use fall back to a body further up, or become fixed geometry.
     for (Collider* c : colliders)
@@ -386,7 +387,11 @@ void Rigidbody::addExplosionForce(float force, const Vec3& position, float radiu
 }
 
 bool Rigidbody::isSleeping() const { return body_ && !body_->IsAwake(); }
-void Rigidbody::sleep() { if (body_) body_->SetAwake(false); }
+void Rigidbody::sleep() {
+    if (!body_) return;
+    body_->SetAwake(false);
+    stir(); // a body put to sleep against an awake one wakes again in the next step
+}
 void Rigidbody::wakeUp() {
     if (!body_) return;
     body_->SetAwake(true);

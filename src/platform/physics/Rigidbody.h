@@ -7,6 +7,7 @@
 #include <vector>
 
 class b2Body;
+class b2Contact;
 
 namespace wd {
 
@@ -139,6 +140,14 @@ private:
     size_t order_ = 0;            // place in the world's parents-first body order
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
+    // The body's touching Box2D contacts, so stays are read without walking the ones that
+    // merely overlap. `first`: this body is the contact's first.
+    struct TouchingContact {
+        b2Contact* contact;
+        b2Body* other;
+        bool first;
+    };
+    std::vector<TouchingContact> touching_;
 };
 
 } // namespace wd
