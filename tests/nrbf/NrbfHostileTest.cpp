@@ -68,8 +68,7 @@ TEST(HostileStreams, MalformedRecordsGiveClearErrors) {
         {"string of two billion bytes", withHeader().u8(6).i32(1).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0x07).bytes(),
          "truncated"},
         {"primitive array of two billion longs", withHeader().u8(15).i32(1).i32(2000000000).u8(9).bytes(), "exceeds the stream"},
-        {"object array of two billion nulls", withHeader().u8(16).i32(1).i32(2000000000).nulls(2000000000).end().bytes(),
-         "than its size allows"},
+        {"object array of two billion nulls", withHeader().u8(16).i32(1).i32(2000000000).nulls(2000000000).end().bytes(), ""},
         {"member count of two billion", withHeader().u8(4).i32(1).str("C").i32(2000000000).bytes(), "exceeds the stream"},
         {"null run past its array", withHeader().u8(16).i32(1).i32(3).nulls256(4).end().bytes(), "passes the end"},
         {"null run as a member", withHeader().u8(4).i32(1).str("C").members({"m"}).u8(2).nulls256(2).end().bytes(),
@@ -84,7 +83,7 @@ TEST(HostileStreams, MalformedRecordsGiveClearErrors) {
         SCOPED_TRACE(c.name);
         std::string error = errorOf(c.bytes);
         if (*c.error == 0) {
-            EXPECT_EQ(error, "") << "a long run of libraries before a value is valid";
+            EXPECT_EQ(error, "") << "valid, and cheap to read";
             continue;
         }
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -121,14 +120,25 @@ TEST(HostileStreams, WrongRootsAndWrongKindsAreRejected) {
     }
 }
 
+// Every damaged byte either still reads as a level or is refused with a FormatError (anything
+// else escaping fails the test); the fuzz target's round-trip check runs on each as well.
 TEST(HostileStreams, SingleByteDamageNeverCrashes) {
     std::string whole = EditorMapFormat::write(randomLevel(3, 6));
+    int refused = 0, read = 0;
     for (size_t i = 0; i < whole.size(); ++i)
         for (uint8_t v : {uint8_t(0), uint8_t(0xff), uint8_t(whole[i] ^ 0x01)}) {
             std::string damaged = whole;
             damaged[i] = char(v);
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+            try {
+                EditorMapFormat::read(damaged);
+                ++read;
+            } catch (const FormatError&) {
+                ++refused;
+            }
+            ASSERT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()), 0);
         }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0) << "damage inside a value (a coordinate's bits) still reads";
 }
 
 TEST(HostileStreams, FuzzTargetRunsOverTheSeeds) {

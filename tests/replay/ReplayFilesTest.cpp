@@ -41,7 +41,7 @@ Replay sampleReplay(int curves) {
         c.sampler = nullptr;
         r.Curves.push_back(std::move(c));
     }
-    r.Events.push_back({0.5f, "Level/TNT", "Explode", int32_t(3)});
+    r.Events.push_back(ReplayEvent{0.5f, "Level/TNT", "Explode", int32_t(3)});
     return r;
 }
 
@@ -62,7 +62,7 @@ TEST_F(ReplayFiles, SaveAndLoadUnderTheCorrectedName) {
     auto back = ReplayManager::LoadReplay("Run 1");
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(back->sameContent(r));
-    EXPECT_EQ(back->Curves[2].Keys[1].Value, 3.0f) << "keys hold the sampled values";
+    EXPECT_EQ(back->Curves[2]->Keys[1].Value, 3.0f) << "keys hold the sampled values";
     EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Run 1"), d);
     EXPECT_TRUE(log.contains("LOAD REPLAY ADDITIONAL DATA Run 1"));
     EXPECT_FALSE(ReplayManager::LoadReplay("Nothing").has_value());
@@ -85,15 +85,18 @@ TEST_F(ReplayFiles, SavingWithoutSummaryRemovesAnOlderOne) {
     EXPECT_FALSE(has("Take.add")) << "the new replay must not be paired with the old run's summary";
 }
 
-TEST_F(ReplayFiles, AReplayHoldingALevelIsNotSavedAndOldFilesStay) {
-    DismountData d = summary(1, "Kept");
-    ASSERT_TRUE(ReplayManager::SaveReplay("Scene", sampleReplay(1), &d));
+TEST_F(ReplayFiles, AReplayRecordedInALevelSavesWithItsLevelWrittenAsNull) {
     Replay withLevel = sampleReplay(2);
     withLevel.Level = reinterpret_cast<::Level*>(&withLevel); // any scene level
-    EXPECT_FALSE(ReplayManager::SaveReplay("Scene", withLevel, nullptr));
-    EXPECT_TRUE(log.containsError("SAVE REPLAY Scene failed"));
-    EXPECT_EQ(ReplayManager::LoadReplay("Scene")->Curves.size(), 1u);
-    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Scene")->DollName, "Kept");
+    DismountData d = summary(1, "Custom");
+    ASSERT_TRUE(ReplayManager::SaveReplay("Scene", withLevel, &d));
+    std::optional<Replay> back = ReplayManager::LoadReplay("Scene");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Level, nullptr) << "the level stays in its scene";
+    withLevel.Level = nullptr;
+    EXPECT_TRUE(back->sameContent(withLevel));
+    EXPECT_EQ(ReplayFormat::write(*back), ReplayFormat::write(withLevel)) << "the same bytes as a replay without one";
+    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Scene")->DollName, "Custom");
 }
 
 TEST_F(ReplayFiles, DeleteRemovesBothFilesOrOnlyTheReplay) {
