@@ -363,6 +363,7 @@ void GameController::UseKit() {
 }
 
 void GameController::resetSimulate() {
+    holdRevivalCount = false;
     stopCountEndgame();
     stopCountRevival();
     // After a free trial the player's own doll, vehicle and kit come back.
@@ -423,6 +424,8 @@ wd::Routine GameController::countRevivalRoutine() {
         lbCount.set(n);
         lbCount.popIn();
         co_await wd::realSeconds(1.0);
+        // While the revival advertisement plays, the offer waits for its answer.
+        co_await wd::until([this] { return !holdRevivalCount; });
     }
     countRevival = 0;
     hideRevival();
