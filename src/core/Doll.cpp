@@ -124,7 +124,12 @@ wd::Transform* Doll::TransformToFollow() const {
 }
 
 bool Doll::holdVehicle() const {
-    return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) { return j.get() && j->enabled(); });
+    // A grip on a part that has left the scene (a rocket gone up in its blast) holds nothing.
+    return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) {
+        if (!j.get() || !j->enabled()) return false;
+        wd::Rigidbody* target = j->connectedBody();
+        return target && target->isActiveAndEnabled();
+    });
 }
 
 float Doll::getPartDamageMultiplier(const std::string& name) {
@@ -186,9 +191,14 @@ void Doll::gripVehicle(Vehicle* vehicle) {
         wd::GameObject* holder = holderRef.get();
         if (!holder || !holder->parent()) continue;
         wd::Rigidbody* target = nullptr;
+        // Only the vehicle's own parts are gripped: the floor, a prop or the doll's kit may lie
+        // nearer in the query's order, and a hand glued to them would never hold the ride.
         for (wd::Collider* c : wd::Physics::overlapCircle(holder->transform().position(), 3)) {
             if (c->gameObject().getComponent<DollPart>()) continue;
-            target = c->attachedRigidbody();
+            wd::Rigidbody* body = c->attachedRigidbody();
+            VehiclePart* part = body ? body->getComponent<VehiclePart>() : nullptr;
+            if (!part || part->vehicle != vehicle) continue;
+            target = body;
             break;
         }
         if (!target) continue;

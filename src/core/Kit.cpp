@@ -6,6 +6,10 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/Rigidbody.h"
 
+void Kit::awake() {
+    if (!rigidbody) rigidbody = getComponent<wd::Rigidbody>();
+}
+
 void Kit::Attach(Doll* doll) {
     if (!doll) return;
     DollPart* part = doll->findPart(partToAttach);
@@ -22,7 +26,7 @@ void Kit::StartSimulate(Doll* doll) {
     auto* joint = gameObject().addComponent<wd::FixedJoint>();
     joint->setConnectedBody(part->rigidbody);
     joint_.reset(joint);
-    if (auto* body = getComponent<wd::Rigidbody>()) body->setKinematic(false);
+    if (rigidbody) rigidbody->setKinematic(false);
 }
 
 void Kit::Detach() {
