@@ -3,31 +3,100 @@
 #include "common/Hook.h"
 #include "core/Doll.h"
 #include "core/GameController.h"
+#include "platform/base/Random.h"
+#include "platform/base/SmoothDamp.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 
-#include <cmath>
+#include <algorithm>
 
-IngameCamera* IngameCamera::create() {
+IngameCamera* IngameCamera::create(wd::Vec3 position, float orthographicSize) {
     wd::GameObject* cameraObject = wd::GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");
-    cameraObject->transform().setPosition({4, 42, -10});
-    cameraObject->addComponent<wd::Camera>()->orthographicSize = 9;
+    cameraObject->transform().setPosition(position);
+    cameraObject->addComponent<wd::Camera>()->orthographicSize = orthographicSize;
     return cameraObject->addComponent<IngameCamera>();
+}
+
+void IngameCamera::onAwake() {
+    propsView = false;
+    _transform = &transform();
+    cam = getComponent<wd::Camera>();
+    _originOrtho = cam ? cam->orthographicSize : 0;
+    _newOrtho = _originOrtho;
 }
 
 void IngameCamera::start() { Hook<IIngameCamera>::set(this); }
 
-void IngameCamera::onDestroy() { Hook<IIngameCamera>::clear(this); }
+void IngameCamera::onDestroy() {
+    Hook<IIngameCamera>::clear(this);
+    MonoSingleton<IngameCamera>::onDestroy();
+}
 
-void IngameCamera::lateUpdate() {
-    GameController* gc = GameController::instance();
-    Doll* doll = gc ? gc->currentDoll.get() : nullptr;
+void IngameCamera::ChooseProp(const wd::Vec3& propPos) {
+    isMapView = false;
+    propViewPos = propPos;
+}
+
+void IngameCamera::ChooseProp(wd::Transform* placer) {
+    if (placer) ChooseProp(placer->position());
+}
+
+// Each shake runs its own course and the strongest live one sets the amplitude, so a short shake
+// that ends first never cuts a longer one short.
+void IngameCamera::Shake(float duration, float strength) {
+    const uint64_t id = nextShake_++;
+    shakes_.push_back({id, strength});
+    refreshShake();
+    startRoutine(shakeFor(id, duration));
+}
+
+wd::Routine IngameCamera::shakeFor(uint64_t id, float duration) {
+    co_await wd::seconds(duration);
+    std::erase_if(shakes_, [id](const LiveShake& s) { return s.id == id; });
+    refreshShake();
+}
+
+void IngameCamera::refreshShake() {
+    _shakeStrength = 0;
+    for (const LiveShake& s : shakes_) _shakeStrength = std::max(_shakeStrength, s.strength);
+}
+
+void IngameCamera::fixedUpdate() {
+    if (!cam || !_transform) return;
+    const float dt = wd::Time::fixedDeltaTime();
+    if (propsView) stepPropsView(dt);
+    else stepFollow(dt);
+}
+
+void IngameCamera::stepPropsView(float dt) {
+    const wd::Vec3 targetPos = isMapView ? mapViewCamPos : wd::Vec3(propViewPos.x, propViewPos.y - 10, 0);
+    const float targetSize = isMapView ? mapViewCamSize : 50;
+    const float smoothTime = CameraSmoothTime * wd::Time::timeScale();
+    float sizeVelocity = 0;
+    cam->orthographicSize = wd::smoothDamp(cam->orthographicSize, targetSize, sizeVelocity, smoothTime, dt, 1000);
+    wd::Vec3 velocity(0, 0, 0);
+    _transform->setPosition(
+        wd::smoothDamp(_transform->position(), wd::Vec3(targetPos.x, targetPos.y, -10), velocity, smoothTime, dt, 1000));
+}
+
+void IngameCamera::stepFollow(float dt) {
+    GameController* controller = gc ? gc : GameController::instance();
+    Doll* doll = controller ? controller->currentDoll.get() : nullptr;
     wd::Transform* target = doll ? doll->TransformToFollow() : nullptr;
     if (!target) return;
-    const wd::Vec3 goal(target->position().x + 4, target->position().y + 1, -10);
-    const float k = 1.0f - std::exp(-6.0f * wd::Time::unscaledDeltaTime());
-    transform().setPosition(snapped_ ? transform().position() + (goal - transform().position()) * k : goal);
-    snapped_ = true;
+    const wd::Vec3 goal = target->position();
+    const wd::Vec3 current = _transform->position();
+    _newPosition = wd::smoothDamp(current, goal, _velocity, _time, dt);
+    _newPosition.z = current.z; // the camera never changes depth
+    if (_shakeStrength > 0 && wd::Time::timeScale() > 0) {
+        _newPosition.x += wd::Random::range(-_shakeStrength, _shakeStrength);
+        _newPosition.y += wd::Random::range(-_shakeStrength, _shakeStrength);
+    }
+    _transform->setPosition(_newPosition);
+    const float lag = glm::length(wd::Vec2(_newPosition) - wd::Vec2(goal));
+    _newOrtho = std::clamp(0.7f * _originOrtho * (1 + lag * _zoom), 0.0f, maxZoom);
+    cam->orthographicSize = wd::smoothDamp(cam->orthographicSize, _newOrtho, _orthoVelocity, _time, dt);
 }

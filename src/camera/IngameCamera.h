@@ -1,36 +1,77 @@
 #pragma once
+#include "common/Singleton.h"
 #include "core/IIngameCamera.h"
-#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
+#include <cstdint>
+#include <vector>
+
+class GameController;
 namespace wd {
-class GameObject;
-}
+class Camera;
+class Transform;
+} // namespace wd
 
-// The camera of a run: keeps the doll in view, smoothly, before and during the run. It is the
-// IIngameCamera provider of the gameplay scene.
-class IngameCamera : public wd::Component, public IIngameCamera {
+// The camera of a run. Before the run it glides between the level's overview and the prop placer
+// being filled; during the run it chases the doll with a lag and widens its view the further the
+// doll runs ahead. Explosions shake it. Steps once per physics step. It is the IIngameCamera
+// provider of the gameplay scene.
+class IngameCamera : public MonoSingleton<IngameCamera>, public IIngameCamera {
 public:
-    // The scene's main camera object with this component.
-    static IngameCamera* create();
+    static constexpr float _zoom = 0.2f; // size gain per world unit of lag
+
+    // The scene's main camera object with this component, at `position` with `orthographicSize`.
+    static IngameCamera* create(wd::Vec3 position = {4, 42, -10}, float orthographicSize = 9);
+    static IngameCamera* instance() { return Instance(); }
+
+    GameController* gc = nullptr; // the scene's controller when none is wired
+    float _time = 0.1f;
+    wd::Transform* _transform = nullptr;
+    wd::Vec3 _velocity{0, 0, 0};
+    wd::Vec3 _newPosition{0, 0, 0};
+    float _originOrtho = 0;
+    float _newOrtho = 0;
+    float _orthoVelocity = 0;
+    float _shakeStrength = 0;
+    bool propsView = false;
+    wd::Camera* cam = nullptr;
+    float CameraSmoothTime = 0.01f;
+    float maxZoom = 40;
+    wd::Vec3 mapViewCamPos{0, 0, -10};
+    float mapViewCamSize = 40;
+    bool isMapView = true;
+    wd::Vec3 propViewPos{0, 0, 0};
+
+    void Shake(float duration, float strength) override;
+    void ChooseProp(const wd::Vec3& propPos);
+
+    void setPropsView(bool on) override { propsView = on; }
+    void setMapView(bool on) override { isMapView = on; }
+    void addPropPlacer(wd::Transform*) override {}
+    void setOverview(const wd::Vec3& position, float size) override {
+        mapViewCamPos = position;
+        mapViewCamSize = size;
+    }
+    void ChooseProp(wd::Transform* placer) override;
+    void DonePlaceProp() override { isMapView = true; }
 
     void start() override;
     void onDestroy() override;
-    void lateUpdate() override;
+    void fixedUpdate() override;
 
-    void setPropsView(bool on) override { propsView_ = on; }
-    void setMapView(bool on) override { mapView_ = on; }
-    void addPropPlacer(wd::Transform*) override {}
-    void setOverview(const wd::Vec3& position, float size) override {
-        overviewPosition_ = position;
-        overviewSize_ = size;
-    }
-    void ChooseProp(wd::Transform*) override {}
-    void DonePlaceProp() override {}
+protected:
+    void onAwake() override;
 
 private:
-    bool snapped_ = false;
-    bool propsView_ = false;
-    bool mapView_ = false;
-    wd::Vec3 overviewPosition_{0, 0, -10};
-    float overviewSize_ = 10;
+    struct LiveShake {
+        uint64_t id;
+        float strength;
+    };
+    wd::Routine shakeFor(uint64_t id, float duration);
+    void refreshShake();
+    void stepPropsView(float dt);
+    void stepFollow(float dt);
+
+    std::vector<LiveShake> shakes_;
+    uint64_t nextShake_ = 1;
 };

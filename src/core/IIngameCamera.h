@@ -13,4 +13,7 @@ public:
     virtual void setOverview(const wd::Vec3& position, float size) = 0;
     virtual void ChooseProp(wd::Transform* placer) = 0;
     virtual void DonePlaceProp() = 0;
+    // Shakes the view for `duration` seconds of game time with `strength` (0.5 for an explosive's
+    // blast, 1 for the bomb and missile kits). A camera that does not shake ignores it.
+    virtual void Shake(float /*duration*/, float /*strength*/) {}
 };

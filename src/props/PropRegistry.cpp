@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 
 #include <cmath>
+#include <cstdio>
 
 const PropSetting* PropTypeInfo::setting(const std::string& settingName) const {
     for (const auto& s : settings)
@@ -49,6 +50,13 @@ std::string describe(const nlohmann::json& v) {
     return s.size() > 40 ? s.substr(0, 40) + "..." : s;
 }
 
+// 1 rather than 1.0, 0.25 as it is.
+std::string plain(double d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", d);
+    return buffer;
+}
+
 // The value checked against its declaration; throws with the reason.
 nlohmann::json checked(const PropSetting& s, const nlohmann::json& v, const std::string& at) {
     auto fail = [&](const std::string& why) -> nlohmann::json {
@@ -63,7 +71,7 @@ nlohmann::json checked(const PropSetting& s, const nlohmann::json& v, const std:
         if (s.type == PropSettingType::Integer && (v.is_number_float() && d != std::floor(d)))
             return fail("must be a whole number");
         if (d < s.min || d > s.max)
-            return fail("must be between " + nlohmann::json(s.min).dump() + " and " + nlohmann::json(s.max).dump());
+            return fail("must be between " + plain(s.min) + " and " + plain(s.max));
         return s.type == PropSettingType::Integer ? nlohmann::json(int64_t(d)) : nlohmann::json(d);
     }
     case PropSettingType::Bool:

@@ -1,6 +1,7 @@
 #include "ui/GameplayScene.h"
 
 #include "camera/IngameCamera.h"
+#include "camera/Screenshot.h"
 #include "content/Catalogue.h"
 #include "content/GameplayScene.h"
 #include "core/CustomizeManager.h"
@@ -22,7 +23,7 @@ void buildGameplay() {
         hub->currentPlayMode = PlayMode::Normal;
     }
     wd::Time::setTimeScale(1);
-    IngameCamera::create();
+    IngameCamera::create()->gameObject().addComponent<Screenshot>(); // T: the developer capture
     auto* sky = wd::GameObject::create("Background")->addComponent<wd::GradientBackground>();
     const BackgroundColor look = CustomizeManager::backgroundColor();
     sky->top = look.gradientTop;

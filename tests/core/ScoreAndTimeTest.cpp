@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 #include "core/StatsManager.h"
 #include "platform/core/Engine.h"
+#include <set>
+#include <string>
 
 using namespace wdtest;
 
@@ -46,7 +48,13 @@ TEST_F(ScoreTest, MaximaKeepOnlyGreaterValuesAndTotalsSaturate) {
     StatsManager::set_STAT_totalDistance(2147483000);
     StatsManager::add("STAT_totalDistance", 1000);
     EXPECT_EQ(StatsManager::STAT_totalDistance(), 2147483647);
-    EXPECT_EQ(StatsManager::PageOrder().size(), 17u);
+    // The statistics pages show each counter once, each one a stored value of its own.
+    std::set<std::string> keys(StatsManager::PageOrder().begin(), StatsManager::PageOrder().end());
+    EXPECT_EQ(keys.size(), StatsManager::PageOrder().size());
+    int n = 0;
+    for (const char* key : StatsManager::PageOrder()) StatsManager::set(key, 100 + n++);
+    n = 0;
+    for (const char* key : StatsManager::PageOrder()) EXPECT_EQ(StatsManager::get(key), 100 + n++) << key;
 }
 
 TEST_F(ScoreTest, TheEndOfANormalRunAddsTheDollsCountersTruncated) {

@@ -121,14 +121,25 @@ TEST(HostileStreams, WrongRootsAndWrongKindsAreRejected) {
     }
 }
 
+// Every damaged byte either still reads as a level or is refused with a FormatError (anything
+// else escaping fails the test); the fuzz target's round-trip check runs on each as well.
 TEST(HostileStreams, SingleByteDamageNeverCrashes) {
     std::string whole = EditorMapFormat::write(randomLevel(3, 6));
+    int refused = 0, read = 0;
     for (size_t i = 0; i < whole.size(); ++i)
         for (uint8_t v : {uint8_t(0), uint8_t(0xff), uint8_t(whole[i] ^ 0x01)}) {
             std::string damaged = whole;
             damaged[i] = char(v);
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+            try {
+                EditorMapFormat::read(damaged);
+                ++read;
+            } catch (const FormatError&) {
+                ++refused;
+            }
+            ASSERT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()), 0);
         }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0) << "damage inside a value (a coordinate's bits) still reads";
 }
 
 TEST(HostileStreams, FuzzTargetRunsOverTheSeeds) {

@@ -37,16 +37,16 @@ TEST(Random, IntRangeExcludesUpperBoundAndReachesEveryValue) {
 
 TEST(Random, FloatRangeIncludesBothBounds) {
     RandomSource r(11);
-    float lo = 1, hi = 0;
+    float lo = 2, hi = 0;
     for (int i = 0; i < 200000; ++i) {
         float v = r.range(0.9f, 1.1f);
         ASSERT_GE(v, 0.9f);
         ASSERT_LE(v, 1.1f);
-        lo = std::min(lo, r.value());
-        hi = std::max(hi, r.value());
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
     }
-    EXPECT_LT(lo, 0.0001f);
-    EXPECT_GT(hi, 0.9999f);
+    EXPECT_LT(lo, 0.9001f);
+    EXPECT_GT(hi, 1.0999f);
     EXPECT_EQ(r.range(2.0f, 2.0f), 2.0f);
 }
 
