@@ -30,6 +30,7 @@ struct PartSpec {
     wd::JointLimits limits;
     float friction = 0.6f, bounciness = 0;
     bool freeRotateZ = false;
+    bool riderPasses = false;
     nlohmann::json look;
 };
 
@@ -100,6 +101,7 @@ VehicleSpec parseVehicle(const nlohmann::json& j, const std::string& what) {
         part.friction = number(p, "friction", where, 0.6f);
         part.bounciness = number(p, "bounciness", where, 0);
         part.freeRotateZ = p.value("freeRotateZ", false);
+        part.riderPasses = p.value("riderPasses", false);
         part.tag = text(p, "tag", where, "");
         part.look = p;
         spec.parts.push_back(std::move(part));
@@ -116,6 +118,7 @@ void buildVehicle(wd::GameObject& root, const VehicleSpec& spec, const std::stri
     item.root = &root;
     item.what = what;
     std::vector<VehicleFreeRotateZ*> freeRotate;
+    std::vector<wd::Collider*> passThrough;
     for (const PartSpec& part : spec.parts) {
         const PartSpec* parentSpec = part.parent.empty() ? nullptr : findSpec(spec.parts, part.parent);
         wd::GameObject* parent = parentSpec ? item.byName.at(part.parent) : &root;
@@ -133,6 +136,7 @@ void buildVehicle(wd::GameObject& root, const VehicleSpec& spec, const std::stri
         auto* collider = object->getComponent<wd::Collider>();
         collider->setFriction(part.friction);
         collider->setBounciness(part.bounciness);
+        if (part.riderPasses) passThrough.push_back(collider);
         ShapeLook own = part.shape;
         own.pos = {0, 0};
         own.angle = 0;
@@ -177,6 +181,7 @@ void buildVehicle(wd::GameObject& root, const VehicleSpec& spec, const std::stri
     vehicle->maxPitch = spec.maxPitch;
     vehicle->holdMultiple = spec.holdMultiple;
     vehicle->engineAudio = root.addComponent<wd::AudioSource>();
+    for (wd::Collider* c : passThrough) vehicle->riderPassThrough.emplace_back(c);
     // A locked body turns free once the engine stops.
     for (VehicleFreeRotateZ* lock : freeRotate) {
         wd::Ref<VehicleFreeRotateZ> ref(lock);

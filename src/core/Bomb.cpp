@@ -28,6 +28,7 @@ void Bomb::blow() {
     blast.ownBody = rigidbody;
     blast.ownExplosionForce = blowForce * 5;
     blast.clip = explosionClip;
+    blast.effectSeconds = 5;
     blast.detonate();
     Detach();
     gameObject().destroy();

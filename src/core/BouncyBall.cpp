@@ -1,6 +1,7 @@
 #include "core/BouncyBall.h"
 
 #include "core/VehiclePart.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
 void BouncyBall::startEngine(float amount, Doll*) {

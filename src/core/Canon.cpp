@@ -3,6 +3,7 @@
 #include "common/Hook.h"
 #include "core/Doll.h"
 #include "core/IGameSounds.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
 void Canon::startEngine(float amount, Doll* doll) {

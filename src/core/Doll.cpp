@@ -176,6 +176,7 @@ void Doll::StartSimulate(float amount, Vehicle* vehicle) {
     }
     holdingVehicle.reset(vehicle);
     if (vehicle) {
+        vehicle->letRiderThrough(*this);
         gripVehicle(vehicle);
         vehicle->startEngine(amount, this);
         onVehicle = true;

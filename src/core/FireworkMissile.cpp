@@ -2,6 +2,7 @@
 
 #include "core/Explosive.h"
 #include "core/VehiclePart.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"

@@ -49,7 +49,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     gc->lbCount.setText = [count](const std::string& t) { count->setText(t); };
     count->gameObject().setActive(false);
     anchoredLabel(r, "Hint", wd::UIAnchor::Side::Bottom, {0, 40},
-                  GameFlowData::Text("holdtolaunch") + "    [F5A623]Left/Right[-] pose   [F5A623]R[-] again   [F5A623]P[-] pause",
+                  GameFlowData::Text("holdtolaunch") +
+                      "    [F5A623]Left/Right[-] pose   [F5A623]V[-] vehicle   [F5A623]K[-] kit   [F5A623]R[-] again   [F5A623]P[-] pause",
                   theme.smallSize);
     auto* hud = wd::GameObject::create("IngameUIController")->addComponent<IngameUIController>();
     hud->powerLabel_ = anchoredLabel(r, "Power", wd::UIAnchor::Side::Bottom, {0, 90}, "Power 0%", theme.headingSize);
@@ -62,6 +63,21 @@ void IngameUIController::start() {
     Hook<IIngameUI>::set(this);
     if (const char* a = std::getenv("WRECKDOLL_AUTOLAUNCH"); a && *a) autoLaunch_ = std::strtof(a, nullptr);
     if (revivalLabel_) revivalLabel_->gameObject().setActive(false);
+    // The cast of a screenshot run, by item name, until the shop's pickers exist.
+    GameController* gc = GameController::instance();
+    GameFlowData* hub = GameFlowData::gInstance();
+    if (gc && hub) {
+        if (const char* v = std::getenv("WRECKDOLL_VEHICLE"); v && *v)
+            if (auto item = hub->GetVehiclePrefab(v)) gc->createVehicle(item->id);
+        if (const char* k = std::getenv("WRECKDOLL_KIT"); k && *k)
+            if (auto item = hub->GetKitPrefab(k)) gc->createKit(item->id);
+    }
+}
+
+// Steps through "none" and every item of a pool: -1, 0, 1, ..., size - 1, -1.
+int IngameUIController::nextItem(int current, size_t poolSize) {
+    const int next = current + 1;
+    return next >= int(poolSize) ? -1 : next;
 }
 
 void IngameUIController::onDestroy() { Hook<IIngameUI>::clear(this); }
@@ -81,6 +97,10 @@ void IngameUIController::update() {
     if (state == GAMESTATE::PREGAME_READY) {
         if (wd::Input::getKeyDown(wd::Key::Left)) gc->prevPose();
         if (wd::Input::getKeyDown(wd::Key::Right)) gc->nextPose();
+        if (GameFlowData* hub = GameFlowData::gInstance()) {
+            if (wd::Input::getKeyDown(wd::Key::V)) gc->createVehicle(nextItem(gc->lastVehicleID, hub->vehiclePoolPrefab.size()));
+            if (wd::Input::getKeyDown(wd::Key::K)) gc->createKit(nextItem(gc->lastKitID, hub->kitPoolPrefab.size()));
+        }
         if (wd::Input::getKeyDown(wd::Key::Space)) down_ = true;
         if (down_) {
             value_ = std::clamp(value_ + wd::Time::deltaTime() * float(side_) * 1.8f, 0.0f, 1.0f);
@@ -101,6 +121,11 @@ void IngameUIController::update() {
         if (state == GAMESTATE::PAUSE) gc->resumeGame();
         else if (state == GAMESTATE::SIMULATING) gc->pauseGame();
     }
+    // The eject and use-kit keys exist only while their buttons show: with a vehicle, with a kit.
+    if (state == GAMESTATE::SIMULATING) {
+        if (gc->ejectButton.visible && wd::Input::getKeyDown(wd::Key::E)) gc->Eject();
+        if (gc->useKitButton.visible && wd::Input::getKeyDown(wd::Key::U)) gc->UseKit();
+    }
     if (wd::Input::getKeyDown(wd::Key::Escape)) gc->ClickToMenu();
     if (revivalLabel_ && revivalLabel_->gameObject().activeSelf()) {
         if (wd::Input::getKeyDown(wd::Key::Y)) gc->Revival();
@@ -112,9 +137,21 @@ void IngameUIController::update() {
 std::string IngameUIController::statusText(int state) const {
     switch (GAMESTATE(state)) {
     case GAMESTATE::PREGAME_READY:
-    case GAMESTATE::PREGAME_PROPS:
-        return "Power [F5A623]" + std::to_string(int(std::lround(value_ * 100))) + "%[-]";
-    case GAMESTATE::SIMULATING: return "";
+    case GAMESTATE::PREGAME_PROPS: {
+        std::string text = "Power [F5A623]" + std::to_string(int(std::lround(value_ * 100))) + "%[-]";
+        if (GameController* gc = GameController::instance()) {
+            text += "   Vehicle [F5A623]" + (gc->lastVehicleName.empty() ? std::string("none") : gc->lastVehicleName) + "[-]";
+            text += "   Kit [F5A623]" + (gc->lastKitName.empty() ? std::string("none") : gc->lastKitName) + "[-]";
+        }
+        return text;
+    }
+    case GAMESTATE::SIMULATING: {
+        GameController* gc = GameController::instance();
+        std::string keys;
+        if (gc && gc->ejectButton.visible) keys += "[F5A623]E[-] eject   ";
+        if (gc && gc->useKitButton.visible) keys += "[F5A623]U[-] use the kit";
+        return keys;
+    }
     case GAMESTATE::PAUSE: return "Paused: [F5A623]P[-] to go on";
     case GAMESTATE::POSTGAME: return "Run over: [F5A623]R[-] to try again, [F5A623]Esc[-] for the menu";
     case GAMESTATE::JUST_LOADED: return "";

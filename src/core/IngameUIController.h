@@ -11,9 +11,11 @@ class Label;
 
 // The HUD of a run and the player's keys: the launch power swings while Space is held and
 // launches on release; Left / Right step through the poses, R starts the run again, P pauses,
-// Y / N answer the revival offer. It shows the score, the coins, the count-down and the hints,
+// Y / N answer the revival offer; before the launch V and K step through the vehicles and kits
+// (none first), during the run E ejects and U uses the kit while there is one. It shows the score, the coins, the count-down and the hints,
 // and is the IIngameUI provider of the gameplay scene. WRECKDOLL_AUTOLAUNCH=<power> launches by
-// itself half a second in (for screenshots).
+// itself half a second in, WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast (for
+// screenshots).
 class IngameUIController : public wd::Component, public IIngameUI {
 public:
     // The HUD of `gc`'s run in the current scene.
@@ -26,6 +28,8 @@ public:
     void HideRevival() override;
 
     float power() const { return value_; }
+    // The item after `current` in a pool of `poolSize`, going through "none" (-1).
+    static int nextItem(int current, size_t poolSize);
 
 private:
     std::string statusText(int state) const;

@@ -36,6 +36,7 @@ void Missile::blow() {
     blast.ownBody = rigidbody;
     blast.ownExplosionForce = blowForce * 5;
     blast.clip.clear(); // the missile goes off without a sound of its own
+    blast.effectSeconds = 5;
     blast.detonate();
     // Gone with whatever uses were left.
     if (GameController* gc = GameController::instance()) gc->useKitButton.show(false);

@@ -1,6 +1,7 @@
 #include "core/Vehicle.h"
 
 #include "common/Hook.h"
+#include "core/Doll.h"
 #include "core/GameTimeManager.h"
 #include "core/IGameSounds.h"
 #include "core/VehiclePart.h"
@@ -8,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "progression/PlayerPersistentData.h"
 
@@ -52,6 +54,11 @@ void Vehicle::OnGameTimeChange(float timeScale) {
     timePitch = timeScale;
     for (VehiclePart* part : parts) part->ChangePitch(timeScale);
     if (engineAudio && running) engineAudio->pitch = enginePitch * timePitch;
+}
+
+void Vehicle::letRiderThrough(Doll& doll) {
+    for (auto& collider : riderPassThrough)
+        if (wd::Collider* c = collider.get()) doll.IngnoreCollider(*c);
 }
 
 void Vehicle::releaseParts() {

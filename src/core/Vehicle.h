@@ -10,6 +10,7 @@ class VehiclePart;
 class VehicleWheel;
 namespace wd {
 class AudioSource;
+class Collider;
 class Rigidbody;
 } // namespace wd
 
@@ -38,6 +39,9 @@ public:
     float maxPitch = 4;
     float timeFromeStart = 0;
     wd::Event<> onStopEngine;
+    // Parts the rider's limbs pass through (a bicycle's frame between the legs): side by side in
+    // the side view, they would otherwise shove the doll off at the launch.
+    std::vector<wd::Ref<wd::Collider>> riderPassThrough;
 
     // The engine's own pitch (before slow motion) and the game-time pitch it is played at.
     float enginePitch = 1;
@@ -49,6 +53,8 @@ public:
     virtual void stopEngine();
     VehiclePart* PartToPush() const { return parts.empty() ? nullptr : parts.front(); }
     void OnGameTimeChange(float timeScale);
+    // The doll stops knocking against the parts it passes through.
+    void letRiderThrough(Doll& doll);
 
     // Whether a sound of this vehicle may play now (the vehicle allows it and sound is on).
     bool maySound() const;

@@ -1,5 +1,6 @@
 #include "core/VehicleFreeRotateZ.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
 void VehicleFreeRotateZ::start() {
