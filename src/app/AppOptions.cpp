@@ -32,7 +32,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         return std::nullopt;
     };
     wd::ArgumentList list(args);
-    auto value = [&](std::string& out) { return list.value(out); };
+    // A value that looks like an option is the next option, not this one's value: "--screenshot
+    // --frames 5" lacks a file name rather than naming the picture "--frames".
+    auto value = [&](std::string& out) { return list.optionalValue(out); };
     auto parseInt = [](const std::string& text, int& out) { return wd::ArgumentList::parseInt(text, out); };
     while (list.next()) {
         const std::string& a = list.current();

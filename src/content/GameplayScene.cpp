@@ -6,6 +6,7 @@
 #include "core/GameTimeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "progression/PlayerPersistentData.h"
 #include "replay/ReplaysData.h"
@@ -14,10 +15,12 @@ namespace content {
 
 void bootGame(const Catalogue& catalogue) {
     if (!GameFlowData::gInstance()) wd::instantiate(gameFlowDataPrefab(catalogue));
-    if (!PlayerPersistentData::gInstance()) {
-        wd::GameObject* profile = wd::GameObject::create("PlayerPersistentData");
-        profile->addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
-    }
+    // Built from a template so that it knows it outlives its scene when it wakes: the flag set on a
+    // component already awake comes too late.
+    if (!PlayerPersistentData::gInstance())
+        wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
+                                       root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
+                                   }});
     if (!ReplaysData::Instance()) wd::GameObject::create("ReplaysData")->addComponent<ReplaysData>();
 }
 

@@ -368,7 +368,8 @@ void Doll::fixedUpdate() {
     }
     if (!isGrounded) TotalAirTime += dt;
 
-    rotation += hip->rigidbody->angularVelocity().z;
+    // The angle turned in game time, in degrees: the same spin counts the same flips at any step length.
+    rotation += hip->rigidbody->angularVelocity().z * dt * wd::kRadToDeg;
     if (std::fabs(rotation) > 360) {
         rotation = 0;
         addScore(wd::roundHalfEven(double(TotalFlipCount + 1) * STICK_FLIP_SCORE), SCORE_TYPE::FLIP);

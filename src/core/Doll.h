@@ -44,7 +44,7 @@ public:
     std::vector<wd::Ref<wd::GameObject>> Holders;
     float startAirTime = 0;
     int32_t airCount = 0;
-    float rotation = 0;
+    float rotation = 0; // degrees turned since the last flip
     float maxVelocity = 0;
     float TotalAirTime = 0;
     float TotalFlipCount = 0;

@@ -118,6 +118,11 @@ void GameController::stopTime() {
     else wd::Time::setTimeScale(0);
 }
 
+void GameController::setPauseTime(bool on) {
+    if (auto* time = GameTimeManager::instance()) time->SetPause(on);
+    else wd::Time::setTimeScale(on ? 0 : 1);
+}
+
 // ---- Cast ----
 
 std::shared_ptr<ItemTemplate> GameController::getPrefab(const ItemPool& pool, int id) {
@@ -127,7 +132,13 @@ std::shared_ptr<ItemTemplate> GameController::getPrefab(const ItemPool& pool, in
 }
 
 void GameController::startNewGame(int dollID, int vehicleID, int kitID) {
+    // Nothing of the run before may act on this one: its count-downs, its revival sequence, its
+    // slow motion, its pause.
+    ++runNumber_;
+    stopCountEndgame();
+    stopCountRevival();
     isShowRevival = false;
+    setPauseTime(false);
     normalTime();
     if (auto* particles = Hook<IGameParticles>::get()) particles->RemoveAllParticles();
     if (Level* level = currentLevel.get()) level->ResetLevel();
@@ -317,8 +328,12 @@ void GameController::ClearProps() {
 
 void GameController::trialUnlockItem(const UnlockableByPlayShopItem& item) {
     stopCountEndgame();
-    if (item.type == UnlockableByPlayShopItemType::DOLL) startNewGame(item.id, lastVehicleID, lastKitID);
-    else if (item.type == UnlockableByPlayShopItemType::VEHICLE) startNewGame(lastDollID, item.id, lastKitID);
+    const bool doll = item.type == UnlockableByPlayShopItemType::DOLL;
+    if (!doll && item.type != UnlockableByPlayShopItemType::VEHICLE) return;
+    // A second trial before a restart keeps the cast the player chose, not the first trial's.
+    if (!castBeforeTrial_) castBeforeTrial_ = Cast{lastDollID, lastVehicleID, lastKitID};
+    if (doll) startNewGame(item.id, lastVehicleID, lastKitID);
+    else startNewGame(lastDollID, item.id, lastKitID);
 }
 
 // ---- The run ----
@@ -350,13 +365,10 @@ void GameController::UseKit() {
 void GameController::resetSimulate() {
     stopCountEndgame();
     stopCountRevival();
-    if (gFData && gFData->isFreeTrialItem) {
-        if (Doll* doll = currentDoll.get()) doll->gameObject().destroy();
-        currentDoll.reset();
-        startNewGame(0, -1, -1);
-    } else {
-        startNewGame(lastDollID, lastVehicleID, lastKitID);
-    }
+    // After a free trial the player's own doll, vehicle and kit come back.
+    const Cast cast = castBeforeTrial_.value_or(Cast{lastDollID, lastVehicleID, lastKitID});
+    castBeforeTrial_.reset();
+    startNewGame(cast.dollID, cast.vehicleID, cast.kitID);
 }
 
 void GameController::startCountEndGame() {
@@ -376,9 +388,15 @@ wd::Routine GameController::countEndGame() {
         co_await wd::realSeconds(1.0);
     }
     lbCount.show(false);
+    if (isShowRevival) {
+        counter = 0;
+        endGame();
+        co_return;
+    }
+    // The offer is made to a player who can answer it: after the pause, if one is on.
+    co_await wd::until([this] { return !paused(); });
     counter = 0;
-    if (isShowRevival) endGame();
-    else showRevival();
+    showRevival();
 }
 
 void GameController::stopCountEndgame() {
@@ -429,17 +447,26 @@ void GameController::noThanksRevival() {
 }
 
 wd::Task<> GameController::Revival() {
+    // Only an offer that is up can be taken: an advertisement that ends after the offer ran out
+    // revives nothing.
+    if (!countRevival) co_return;
     wd::Ref<GameController> self(this);
+    const uint64_t run = runNumber_;
+    // Every wait may outlive the run: a reset or a new run ends the sequence.
+    auto sameRun = [&] { return self && runNumber_ == run && _currentState != GAMESTATE::POSTGAME; };
     stopCountRevival();
+    // The count that brought the offer ran out; the revived doll counts down again at its next rest.
+    stopCountEndgame();
+    co_await wd::until([&] { return !self || !paused(); });
     co_await wd::realSeconds(0.5);
-    if (!self) co_return;
+    if (!sameRun()) co_return;
     // The thunder plays through the scene's audio once sound exists; the setting gates it.
     if (PlayerPersistentData::soundOn() && onLightningSound) onLightningSound();
     co_await wd::realSeconds(0.5);
-    if (!self) co_return;
+    if (!sameRun()) co_return;
     if (auto* particles = Hook<IGameParticles>::get()) particles->showLightning(hipPosition());
     co_await wd::realSeconds(0.2);
-    if (!self) co_return;
+    if (!sameRun()) co_return;
     if (Doll* doll = currentDoll.get()) {
         doll->RandomPushUp();
         doll->ShowBoneAll();
@@ -562,15 +589,15 @@ void GameController::pauseGame() {
     // A second pause must not make the pause its own state to return to.
     if (_currentState == GAMESTATE::PAUSE) return;
     prevPause = _currentState;
-    stopTime();
+    setPauseTime(true);
     setState(GAMESTATE::PAUSE);
 }
 
 void GameController::resumeGame() {
     // A run that ended while paused stays ended.
     if (_currentState == GAMESTATE::PAUSE) setState(prevPause);
-    // While the revival offer is up, game time stays stopped until the offer is answered.
-    if (!countRevival) normalTime();
+    // Time takes what it would have had without the pause: stopped while the revival offer is up.
+    setPauseTime(false);
 }
 
 void GameController::showUIs(bool flag) {
@@ -586,12 +613,14 @@ void GameController::loadMenu() {
 }
 
 void GameController::toLevels() {
+    setPauseTime(false);
     normalTime();
     if (gFData) gFData->loadLevelsList = true;
     loadMenu();
 }
 
 void GameController::toMenu() {
+    setPauseTime(false);
     normalTime();
     if (gFData) gFData->loadLevelsList = false;
     loadMenu();
@@ -611,6 +640,7 @@ void GameController::ClickToLevelEditorList() {
 }
 
 void GameController::ClickOnlineList() {
+    setPauseTime(false);
     normalTime();
     if (gFData) gFData->loadOnlineLevel = true;
     loadMenu();

@@ -121,10 +121,19 @@ private:
     void spawnLevel();
     void spawnCustomLevel();
     void moveDollTo(wd::Transform* spawn);
+    bool paused() const { return _currentState == GAMESTATE::PAUSE; }
     static void normalTime();
     static void stopTime();
+    static void setPauseTime(bool on);
     static void loadMenu();
 
     GAMESTATE _currentState = GAMESTATE::JUST_LOADED;
     uint64_t scoreListener_ = 0;
+    // Counts the runs of this scene: the revival sequence of a run that was reset stops there.
+    uint64_t runNumber_ = 0;
+    // The player's own cast while a free trial replaces part of it; the trial ends at the next restart.
+    struct Cast {
+        int dollID, vehicleID, kitID;
+    };
+    std::optional<Cast> castBeforeTrial_;
 };

@@ -16,8 +16,20 @@ void GameTimeManager::update() {
     if (wd::Input::getKeyDown(wd::Key::KeypadPlus)) normalTime();
 }
 
+void GameTimeManager::setScale(float scale) {
+    scaleWanted_ = scale;
+    wd::Time::setTimeScale(paused_ ? 0.0f : scale);
+}
+
+void GameTimeManager::SetPause(bool on) {
+    paused_ = on;
+    setScale(scaleWanted_);
+}
+
 void GameTimeManager::normalTime() {
-    wd::Time::setTimeScale(globalTime);
+    if (cSlow) stopRoutine(cSlow);
+    cSlow = 0;
+    setScale(globalTime);
     wd::Time::setFixedDeltaTime(fixedDeltaTime);
     if (simulating()) OnGameTimeChange(globalTime);
 }
@@ -29,16 +41,16 @@ void GameTimeManager::slowTime(float time) {
 }
 
 wd::Routine GameTimeManager::slowRoutine(float time) {
-    wd::Time::setTimeScale(globalTime * slowAmount);
+    setScale(globalTime * slowAmount);
     wd::Time::setFixedDeltaTime(fixedDeltaTime * slowAmount);
     co_await wd::seconds(time);
     cSlow = 0;
     normalTime();
 }
 
-void GameTimeManager::StopTime() { wd::Time::setTimeScale(0); }
+void GameTimeManager::StopTime() { setScale(0); }
 
 void GameTimeManager::devSlow() {
-    wd::Time::setTimeScale(globalTime * slowAmount);
+    setScale(globalTime * slowAmount);
     wd::Time::setFixedDeltaTime(fixedDeltaTime * slowAmount);
 }

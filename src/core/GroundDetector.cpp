@@ -24,8 +24,11 @@ bool GroundDetector::CheckForGrounded(std::vector<GroundDetector*>& listChekedGD
 }
 
 void GroundDetector::onCollisionEnter(const wd::Collision& collision) {
-    if (touchGround || !collision.gameObject) return;
-    touchGround = collision.gameObject->getComponent<Ground>() != nullptr;
+    if (!collision.gameObject) return;
+    const bool ground = collision.gameObject->getComponent<Ground>() != nullptr;
+    if (ground) groundContacts_.emplace_back(collision.gameObject);
+    if (touchGround) return;
+    touchGround = ground;
     GroundDetector* other = collision.gameObject->getComponent<GroundDetector>();
     if (!other)
         if (wd::GameObject* parent = collision.gameObject->parent()) other = parent->getComponent<GroundDetector>();
@@ -34,5 +37,11 @@ void GroundDetector::onCollisionEnter(const wd::Collision& collision) {
 
 void GroundDetector::onCollisionExit(const wd::Collision& collision) {
     colliding.reset();
-    if (touchGround && collision.gameObject && collision.gameObject->getComponent<Ground>()) touchGround = false;
+    if (!collision.gameObject || !collision.gameObject->getComponent<Ground>()) return;
+    auto it = std::find_if(groundContacts_.begin(), groundContacts_.end(),
+                           [&](const wd::Ref<wd::GameObject>& g) { return g.get() == collision.gameObject; });
+    if (it != groundContacts_.end()) groundContacts_.erase(it);
+    // Ground destroyed mid-contact never reports its end.
+    std::erase_if(groundContacts_, [](const wd::Ref<wd::GameObject>& g) { return !g.get(); });
+    if (touchGround && groundContacts_.empty()) touchGround = false;
 }

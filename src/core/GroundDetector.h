@@ -17,6 +17,11 @@ public:
 
     void onCollisionEnter(const wd::Collision& collision) override;
     void onCollisionExit(const wd::Collision& collision) override;
+
+private:
+    // One entry per ground contact under way: touching stays true while any is left, so a part
+    // sliding from one ground piece onto the next stays grounded.
+    std::vector<wd::Ref<wd::GameObject>> groundContacts_;
 };
 
 // Marks the objects that raise dust where they strike the ground.

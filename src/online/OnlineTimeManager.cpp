@@ -4,6 +4,7 @@
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/HttpClient.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -55,29 +56,36 @@ std::optional<OnlineTimeManager::DateTime> OnlineTimeManager::ParseDateHeader(st
     return DateTime{daysSinceEpoch} + hours(hour) + minutes(minute) + seconds(second);
 }
 
-OnlineTimeManager::DateTime OnlineTimeManager::GetTimeFromSite(const std::string& site) {
+wd::Task<OnlineTimeManager::DateTime> OnlineTimeManager::GetTimeFromSite(std::string site, long timeoutSeconds) {
     wd::HttpRequest request;
     request.url = site;
-    request.timeoutSeconds = requestTimeoutSeconds;
-    request.connectTimeoutSeconds = requestTimeoutSeconds;
-    wd::HttpResponse response = wd::HttpClient::sendBlocking(request);
+    request.timeoutSeconds = timeoutSeconds;
+    request.connectTimeoutSeconds = timeoutSeconds;
+    const wd::HttpResponse response = co_await wd::HttpClient::forEngine().send(std::move(request));
     if (!response.answered()) throw std::runtime_error("no answer from " + site + ": " + response.networkError);
-    std::string header = response.header("date");
+    const std::string header = response.header("date");
     if (header.empty()) throw std::runtime_error("no date header from " + site);
     auto time = ParseDateHeader(header);
     if (!time) throw std::runtime_error("unreadable date header from " + site + ": " + header);
-    return *time;
+    co_return *time;
 }
 
-std::optional<OnlineTimeManager::DateTime> OnlineTimeManager::GetCurrentTime() {
+wd::Task<std::optional<OnlineTimeManager::DateTime>> OnlineTimeManager::GetCurrentTime() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(totalTimeoutSeconds);
     for (const auto& site : TimeSources()) {
-        try {
-            return GetTimeFromSite(site);
-        } catch (const std::exception& e) {
-            wd::Log::debug(std::string("Network time: ") + e.what());
+        // Each source gets what is left of the lookup's time, at most its own share.
+        const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            wd::Log::debug("Network time: no time left for " + site);
+            break;
         }
+        wd::Task<DateTime> answer = GetTimeFromSite(site, std::min<long>(requestTimeoutSeconds, long(left)));
+        co_await answer.whenDone();
+        if (answer.isSucceeded()) co_return answer.result();
+        wd::Log::debug("Network time: " + answer.errorMessage());
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 void OnlineTimeManager::SetTimeSources(std::vector<std::string> sources) { configuredSources() = std::move(sources); }

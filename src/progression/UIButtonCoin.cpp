@@ -35,7 +35,7 @@ bool UIButtonCoin::CheckEnoughCoin(int32_t price) const {
     return profile && float(price) <= profile->Coin();
 }
 
-void UIButtonCoin::showCoin(int32_t, int32_t newValue) { show(std::to_string(newValue)); }
+void UIButtonCoin::showCoin(int32_t, int32_t newValue) { show(std::to_string(int64_t(newValue) - flyingCredit_)); }
 
 void UIButtonCoin::PlayDecreaseCoinVfx(int32_t coinValue) {
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
@@ -46,10 +46,9 @@ void UIButtonCoin::PlayDecreaseCoinVfx(int32_t coinValue) {
 }
 
 wd::Routine UIButtonCoin::countDown(float from, int32_t coinValue) {
-    float shown = from;
-    for (int i = 0; i < 20; ++i) {
-        shown -= float(coinValue) / 20.0f;
-        show(std::to_string(int64_t(std::trunc(shown))));
+    const auto start = int64_t(std::trunc(from));
+    for (int i = 1; i <= 20; ++i) {
+        show(std::to_string(start - int64_t(coinValue) * i / 20));
         co_await wd::realSeconds(0.02);
     }
     if (PlayerPersistentData* profile = PlayerPersistentData::gInstance())
@@ -57,6 +56,13 @@ wd::Routine UIButtonCoin::countDown(float from, int32_t coinValue) {
 }
 
 void UIButtonCoin::PlayFlyCoinEfx(int32_t coinValue, const wd::Vec3& worldPosition, std::function<void()> onDone) {
+    // The credit is the player's the moment it is earned: coins still flying when the scene
+    // changes are not lost. Whole coins, added as they are.
+    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
+        flyingCredit_ += coinValue;
+        flyingCoins_ += 20;
+        profile->setCoin(profile->Coin() + float(coinValue));
+    }
     wd::Transform* icon = flyParent.get() ? &flyParent->transform() : &transform();
     for (int i = 0; i < 20; ++i) {
         wd::GameObject* object = flyCoinTemplate.valid() ? wd::instantiate(flyCoinTemplate, icon) : wd::GameObject::create("CoinFly", icon);
@@ -64,10 +70,22 @@ void UIButtonCoin::PlayFlyCoinEfx(int32_t coinValue, const wd::Vec3& worldPositi
         auto* coin = object->getComponent<UICoinFly>();
         if (!coin) coin = object->addComponent<UICoinFly>();
         coin->coinValue = float(coinValue) / 20.0f;
+        coin->onLanded = [self = wd::Ref<UIButtonCoin>(this)] {
+            if (UIButtonCoin* counter = self.get()) counter->coinLanded();
+        };
         const float angle = (float(i) * 18.0f + wd::Random::range(-5.0f, 5.0f)) * wd::kDegToRad;
         coin->Fly(worldPosition, {std::cos(angle), std::sin(angle)}, &icon->gameObject());
     }
     startRoutine(waitAndCall(std::move(onDone)));
+}
+
+void UIButtonCoin::coinLanded() {
+    if (flyingCoins_ <= 0) return;
+    // Each landing shows its share of what is still arriving; the last one shows the balance.
+    flyingCredit_ -= flyingCredit_ / flyingCoins_;
+    --flyingCoins_;
+    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance())
+        show(std::to_string(int64_t(std::trunc(profile->Coin())) - flyingCredit_));
 }
 
 wd::Routine UIButtonCoin::waitAndCall(std::function<void()> onDone) {

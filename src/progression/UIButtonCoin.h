@@ -20,7 +20,8 @@ public:
     bool CheckEnoughCoin(int32_t price) const;
     // Takes `coinValue` off at once and counts the label down (a negative value counts up).
     void PlayDecreaseCoinVfx(int32_t coinValue);
-    // Credits `coinValue` through twenty coins flying from `worldPosition`; `onDone` runs 2 s later.
+    // Credits `coinValue` at once and shows it arriving through twenty coins flying from
+    // `worldPosition`: the label counts up as they land. `onDone` runs 2 s later.
     void PlayFlyCoinEfx(int32_t coinValue, const wd::Vec3& worldPosition, std::function<void()> onDone = {});
     void showCoin(int32_t oldValue, int32_t newValue);
 
@@ -31,6 +32,10 @@ private:
     void show(const std::string& text);
     wd::Routine countDown(float from, int32_t coinValue);
     wd::Routine waitAndCall(std::function<void()> onDone);
+    void coinLanded();
+    // The credit still arriving: the label shows the balance less what has not landed yet.
+    int64_t flyingCredit_ = 0;
+    int32_t flyingCoins_ = 0;
     uint64_t coinListener_ = 0;
     bool listening_ = false;
 };

@@ -1,6 +1,5 @@
 #include "progression/UICoinFly.h"
 
-#include "progression/PlayerPersistentData.h"
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -46,7 +45,7 @@ wd::Routine UICoinFly::sequence(wd::Vec3 worldStart, wd::Vec2 direction, wd::Ref
     startRoutine(moveOver(transform(), flyFrom, flyTo, flightTime, circleRotate));
     co_await wd::realSeconds(std::round(double(flightTime + 0.04f) * 1000.0) / 1000.0);
     onFlyDone(transform().position());
-    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) profile->setCoin(profile->Coin() + coinValue);
+    if (onLanded) onLanded();
     if (auto* r = coinRenderer.get()) r->setActive(false);
     co_await wd::realSeconds(1.0);
     gameObject().destroy();

@@ -3,13 +3,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-// One flying coin of a credit: bursts out, flies to the counter's icon while turning, and adds its
-// share to the balance when it lands.
+#include <functional>
+
+// One flying coin of a credit: bursts out and flies to the counter's icon while turning. The credit
+// itself is stored before the coins fly; a landing only moves the counter's label on.
 class UICoinFly : public wd::Component {
 public:
     float totalTime = 1;
     float circleRotate = 3;
-    float coinValue = 0;
+    float coinValue = 0; // this coin's share of the credit, for its picture
+    std::function<void()> onLanded;
     float magnitute = 1;
     wd::Ref<wd::GameObject> coinRenderer;
     wd::Event<const wd::Vec3&> onFlyDone;

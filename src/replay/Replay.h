@@ -6,8 +6,8 @@
 
 class Level;
 
-// A recording: property curves and timed calls. `Level` is the scene's level during recording; a
-// replay holding one cannot be saved.
+// A recording: property curves and timed calls. `Level` is the scene's level during recording; it
+// stays in the scene (a saved replay reads back without one).
 struct Replay {
     std::vector<ReplayCurve> Curves;
     std::vector<ReplayEvent> Events;

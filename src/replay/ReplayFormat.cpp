@@ -156,7 +156,8 @@ ReplayParameter readParameter(const Graph& g, const Value& v) {
 } // namespace
 
 Graph ReplayFormat::toGraph(const Replay& replay) {
-    if (replay.Level) throw FormatError("a replay that holds a level cannot be written: the level is a scene object");
+    // The level is a scene object: the file always carries it as null, so a recording made in any
+    // level saves.
     return GraphMaker(replay).make();
 }
 

@@ -6,7 +6,7 @@
 #include "replay/Replay.h"
 
 // The ".rpl" file: a Replay as one object-graph stream ("ReplaySystem.Models.*" classes of the
-// game library). Writing a replay that holds a level fails with nrbf::FormatError.
+// game library). The scene's level is never stored: its member is written as null.
 class ReplayFormat {
 public:
     static wd::nrbf::Graph toGraph(const Replay& replay);

@@ -18,8 +18,8 @@ public:
     static bool CheckReplayExist(const std::string& name);
     static bool CheckReplayAdditionalDataExist(const std::string& name);
     // Writes the replay and, when given, its summary; without one, an older summary of the same
-    // name is removed so the new replay is never paired with it. False (logged) on any failure:
-    // a replay holding a level, or a write that failed (the previous files then stay).
+    // name is removed so the new replay is never paired with it. The scene's level is not stored.
+    // False (logged) when a write failed; the previous files then stay.
     static bool SaveReplay(const std::string& name, const Replay& replay, const DismountData* additionalData);
     // Nothing when there is no such replay; throws std::runtime_error when the file is unreadable.
     static std::optional<Replay> LoadReplay(const std::string& name);

@@ -3,6 +3,11 @@
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
+#include "core/GameFlowData.h"
+#include "dialogs/DialogText.h"
+#include "dialogs/LoadingUI.h"
+#include "dialogs/MessageBoxManager.h"
+#include "online/InternetController.h"
 
 namespace scenes {
 
@@ -11,6 +16,15 @@ const content::Catalogue& gameCatalogue() {
     return catalogue;
 }
 
-void ensureGameBooted() { content::bootGame(gameCatalogue()); }
+void ensureGameBooted() {
+    content::bootGame(gameCatalogue());
+    MessageBoxManager::Ensure();
+    LoadingUI::Ensure();
+    // Message texts are the game's English; the selected language pack may carry them translated.
+    dialogs::setTranslator([](const std::string& english) { return GameFlowData::Text(english); });
+    InternetController::Instance().showMessage = [](const std::string& text) {
+        if (MessageBoxManager* boxes = MessageBoxManager::Instance()) boxes->ShowTextMessage(text);
+    };
+}
 
 } // namespace scenes

@@ -35,10 +35,15 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         {"--window", "800"},        {"--window", "10x10"},   {"--window", "axb"},     {"--frames", "0"},
         {"--frames", "ten"},        {"--cloud", "ftp://x"},  {"--cloud", "http://"},  {"--cloud"},
         {"--data-dir"},             {"--screenshot"},        {"--bogus"},             {"--headless"},
+        // An option where a value belongs is a missing value, not a value.
+        {"--screenshot", "--frames", "5"}, {"--data-dir", "--headless"}, {"--window", "--frames"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(AppOptions::parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+    std::string error;
+    EXPECT_FALSE(AppOptions::parse({"--screenshot", "--frames", "5"}, &error));
+    EXPECT_EQ(error, "--screenshot needs a file name");
 }

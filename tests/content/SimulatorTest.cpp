@@ -90,4 +90,22 @@ TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
     EXPECT_NE(reason({{"pose", 7}}).find("no pose"), std::string::npos);
     EXPECT_NE(reason({{"inputs", {{{"at", 1}, {"action", "fly"}}}}}).find("unknown input action"), std::string::npos);
     EXPECT_NE(reason(nlohmann::json::array()).find("JSON object"), std::string::npos);
+    // What would silently play another run than the one written is refused, naming the key.
+    const std::vector<std::pair<nlohmann::json, std::string>> refused = {
+        {{{"lvel", "Flat Test"}}, "unknown key \"lvel\""},
+        {{{"inputs", {{{"at", 1}, {"action", "pause"}, {"when", 2}}}}}, "unknown key \"when\""},
+        {nlohmann::json::parse(R"({"seed": 2147483648.5})"), "\"seed\""},
+        {nlohmann::json::parse(R"({"seed": -1})"), "\"seed\""},
+        {nlohmann::json::parse(R"({"pose": 1.5})"), "\"pose\" must be a whole number"},
+        {nlohmann::json::parse(R"({"pose": 4294967296})"), "\"pose\""},
+        {{{"slowMotion", 1}}, "\"slowMotion\""},
+        {{{"level", 3}}, "\"level\""},
+        {{{"inputs", {{{"at", 1}, {"action", "eject"}}}}}, "\"eject\" needs a \"vehicle\""},
+        {{{"inputs", {{{"at", 1}, {"action", "use-kit"}}}}}, "\"use-kit\" needs a \"kit\""},
+    };
+    for (const auto& [j, expected] : refused) EXPECT_NE(reason(j).find(expected), std::string::npos) << j.dump() << ": " << reason(j);
+    // Large seeds are kept whole.
+    EXPECT_EQ(sim::RunDescription::fromJson(nlohmann::json::parse(R"({"seed": 2147483648})")).seed, 2147483648u);
+    EXPECT_EQ(sim::RunDescription::fromJson(nlohmann::json::parse(R"({"seed": 18446744073709551615})")).seed,
+              18446744073709551615u);
 }

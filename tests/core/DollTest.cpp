@@ -73,14 +73,20 @@ TEST_F(DollTest, TouchingTheGroundForOneStepStartsTheAirAwardsAgain) {
     EXPECT_EQ(gc->score.airScore, 300 + 100);
 }
 
-TEST_F(DollTest, ASteadySpinCountsAFlipAboutEverySecond) {
+TEST_F(DollTest, AFlipIsATurnInGameTimeAtAnySpeedOfTime) {
     flying(0);
     wd::Rigidbody* hip = doll()->hip->rigidbody;
     hip->setAngularDrag(0);
-    hip->setAngularVelocity({0, 0, 6});
-    runFor(3.1);
+    hip->setAngularVelocity({0, 0, 6}); // a turn every 1.05 s
+    hip->setDrag(0);
+    hip->setVelocity({10, 0, 0}); // fast enough never to count as resting
+    runFor(3.3);
     EXPECT_EQ(doll()->TotalFlipCount, 3);
     EXPECT_EQ(gc->score.flipScore, 200 + 400 + 600);
+    // The same spin for the same game time in slow motion, with twice the steps.
+    GameTimeManager::instance()->slowTime(100);
+    runFor(3.3);
+    EXPECT_EQ(doll()->TotalFlipCount, 6);
 }
 
 TEST_F(DollTest, APushMarkerThatTouchesNothingPushesNothingAndStaysVisible) {

@@ -199,14 +199,66 @@ TEST_F(ControllerTest, ARunThatEndsDuringAPauseStaysEnded) {
     EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
 }
 
-TEST_F(ControllerTest, ResumingWhileTheRevivalOfferIsUpKeepsGameTimeStopped) {
+TEST_F(ControllerTest, TheRevivalOfferWaitsForThePauseToEndAndKeepsGameTimeStopped) {
     restingRun();
     driver.stepUntil([&] { return gc->lbCount.text == "1"; });
     gc->pauseGame();
-    driver.stepUntil([&] { return hud.shown; });
+    driver.advanceSeconds(5);
+    EXPECT_FALSE(hud.shown) << "no offer behind the pause";
+    EXPECT_EQ(gc->State(), GAMESTATE::PAUSE);
     gc->resumeGame();
+    driver.step(1);
+    EXPECT_TRUE(hud.shown);
     EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
     EXPECT_EQ(wd::Time::timeScale(), 0.0f);
+}
+
+// Accepting the revival while paused: nothing moves until the pause ends, and the revived doll
+// counts down again at its next rest.
+TEST_F(ControllerTest, ARevivalTakenDuringAPauseWaitsForItAndTheRunEndsAtTheNextRest) {
+    restingRun();
+    driver.stepUntil([&] { return hud.shown; });
+    gc->pauseGame();
+    const wd::Vec3 at = doll()->hip->rigidbody->position();
+    const double gameTime = wd::Time::fixedTime();
+    wd::Task<> revival = gc->Revival();
+    driver.advanceSeconds(10);
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f) << "the pause holds game time";
+    EXPECT_EQ(wd::Time::fixedTime(), gameTime);
+    EXPECT_EQ(doll()->hip->rigidbody->position(), at);
+    EXPECT_FALSE(revival.isCompleted()) << "the push waits for the player";
+    gc->resumeGame();
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f);
+    driver.stepUntil([&] { return revival.isCompleted(); }, 600);
+    EXPECT_TRUE(revival.isSucceeded());
+    const double resumed = now();
+    driver.stepUntil([&] { return gc->State() == GAMESTATE::POSTGAME; }, 60 * 60);
+    EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME) << "ended at its next rest, not at the time limit";
+    EXPECT_LT(now() - resumed, 30.0);
+}
+
+TEST_F(ControllerTest, ANewRunCancelsTheRevivalAndTheCountDownsOfTheRunBefore) {
+    restingRun();
+    driver.stepUntil([&] { return hud.shown; });
+    wd::Task<> revival = gc->Revival();
+    driver.advanceSeconds(0.6); // mid-sequence: the thunder has sounded
+    gc->resetSimulate();
+    driver.advanceSeconds(2);
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f) << "no slow motion from the old run's bones";
+    EXPECT_FLOAT_EQ(wd::Time::fixedDeltaTime(), 1.0f / 60.0f);
+    EXPECT_EQ(glm::length(doll()->hip->rigidbody->velocity()), 0.0f) << "the new doll is not pushed";
+    for (auto& [name, part] : doll()->parts)
+        if (auto* bone = part->boneSpite.get()) EXPECT_FALSE(bone->activeSelf()) << name;
+
+    // A trial taken while the offer is up: the old offer's count must not end the new run.
+    gc->startSimulate(0);
+    driver.stepUntil([&] { return hud.shown; });
+    gc->trialUnlockItem(UnlockableByPlayShopItem{UnlockableByPlayShopItemType::DOLL, 0});
+    EXPECT_FALSE(hud.shown);
+    driver.advanceSeconds(6);
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    EXPECT_EQ(wd::Time::timeScale(), 1.0f);
 }
 
 TEST_F(ControllerTest, ADifferentVehicleResetsThePoseAndTheSameOneKeepsIt) {
@@ -327,18 +379,25 @@ TEST_F(ControllerTest, CustomLevelRunsChangeNoStatisticsAndBreakNoBones) {
     Hook<ICustomLevelLoader>::clear(&loader);
 }
 
-TEST_F(ControllerTest, AFreeTrialRestartsWithTheFirstDollUntilTheSceneStartsAgain) {
+TEST_F(ControllerTest, AfterAFreeTrialThePlayersOwnCastComesBack) {
+    catalogue.vehicles = {testVehicle(0), testVehicle(1)};
     play("Flat Test");
-    gc->createDoll(1);
-    auto trial = std::make_shared<UnlockableByPlayShopItem>(UnlockableByPlayShopItem{UnlockableByPlayShopItemType::DOLL, 1});
+    gc->startNewGame(1, 0, -1); // the player's own choice
+    auto trial = std::make_shared<UnlockableByPlayShopItem>(UnlockableByPlayShopItem{UnlockableByPlayShopItemType::VEHICLE, 1});
     hub()->AddFreeTrial(trial);
     gc->trialUnlockItem(*trial);
     EXPECT_EQ(doll()->id, 1);
+    EXPECT_EQ(gc->lastVehicleID, 1);
     gc->startSimulate(0);
     EXPECT_TRUE(hub()->freeTrialItem.empty()) << "a launch empties the trial list";
     gc->resetSimulate();
-    EXPECT_EQ(doll()->id, 0);
-    EXPECT_EQ(gc->lastVehicleID, -1);
+    EXPECT_EQ(doll()->id, 1);
+    EXPECT_EQ(gc->lastVehicleID, 0) << "the trial vehicle goes, the player's comes back";
+    gc->createDoll(0);
+    gc->startSimulate(0);
+    gc->resetSimulate();
+    EXPECT_EQ(doll()->id, 0) << "later restarts keep what the player picks";
+    EXPECT_EQ(gc->lastVehicleID, 0);
 }
 
 TEST_F(ControllerTest, PropsArePlacedNamedAndRememberedPerLevel) {

@@ -2,6 +2,9 @@
 #include "core/CustomizeManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "progression/PlayerPersistentData.h"
+#include "replay/ReplaysData.h"
 
 using namespace wdtest;
 
@@ -122,4 +125,23 @@ TEST_F(GameFlowDataTest, CustomisationChoicesAreStoredPositionsAndRaiseTheirEven
     EXPECT_EQ(CustomizeManager::element().sprite, "") << "a position outside the samples gives the default";
     CustomizeManager::onChangeGroundColor.remove(h1);
     CustomizeManager::onBgMusicChange.remove(h2);
+}
+
+TEST_F(GameFlowDataTest, TheLongLivedManagersSurviveEverySceneChange) {
+    engine.scenes().registerScene("menu", [] {});
+    engine.scenes().registerScene("gameplay", [] {});
+    content::bootGame(catalogue);
+    GameFlowData* flow = hub();
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    ReplaysData* replays = ReplaysData::Instance();
+    ASSERT_TRUE(flow && profile && replays);
+    for (const char* scene : {"menu", "gameplay"}) {
+        ASSERT_TRUE(engine.scenes().loadScene(scene));
+        driver.step(2);
+        EXPECT_EQ(hub(), flow) << scene;
+        EXPECT_EQ(PlayerPersistentData::gInstance(), profile) << scene;
+        EXPECT_EQ(ReplaysData::Instance(), replays) << scene;
+    }
+    content::bootGame(catalogue); // a second boot makes no second profile
+    EXPECT_EQ(PlayerPersistentData::gInstance(), profile);
 }

@@ -76,3 +76,60 @@ TEST_F(GroundTest, APartThatSkipsThroughThinGroundIsPutBackOnItsNearSide) {
     EXPECT_GT(body->position().y, 0.0f) << "back above the floor";
     EXPECT_NEAR(body->position().y, 0.1f + guard->partialExtent, 0.05f);
 }
+
+TEST_F(GroundTest, APartSlidingFromOneGroundPieceOntoTheNextStaysGrounded) {
+    auto* detector = wd::GameObject::create("Part")->addComponent<GroundDetector>();
+    wd::GameObject* left = wd::GameObject::create("Left");
+    left->addComponent<Ground>();
+    wd::GameObject* right = wd::GameObject::create("Right");
+    right->addComponent<Ground>();
+    wd::GameObject* rock = wd::GameObject::create("Rock");
+    auto touching = [](wd::GameObject* o) {
+        wd::Collision c;
+        c.gameObject = o;
+        return c;
+    };
+    detector->onCollisionEnter(touching(left));
+    detector->onCollisionEnter(touching(right)); // the edge between the two pieces
+    detector->onCollisionExit(touching(left));
+    EXPECT_TRUE(detector->touchGround) << "still on the right piece";
+    detector->onCollisionEnter(touching(rock));
+    detector->onCollisionExit(touching(rock));
+    EXPECT_TRUE(detector->touchGround) << "leaving a rock is not leaving the ground";
+    detector->onCollisionExit(touching(right));
+    EXPECT_FALSE(detector->touchGround);
+    // Ground removed during a contact reports no end: the next end of a contact forgets it.
+    detector->onCollisionEnter(touching(left));
+    detector->onCollisionEnter(touching(right));
+    left->destroy();
+    driver.step(1);
+    detector->onCollisionExit(touching(right));
+    EXPECT_FALSE(detector->touchGround);
+}
+
+TEST_F(GroundTest, OnRealGroundASlidingPartReadsGroundedAllTheWayAcrossTwoPieces) {
+    engine.findSystem<wd::PhysicsWorld>()->setGravity({0, content::kGravity, 0});
+    for (float x : {-4.0f, 4.0f}) { // two 8-unit pieces meeting at x = 0
+        wd::GameObject* piece = wd::GameObject::create("Ground");
+        piece->setLayer(8);
+        piece->transform().setPosition({x, 0, 0});
+        piece->addComponent<wd::BoxCollider>(wd::Vec3(8, 1, 1));
+        piece->addComponent<Ground>();
+    }
+    wd::GameObject* part = wd::GameObject::create("Part");
+    part->transform().setPosition({-6, 1.0f, 0});
+    auto* body = part->addComponent<wd::Rigidbody>();
+    body->setConstraints(wd::RigidbodyConstraints::FreezeRotationZ);
+    part->addComponent<wd::BoxCollider>(wd::Vec3(1, 1, 1));
+    auto* detector = part->addComponent<GroundDetector>();
+    driver.stepUntil([&] { return detector->touchGround; }, 120);
+    ASSERT_TRUE(detector->touchGround) << "landed on the left piece";
+    int airborneSteps = 0;
+    driver.stepUntil([&] {
+        body->setVelocity({6, body->velocity().y, 0}); // sliding right along the top
+        if (!detector->touchGround) ++airborneSteps;
+        return body->position().x > 4;
+    }, 600);
+    EXPECT_GT(body->position().x, 4.0f);
+    EXPECT_EQ(airborneSteps, 0) << "crossing the seam never reads as leaving the ground";
+}

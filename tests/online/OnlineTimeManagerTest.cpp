@@ -4,6 +4,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace wd::test {
 
 using namespace std::chrono;
@@ -33,6 +40,7 @@ struct DateServer {
             if (!date.empty()) res.set_header("Date", date);
             res.set_content("ok", "text/plain");
         });
+        http.set_keep_alive_max_count(1); // the client's pooled connection must not hold up the stop
         port = http.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { http.listen_after_bind(); });
         while (!http.is_running()) std::this_thread::sleep_for(milliseconds(1));
@@ -46,20 +54,83 @@ struct DateServer {
     std::thread thread;
     int port = 0;
 };
+
+// A loopback port that takes connections and never answers: a server gone silent.
+struct SilentServer {
+    SilentServer() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, 16);
+        socklen_t size = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(fd); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    int fd = -1;
+    int port = 0;
+};
+
+class OnlineTime : public ::testing::Test {
+protected:
+    ~OnlineTime() override {
+        OnlineTimeManager::ResetTimeSources();
+        OnlineTimeManager::requestTimeoutSeconds = 5;
+        OnlineTimeManager::totalTimeoutSeconds = 6;
+    }
+    // Pumps frames until the task completes; the longest frame is kept to show nothing blocked.
+    template <class T>
+    Task<T>& wait(Task<T>& task, double seconds = 20) {
+        auto until = steady_clock::now() + duration<double>(seconds);
+        while (!task.isCompleted() && steady_clock::now() < until) {
+            const auto start = steady_clock::now();
+            driver.step();
+            longestFrame = std::max(longestFrame, duration<double>(steady_clock::now() - start).count());
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        EXPECT_TRUE(task.isCompleted()) << "task still pending";
+        return task;
+    }
+    Engine engine;
+    HeadlessDriver driver{engine, 1.0 / 60.0};
+    double longestFrame = 0;
+};
 } // namespace
 
-TEST(OnlineTimeManagerSources, TheFirstWellFormedAnswerWins) {
+TEST_F(OnlineTime, TheFirstWellFormedAnswerWins) {
     DateServer none("");
     DateServer other("2024-03-05T14:07:09Z");
     DateServer good("Tue, 05 Mar 2024 14:07:09 GMT");
     OnlineTimeManager::SetTimeSources({none.url(), other.url(), good.url()});
-    EXPECT_THROW(OnlineTimeManager::GetTimeFromSite(none.url()), std::runtime_error);
-    EXPECT_THROW(OnlineTimeManager::GetTimeFromSite(other.url()), std::runtime_error);
-    EXPECT_EQ(OnlineTimeManager::GetCurrentTime(), sys_days{2024y / March / 5} + 14h + 7min + 9s);
+    for (const std::string& bad : {none.url(), other.url()}) {
+        Task<OnlineTimeManager::DateTime> one = OnlineTimeManager::GetTimeFromSite(bad);
+        EXPECT_TRUE(wait(one).isFaulted()) << bad;
+    }
+    Task<std::optional<OnlineTimeManager::DateTime>> lookup = OnlineTimeManager::GetCurrentTime();
+    ASSERT_TRUE(wait(lookup).isSucceeded()) << lookup.errorMessage();
+    EXPECT_EQ(lookup.result(), sys_days{2024y / March / 5} + 14h + 7min + 9s);
 
     OnlineTimeManager::SetTimeSources({none.url(), other.url(), "http://127.0.0.1:1/"});
-    EXPECT_EQ(OnlineTimeManager::GetCurrentTime(), std::nullopt);
-    OnlineTimeManager::ResetTimeSources();
+    Task<std::optional<OnlineTimeManager::DateTime>> nothing = OnlineTimeManager::GetCurrentTime();
+    ASSERT_TRUE(wait(nothing).isSucceeded());
+    EXPECT_EQ(nothing.result(), std::nullopt);
+}
+
+TEST_F(OnlineTime, SilentSourcesNeitherBlockTheFrameNorHoldTheLookupPastItsLimit) {
+    SilentServer a, b, c;
+    OnlineTimeManager::SetTimeSources({a.url(), b.url(), c.url()});
+    OnlineTimeManager::requestTimeoutSeconds = 1;
+    OnlineTimeManager::totalTimeoutSeconds = 2;
+    const auto start = steady_clock::now();
+    Task<std::optional<OnlineTimeManager::DateTime>> lookup = OnlineTimeManager::GetCurrentTime();
+    EXPECT_FALSE(lookup.isCompleted()) << "the call returns at once";
+    ASSERT_TRUE(wait(lookup).isSucceeded());
+    EXPECT_EQ(lookup.result(), std::nullopt) << "no time";
+    EXPECT_LT(duration<double>(steady_clock::now() - start).count(), 3.5) << "given up within the lookup's limit";
+    EXPECT_LT(longestFrame, 0.5) << "frames went on meanwhile";
 }
 
 TEST_F(CloudFixture, TheConfiguredCloudIsTheFirstTimeSource) {
@@ -67,7 +138,7 @@ TEST_F(CloudFixture, TheConfiguredCloudIsTheFirstTimeSource) {
     auto sources = OnlineTimeManager::TimeSources();
     ASSERT_EQ(sources.size(), 3u);
     EXPECT_EQ(sources[0], server_->baseUrl() + "/v1/ping");
-    auto now = OnlineTimeManager::GetTimeFromSite(sources[0]);
+    auto now = get(OnlineTimeManager::GetTimeFromSite(sources[0]));
     auto clock = time_point_cast<std::chrono::seconds>(system_clock::now());
     EXPECT_LE(std::chrono::abs(clock - now), std::chrono::seconds(5));
 }

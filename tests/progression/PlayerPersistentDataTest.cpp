@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,11 @@ protected:
     ProfileTest() {
         store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
         wd::PreferenceStore::setCurrent(store.get());
-        wd::GameObject* object = wd::GameObject::create("PlayerPersistentData");
-        profile = object->addComponent<PlayerPersistentData>();
-        profile->dontDestroyOnLoad = true;
+        // As the game makes it: the flag is set before the profile wakes.
+        wd::GameObject* object = wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
+                                                               root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
+                                                           }});
+        profile = object->getComponent<PlayerPersistentData>();
     }
     ~ProfileTest() override { wd::PreferenceStore::setCurrent(nullptr); }
 
@@ -106,22 +110,48 @@ TEST_F(ProfileTest, ANegativeSpendCountsTheBalanceUp) {
     EXPECT_EQ(coins->labelText, "40");
 }
 
-TEST_F(ProfileTest, FlyingCoinsCreditTwentiethsInFloatArithmetic) {
+TEST_F(ProfileTest, AFlyingCreditIsStoredWholeAtOnceAndTheLabelCountsUpAsCoinsLand) {
     UIButtonCoin* coins = counter();
     bool done = false;
+    std::vector<std::string> shown;
     coins->PlayFlyCoinEfx(7, {10, 10, 0}, [&] { done = true; });
-    driver.advanceSeconds(1.9);
-    EXPECT_FALSE(done);
-    driver.advanceSeconds(0.2);
-    EXPECT_TRUE(done) << "onDone comes two seconds after the start";
+    EXPECT_EQ(profile->Coin(), 7.0f) << "a credit of 7 adds 7, stored when earned";
+    EXPECT_EQ(coins->labelText, "0") << "the label waits for the coins";
+    driver.stepUntil([&] {
+        if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
+        return done;
+    }, 600);
+    EXPECT_TRUE(done);
     driver.advanceSeconds(2.0);
-    EXPECT_EQ(profile->Coin(), 6.9999986f) << "0.35 twenty times in float arithmetic";
-    EXPECT_EQ(coins->labelText, "6");
-    profile->setCoin(0);
+    EXPECT_EQ(coins->labelText, "7");
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << "it only counts up";
+    EXPECT_GE(shown.size(), 5u) << "the label moves as the coins land";
+    EXPECT_EQ(profile->Coin(), 7.0f);
     coins->PlayFlyCoinEfx(100, {0, 0, 0});
     driver.advanceSeconds(4.0);
-    EXPECT_EQ(profile->Coin(), 100.0f);
-    EXPECT_EQ(coins->labelText, "100");
+    EXPECT_EQ(profile->Coin(), 107.0f);
+    EXPECT_EQ(coins->labelText, "107");
+}
+
+TEST_F(ProfileTest, CoinsStillFlyingWhenTheSceneChangesAreCreditedAndTheProfileLivesOn) {
+    engine.scenes().registerScene("menu", [] {});
+    engine.scenes().registerScene("gameplay", [] {});
+    UIButtonCoin* coins = counter();
+    coins->PlayFlyCoinEfx(33, {0, 0, 0});
+    driver.advanceSeconds(0.3); // coins in the air
+    for (const char* scene : {"menu", "gameplay"}) {
+        ASSERT_TRUE(engine.scenes().loadScene(scene));
+        driver.step(2);
+        ASSERT_EQ(PlayerPersistentData::gInstance(), profile) << "the profile survives every scene change";
+    }
+    driver.advanceSeconds(3.0);
+    EXPECT_EQ(profile->Coin(), 33.0f);
+    UIButtonCoin* next = counter(); // the counter of the new scene
+    EXPECT_EQ(next->labelText, "33");
+    next->PlayFlyCoinEfx(2, {0, 0, 0});
+    driver.advanceSeconds(3.0);
+    EXPECT_EQ(next->labelText, "35");
+    EXPECT_EQ(wd::Prefs::getFloat("Coin"), 35.0f);
 }
 
 TEST_F(ProfileTest, LevelScoresAndSwitchesPersistInTheStore) {

@@ -85,15 +85,18 @@ TEST_F(ReplayFiles, SavingWithoutSummaryRemovesAnOlderOne) {
     EXPECT_FALSE(has("Take.add")) << "the new replay must not be paired with the old run's summary";
 }
 
-TEST_F(ReplayFiles, AReplayHoldingALevelIsNotSavedAndOldFilesStay) {
-    DismountData d = summary(1, "Kept");
-    ASSERT_TRUE(ReplayManager::SaveReplay("Scene", sampleReplay(1), &d));
+TEST_F(ReplayFiles, AReplayRecordedInALevelSavesWithItsLevelWrittenAsNull) {
     Replay withLevel = sampleReplay(2);
     withLevel.Level = reinterpret_cast<::Level*>(&withLevel); // any scene level
-    EXPECT_FALSE(ReplayManager::SaveReplay("Scene", withLevel, nullptr));
-    EXPECT_TRUE(log.containsError("SAVE REPLAY Scene failed"));
-    EXPECT_EQ(ReplayManager::LoadReplay("Scene")->Curves.size(), 1u);
-    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Scene")->DollName, "Kept");
+    DismountData d = summary(1, "Custom");
+    ASSERT_TRUE(ReplayManager::SaveReplay("Scene", withLevel, &d));
+    std::optional<Replay> back = ReplayManager::LoadReplay("Scene");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Level, nullptr) << "the level stays in its scene";
+    withLevel.Level = nullptr;
+    EXPECT_TRUE(back->sameContent(withLevel));
+    EXPECT_EQ(ReplayFormat::write(*back), ReplayFormat::write(withLevel)) << "the same bytes as a replay without one";
+    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Scene")->DollName, "Custom");
 }
 
 TEST_F(ReplayFiles, DeleteRemovesBothFilesOrOnlyTheReplay) {

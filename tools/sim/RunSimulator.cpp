@@ -31,11 +31,11 @@ class ThrowawayStore {
 public:
     ThrowawayStore() {
         std::string pattern = (std::filesystem::temp_directory_path() / "wreckdoll-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw DescriptionError("cannot make a temporary folder for the run's profile");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the run's profile");
         dir_ = pattern;
         std::string error;
         store_ = wd::PreferenceStore::open(dir_ + "/prefs.sqlite", &error);
-        if (!store_) throw DescriptionError("cannot open the run's profile store: " + error);
+        if (!store_) throw std::runtime_error("cannot open the run's profile store: " + error);
         previous_ = wd::PreferenceStore::current();
         wd::PreferenceStore::setCurrent(store_.get());
     }
@@ -161,7 +161,11 @@ private:
     }
 
     void apply(const std::string& action) {
-        event("input", {{"action", action}});
+        // A press of a button the game is not showing at that moment does nothing, as in the game:
+        // no second eject once the doll has let go, no use of a spent kit.
+        const bool hidden = (action == "eject" && !gc_->ejectButton.visible) || (action == "use-kit" && !gc_->useKitButton.visible);
+        event("input", hidden ? nlohmann::json{{"action", action}, {"ignored", true}} : nlohmann::json{{"action", action}});
+        if (hidden) return;
         if (action == "eject") gc_->Eject();
         else if (action == "use-kit") gc_->UseKit();
         else if (action == "pause") gc_->pauseGame();

@@ -39,9 +39,9 @@ void Button::update() {
     feedback_ = std::clamp(feedback_ + (pressed_ ? step : -step), 0.0f, 1.0f);
     Widget* w = target();
     if (!w) return;
-    Color rest = !interactable_ ? theme.disabledTint : hovered_ ? theme.hoverTint : Color::white();
+    Color rest = !interactable_ ? theme.disabledTint : hovered_ || focused_ ? theme.hoverTint : Color::white();
     w->stateTint = lerp(rest, theme.pressedTint, feedback_);
-    float s = 1.0f + (theme.pressedScale - 1.0f) * feedback_;
+    float s = (focused_ && interactable_ ? theme.focusedScale : 1.0f) + (theme.pressedScale - 1.0f) * feedback_;
     w->stateScale = Vec2(s);
 }
 

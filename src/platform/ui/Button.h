@@ -27,6 +27,9 @@ public:
     void onPress(bool down, const PointerEvent& e) override;
     void onClick(const PointerEvent& e) override;
     void onHover(bool over) override { hovered_ = over; }
+    // The keyboard's focus (KeyboardNavigation): shown like a hover, a little larger.
+    void setFocused(bool focused) { focused_ = focused; }
+    bool focused() const { return focused_; }
 
     // Raises the events as a tap would (keyboard shortcuts, tests).
     void click();
@@ -36,6 +39,7 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     bool hovered_ = false;
+    bool focused_ = false;
     float feedback_ = 0; // 0 rest, 1 fully pressed
 };
 

@@ -40,6 +40,7 @@ struct Theme {
     Color pressedTint = Color(0.78f, 0.78f, 0.78f, 1);
     Color disabledTint = Color(0.55f, 0.55f, 0.55f, 0.6f);
     float pressedScale = 0.95f;
+    float focusedScale = 1.06f; // the button the keyboard points at
     float feedbackSeconds = 0.08f;
 
     static Theme& current();

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UIAnchor.h"
 #include "platform/ui/UIRoot.h"
@@ -245,6 +246,7 @@ void UISystem::beginFrame() {
             }
         }
     }
+    KeyboardNavigation::update(*input, selected_.get() != nullptr);
 }
 
 } // namespace wd

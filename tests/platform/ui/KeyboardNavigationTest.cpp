@@ -1,0 +1,71 @@
+#include "UIScene.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/Widget.h"
+
+using namespace wd;
+
+namespace {
+
+Button* at(Transform* parent, const std::string& name, Vec2 position, int* clicks) {
+    Button* b = UIBuilder::button(parent, name, name, Vec2(160, 50));
+    b->transform().setLocalPosition(Vec3(position, 0));
+    b->clicked.add([clicks] { ++*clicks; });
+    return b;
+}
+
+} // namespace
+
+TEST(KeyboardNavigation, ArrowsWalkTheButtonsAndReturnPressesTheFocusedOne) {
+    UIScene s;
+    int play = 0, shop = 0, stats = 0, quit = 0;
+    //   Play   Shop
+    //   Stats
+    //        Quit
+    Button* bPlay = at(s.top(), "Play", {-100, 100}, &play);
+    Button* bShop = at(s.top(), "Shop", {100, 100}, &shop);
+    Button* bStats = at(s.top(), "Stats", {-100, 0}, &stats);
+    Button* bQuit = at(s.top(), "Quit", {30, -100}, &quit);
+    s.frames.step(1);
+    s.driver.tapKey(Key::Return);
+    EXPECT_EQ(play + shop + stats + quit, 0) << "nothing focused: Return does nothing";
+    s.driver.tapKey(Key::Down);
+    EXPECT_EQ(KeyboardNavigation::focused(), bPlay) << "the first key focuses the first button in reading order";
+    s.driver.tapKey(Key::Right);
+    EXPECT_EQ(KeyboardNavigation::focused(), bShop);
+    s.driver.tapKey(Key::Right);
+    EXPECT_EQ(KeyboardNavigation::focused(), bShop) << "nothing further right";
+    s.driver.tapKey(Key::Left);
+    s.driver.tapKey(Key::Down);
+    EXPECT_EQ(KeyboardNavigation::focused(), bStats) << "straight below wins over the nearer diagonal";
+    s.driver.tapKey(Key::Down);
+    EXPECT_EQ(KeyboardNavigation::focused(), bQuit);
+    s.driver.tapKey(Key::Tab);
+    EXPECT_EQ(KeyboardNavigation::focused(), bPlay) << "Tab wraps round in reading order";
+    EXPECT_TRUE(bPlay->focused());
+    EXPECT_FALSE(bQuit->focused());
+    s.driver.tapKey(Key::Return);
+    EXPECT_EQ(play, 1);
+
+    // A shown scope takes the keys; the focus on a button outside it is dropped.
+    GameObject* box = GameObject::create("Box", s.top());
+    box->addComponent<NavigationScope>();
+    int ok = 0;
+    Button* bOk = at(&box->transform(), "Ok", {0, 0}, &ok);
+    bOk->getComponent<Widget>()->depth = 50;
+    s.driver.tapKey(Key::Return);
+    EXPECT_EQ(play, 1);
+    EXPECT_EQ(KeyboardNavigation::focused(), nullptr);
+    s.driver.tapKey(Key::Up);
+    EXPECT_EQ(KeyboardNavigation::focused(), bOk);
+    s.driver.tapKey(Key::Left);
+    EXPECT_EQ(KeyboardNavigation::focused(), bOk) << "the buttons below the scope are out of reach";
+    box->setActive(false);
+    s.driver.tapKey(Key::Down);
+    EXPECT_EQ(KeyboardNavigation::focused(), bPlay);
+    bPlay->gameObject().setActive(false);
+    s.frames.step(1);
+    EXPECT_EQ(KeyboardNavigation::focused(), nullptr) << "a hidden button loses the focus";
+}
