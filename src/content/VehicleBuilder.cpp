@@ -31,6 +31,7 @@ struct PartSpec {
     float friction = 0.6f, bounciness = 0;
     bool freeRotateZ = false;
     bool riderPasses = false;
+    std::vector<std::string> passes; // parts this one passes through
     nlohmann::json look;
 };
 
@@ -102,6 +103,11 @@ VehicleSpec parseVehicle(const nlohmann::json& j, const std::string& what) {
         part.bounciness = number(p, "bounciness", where, 0);
         part.freeRotateZ = p.value("freeRotateZ", false);
         part.riderPasses = p.value("riderPasses", false);
+        for (const auto& other : p.value("passes", nlohmann::json::array())) {
+            if (!other.is_string() || !findSpec(spec.parts, other.get<std::string>()))
+                throw ContentError(where + ": \"passes\" lists parts given before this one");
+            part.passes.push_back(other.get<std::string>());
+        }
         part.tag = text(p, "tag", where, "");
         part.look = p;
         spec.parts.push_back(std::move(part));
@@ -119,6 +125,7 @@ void buildVehicle(wd::GameObject& root, const VehicleSpec& spec, const std::stri
     item.what = what;
     std::vector<VehicleFreeRotateZ*> freeRotate;
     std::vector<wd::Collider*> passThrough;
+    std::vector<std::pair<wd::Collider*, wd::Collider*>> passing;
     for (const PartSpec& part : spec.parts) {
         const PartSpec* parentSpec = part.parent.empty() ? nullptr : findSpec(spec.parts, part.parent);
         wd::GameObject* parent = parentSpec ? item.byName.at(part.parent) : &root;
@@ -137,6 +144,8 @@ void buildVehicle(wd::GameObject& root, const VehicleSpec& spec, const std::stri
         collider->setFriction(part.friction);
         collider->setBounciness(part.bounciness);
         if (part.riderPasses) passThrough.push_back(collider);
+        for (const std::string& other : part.passes)
+            passing.emplace_back(collider, item.byName.at(other)->getComponent<wd::Collider>());
         ShapeLook own = part.shape;
         own.pos = {0, 0};
         own.angle = 0;
@@ -182,6 +191,7 @@ void buildVehicle(wd::GameObject& root, const VehicleSpec& spec, const std::stri
     vehicle->holdMultiple = spec.holdMultiple;
     vehicle->engineAudio = root.addComponent<wd::AudioSource>();
     for (wd::Collider* c : passThrough) vehicle->riderPassThrough.emplace_back(c);
+    for (auto& [a, b] : passing) vehicle->passingParts.emplace_back(wd::Ref<wd::Collider>(a), wd::Ref<wd::Collider>(b));
     // A locked body turns free once the engine stops.
     for (VehicleFreeRotateZ* lock : freeRotate) {
         wd::Ref<VehicleFreeRotateZ> ref(lock);

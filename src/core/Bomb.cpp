@@ -38,8 +38,9 @@ void Bomb::blow() {
 void Bomb::onCollisionEnter(const wd::Collision& collision) {
     if (gone_ || !collision.gameObject || !collision.gameObject->getComponent<Ground>()) return;
     wd::Log::info(collision.gameObject->name());
-    const float s = collision.rigidbody
-                        ? glm::length(collision.relativeVelocity) + glm::length(collision.rigidbody->velocity())
-                        : (rigidbody ? glm::length(rigidbody->velocity()) : 0.0f);
+    // The knock, plus the other body's speed, or the bomb's own against bodiless ground.
+    const float other = collision.rigidbody ? glm::length(collision.rigidbody->velocity())
+                                            : (rigidbody ? glm::length(rigidbody->velocity()) : 0.0f);
+    const float s = glm::length(collision.relativeVelocity) + other;
     if (wd::roundHalfEven(s) > triggerForce) blow();
 }

@@ -8,6 +8,7 @@
 #include "core/Ground.h"
 #include "core/Vehicle.h"
 #include "core/VehiclePart.h"
+#include "core/VehicleWheel.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/base/Random.h"
@@ -192,13 +193,14 @@ void Doll::gripVehicle(Vehicle* vehicle) {
         wd::GameObject* holder = holderRef.get();
         if (!holder || !holder->parent()) continue;
         wd::Rigidbody* target = nullptr;
-        // Only the vehicle's own parts are gripped: the floor, a prop or the doll's kit may lie
-        // nearer in the query's order, and a hand glued to them would never hold the ride.
+        // Only the vehicle's own parts are gripped, and never a wheel: the floor, a prop or the
+        // doll's kit may come first in the query's order, and a hand glued to them would never
+        // hold the ride; one welded to a wheel would lock it.
         for (wd::Collider* c : wd::Physics::overlapCircle(holder->transform().position(), 3)) {
             if (c->gameObject().getComponent<DollPart>()) continue;
             wd::Rigidbody* body = c->attachedRigidbody();
             VehiclePart* part = body ? body->getComponent<VehiclePart>() : nullptr;
-            if (!part || part->vehicle != vehicle) continue;
+            if (!part || part->vehicle != vehicle || dynamic_cast<VehicleWheel*>(part)) continue;
             target = body;
             break;
         }

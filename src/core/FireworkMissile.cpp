@@ -29,5 +29,8 @@ wd::Routine FireworkMissile::launch(float amount) {
         elapsed += wd::Time::fixedDeltaTime();
     }
     if (engineAudio) engineAudio->stop();
-    if (Explosive* explosive = explo.get()) explosive->BlowUp();
+    if (Explosive* explosive = explo.get()) {
+        if (!allowSound) explosive->explosionClip.clear(); // a silent rocket goes off silently too
+        explosive->BlowUp();
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "progression/PlayerPersistentData.h"
 
@@ -38,6 +39,8 @@ void Vehicle::awake() {
 
 void Vehicle::start() {
     for (VehiclePart* part : parts) part->setUp(this, breakForce, breakTorque);
+    for (auto& [a, b] : passingParts)
+        if (a.get() && b.get()) wd::Physics::ignoreCollision(*a, *b);
     if (GameTimeManager* time = GameTimeManager::instance()) {
         timeListener_ = time->OnGameTimeChange.add([this](float scale) { OnGameTimeChange(scale); });
         listeningTime_ = true;

@@ -42,6 +42,9 @@ public:
     // Parts the rider's limbs pass through (a bicycle's frame between the legs): side by side in
     // the side view, they would otherwise shove the doll off at the launch.
     std::vector<wd::Ref<wd::Collider>> riderPassThrough;
+    // Parts that overlap in the side view without being joined (a wheel beside the seat); they
+    // pass through each other once the vehicle starts.
+    std::vector<std::pair<wd::Ref<wd::Collider>, wd::Ref<wd::Collider>>> passingParts;
 
     // The engine's own pitch (before slow motion) and the game-time pitch it is played at.
     float enginePitch = 1;
