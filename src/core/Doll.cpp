@@ -129,7 +129,7 @@ bool Doll::holdVehicle() const {
     return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) {
         if (!j.get() || !j->enabled()) return false;
         wd::Rigidbody* target = j->connectedBody();
-        return target && target->isActiveAndEnabled();
+        return !target || target->isActiveAndEnabled();
     });
 }
 
