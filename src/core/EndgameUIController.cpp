@@ -170,24 +170,29 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
 
     for (wd::Label* l : values)
         if (l) l->setText("0");
+    // The coins are the player's from now on; the counter counts them up while the labels run, so
+    // leaving the results early loses nothing.
+    credit(coinEarnedAmount, false);
     if (animation_) stopRoutine(animation_);
     animation_ = startRoutine(animate({damagescore, airscore, flipscore, bonescore, vehiclescore, dismemberscore,
                                        coins.base, coins.levelBonus, coins.vehicleBonus, coins.dollBonus, coins.total}));
 }
 
 wd::Routine EndgameUIController::animate(std::array<int64_t, 11> target) {
-    while (wd::Time::deltaTime() == 0) co_await wd::realSeconds(0.02);
+    while (wd::Time::deltaTime() == 0 && wd::Time::realDeltaTime() == 0) co_await wd::realSeconds(0.02);
+    // Each label counts up in timeRun seconds of real time, in steps of 0.02 s, however slowly
+    // frames come.
     for (size_t i = 0; i < target.size(); ++i) {
         const double value = double(target[i]);
-        const double step = 0.02 * value / std::max(0.001f, timeRun);
+        const double startedAt = wd::Time::realtimeSinceStartup();
         double shown = 0;
-        do {
-            shown = std::min(shown + step, value);
-            if (values[i]) values[i]->setText(std::to_string(int64_t(shown)));
+        while (shown < value) {
             co_await wd::realSeconds(0.02);
-        } while (shown < value && step > 0);
+            const double elapsed = wd::Time::realtimeSinceStartup() - startedAt;
+            shown = std::min(value, value * std::floor(elapsed / 0.02) * 0.02 / std::max(0.001f, timeRun));
+            if (values[i]) values[i]->setText(std::to_string(int64_t(shown)));
+        }
     }
-    credit(coinEarnedAmount, false);
     co_await wd::realSeconds(0.15);
     if (coinEarnedAmount > 100) {
         if (lbBonusCoins) lbBonusCoins->setText("+" + std::to_string(int64_t(coinEarnedAmount) * 5));

@@ -358,14 +358,25 @@ void IngameUIController::ClickRevival() {
         return;
     }
     adPending_ = true;
+    gc->holdRevivalCount = true;
     const bool shown = services->ShowRewarded(
         "revival",
         [this] {
             adPending_ = false;
-            if (GameController* g = gameController.get(); g && g->isShowRevival) g->Revival();
+            if (GameController* g = gameController.get()) {
+                g->holdRevivalCount = false;
+                if (g->isShowRevival) g->Revival();
+            }
         },
-        [this] { adPending_ = false; });
-    if (!shown) adPending_ = false;
+        [this] {
+            // Closed before the reward: the offer's count goes on where it was.
+            adPending_ = false;
+            if (GameController* g = gameController.get()) g->holdRevivalCount = false;
+        });
+    if (!shown) {
+        adPending_ = false;
+        gc->holdRevivalCount = false;
+    }
 }
 
 void IngameUIController::ClickRevivalNoThanks() {

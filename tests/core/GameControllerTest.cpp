@@ -323,7 +323,7 @@ TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     EXPECT_EQ(d.LevelName, std::optional<std::string>("Double Stairs"));
     EXPECT_EQ(d.DollName, "Default Doll");
     EXPECT_EQ(d.PosePrefix, "NoVehicle");
-    EXPECT_EQ(d.PropNames, (std::vector<std::string>{""}));
+    EXPECT_EQ(d.PropNames, (std::vector<wd::SharedString>{""}));
     EXPECT_EQ(d.Score, 1234.0f);
     EXPECT_EQ(wd::Prefs::getInt("UnlockMission:DOLL:1"), 0) << "1234 does not beat the mission's 5000";
     log.calls.clear();

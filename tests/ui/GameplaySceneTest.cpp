@@ -304,3 +304,21 @@ TEST_F(GameplaySceneTest, TheBoardShowsWhatTheReadGaveAndNeverLoadsForEver) {
     }
     Hook<ILeaderBoardManager>::clear(&board);
 }
+
+TEST_F(GameplaySceneTest, TheRevivalOfferWaitsForItsAdAndAWatchedAdRevives) {
+    gc->startSimulate(0.1f);
+    ASSERT_TRUE(driver->stepUntil([&] { return gc->isShowRevival; }, 60 * 20));
+    driver->step(1);
+    EXPECT_TRUE(visible("RevivalPanel"));
+    EXPECT_FALSE(visible("CountPanel")) << "one count-down on screen: the offer's own";
+    hud->ClickRevival();
+    HouseAds* ads = VorelBridge::instance()->ads();
+    ASSERT_TRUE(ads->isShowing());
+    driver->advanceSeconds(ads->rewardedSeconds - 0.2); // longer than the offer's own count
+    EXPECT_NE(gc->State(), GAMESTATE::POSTGAME);
+    EXPECT_TRUE(gc->isShowRevival);
+    driver->advanceSeconds(1.5);
+    EXPECT_FALSE(visible("RevivalPanel"));
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING) << "revived";
+    EXPECT_GT(wd::Time::timeScale(), 0.0f);
+}
