@@ -4,6 +4,8 @@
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
 #include "services/VorelBridge.h"
+#include "shop/UnlockShopItemManager.h"
+#include "shop/UnlockShopItemUI.h"
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"
@@ -20,6 +22,8 @@ const content::Catalogue& gameCatalogue() {
 void ensureGameBooted() {
     content::bootGame(gameCatalogue());
     VorelBridge::ensure();
+    UnlockShopItemManager::ensure();
+    UnlockShopItemUI::ensure();
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();
     // Message texts are the game's English; the selected language pack may carry them translated.
