@@ -3,6 +3,7 @@
 #include "common/Hook.h"
 #include "core/GameController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UIRoot.h"
 #include "shop/IngameShopUIKitProp.h"
@@ -29,7 +30,10 @@ bool IngameShop::isOpen() const {
     return (vehicleDoll && vehicleDoll->gameObject().activeSelf()) || (kitProp && kitProp->gameObject().activeSelf());
 }
 
+bool IngameShop::IsOpen() const { return isOpen() || closedAtFrame_ == wd::Time::frameCount(); }
+
 void IngameShop::closeAll() {
+    if (isOpen()) closedAtFrame_ = wd::Time::frameCount();
     if (vehicleDoll && vehicleDoll->gameObject().activeSelf()) vehicleDoll->Close();
     if (kitProp && kitProp->gameObject().activeSelf()) kitProp->Close();
 }

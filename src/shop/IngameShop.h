@@ -2,6 +2,8 @@
 #include "core/IIngameShop.h"
 #include "platform/core/Component.h"
 
+#include <cstdint>
+
 class IngameShopUIKitProp;
 class IngameShopUIVehicleDoll;
 
@@ -17,9 +19,13 @@ public:
 
     void Open(SHOP_TYPE type, PropPlacer* placer = nullptr) override;
     bool isOpen() const;
+    bool IsOpen() const override;
     void closeAll();
 
     void start() override;
     void onDestroy() override;
     void update() override;
+
+private:
+    uint64_t closedAtFrame_ = UINT64_MAX;
 };

@@ -1,5 +1,6 @@
 #include "shop/ItemPictures.h"
 
+#include "core/Doll.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
@@ -43,6 +44,8 @@ std::shared_ptr<wd::Image> ItemPictures::get(SHOP_TYPE kind, const ItemTemplate&
 
     wd::GameObject* root = wd::instantiate(item.prefab, kStage, wd::Quat(1, 0, 0, 0));
     if (!root) return nullptr;
+    // A doll is dressed when it starts; the copy never reaches a frame, so dress it now.
+    if (Doll* doll = root->getComponent<Doll>()) doll->start();
     // Frame what the item draws; keep it still and out of every other camera's sight.
     wd::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     forEachObject(*root, [&](wd::GameObject& o) {
@@ -63,7 +66,7 @@ std::shared_ptr<wd::Image> ItemPictures::get(SHOP_TYPE kind, const ItemTemplate&
         cameraObject->transform().setPosition(wd::Vec3(centre, -10));
         auto* camera = cameraObject->addComponent<wd::Camera>();
         camera->cullingMask = 1u << kPictureLayer;
-        camera->backgroundColor = wd::Color(0, 0, 0, 0);
+        camera->backgroundColor = wd::Color::bytes(120, 150, 186); // a patch of sky behind the item
         const float aspect = float(kWidth) / float(kHeight);
         const wd::Vec2 extent = (hi - lo) * 0.5f * 1.1f;
         camera->orthographicSize = std::max(extent.y, extent.x / aspect);

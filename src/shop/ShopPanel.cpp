@@ -16,6 +16,7 @@ ShopPanel ShopPanel::build(wd::Transform* root, const std::string& name, wd::Vec
     ShopPanel shell;
     shell.panel = wd::UIBuilder::panel(root, name, size);
     shell.panel->depth = 500;
+    shell.panel->color.a = 1; // nothing of the HUD shows through a picker
     shell.panel->raycastTarget = true; // taps on the panel stay in the panel
     wd::Transform* p = &shell.panel->transform();
     shell.title = wd::UIBuilder::label(p, "Title", "", theme.headingSize);
