@@ -101,3 +101,41 @@ TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicle
     }
 }
 
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Physics.h"
+#include <cstdio>
+TEST_F(VehicleContentTest, Debug) {
+    const char* name = std::getenv("DEBUG_VEHICLE");
+    if (!name) GTEST_SKIP();
+    play("Wall Test");
+    gc->createVehicle(hub()->GetVehiclePrefab(name)->id);
+    driver.step(2);
+    gc->startSimulate(std::getenv("DEBUG_POWER") ? std::atof(std::getenv("DEBUG_POWER")) : 1.0f);
+    for (VehiclePart* p : gc->currentVehicle->parts) {
+        std::printf("%s touches:", p->gameObject().name().c_str());
+        for (wd::Collider* c : wd::Physics::overlapCircle(p->transform().position(), 0.8f)) std::printf(" %s", c->gameObject().name().c_str());
+        std::printf("\n");
+    }
+    for (int i = 0; i < 8; ++i) {
+        driver.step(1);
+        std::printf("step hip=(%.2f,%.2f) v=(%.1f,%.1f) spine v=%.1f\n", doll()->hip->transform().position().x, doll()->hip->transform().position().y,
+                    doll()->hip->rigidbody->velocity().x, doll()->hip->rigidbody->velocity().y, glm::length(doll()->findPart("Spine")->rigidbody->velocity()));
+    }
+    for (int i = 0; i < 12; ++i) {
+        runFor(0.25);
+        std::printf("t=%.2f hip=(%.2f,%.2f) v=%.1f state=%s\n", i * 0.25 + 0.25, doll()->hip->transform().position().x,
+                    doll()->hip->transform().position().y, glm::length(doll()->hip->rigidbody->velocity()), toString(doll()->state));
+        for (auto& j : doll()->holderJoints)
+            std::printf("   grip %s -> %s broken=%d f=%.0f\n", j.get() ? j->gameObject().name().c_str() : "-",
+                        j.get() && j->connectedBody() ? j->connectedBody()->gameObject().name().c_str() : "-", j.get() ? j->isBroken() : 1,
+                        j.get() ? glm::length(j->currentForce()) : 0.0f);
+        for (VehiclePart* p : gc->currentVehicle->parts) {
+            auto* w = dynamic_cast<VehicleWheel*>(p);
+            std::printf("   %-12s (%.2f,%.2f) v=(%.1f,%.1f) joint=%d %s\n", p->gameObject().name().c_str(), p->transform().position().x,
+                        p->transform().position().y, p->rigidbody->velocity().x, p->rigidbody->velocity().y, p->partJoint.get() != nullptr,
+                        w && w->wheelHingeJoint.get() ? ("w=" + std::to_string(w->wheelHingeJoint->velocity())).c_str() : "");
+        }
+    }
+}
