@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
+#include "shop/IngameShop.h"
 #include "ui/GameBoot.h"
 
 namespace scenes {
@@ -37,6 +38,7 @@ void buildGameplay() {
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
     ScorePopups::create(gc);
+    IngameShop::create();
 }
 
 } // namespace scenes
