@@ -42,7 +42,11 @@ void Arrow::shoot() {
 
 void Arrow::update() {
     if (!flying) return;
-    if (wd::Collider* wall = projectile::fly(transform(), shootVector, speed * wd::Time::deltaTime())) attach(*wall);
+    const float distance = speed * wd::Time::deltaTime();
+    if (wd::Collider* wall = projectile::fly(transform(), shootVector, distance)) attach(*wall);
+    // A miss flies out of the level: it would be moved and looked ahead for the rest of the run.
+    travelled_ += distance;
+    if (flying && travelled_ > maxRange) gameObject().destroy();
 }
 
 void Arrow::onTriggerEnter(wd::Collider& other) {
@@ -74,7 +78,7 @@ PropTypeInfo arrowType() {
     type.settings = {
         PropSetting::number("speed", 40, 1, 500, false, "flight speed in units / s; a doll part it sticks in takes as much damage"),
         PropSetting::number("length", 1.4, 0.2, 10, false, "units from tail to tip"),
-        PropSetting::number("mass", 0.2, 0.01, 100, false, "kilograms once it sticks"),
+        PropSetting::number("mass", 1, 0.01, 100, false, "kilograms once it sticks"),
     };
     type.build = [](wd::GameObject& root, const PropSettings& s) {
         const float length = s.number("length");

@@ -24,6 +24,7 @@ public:
     std::string shootClip = "arrow_shot";
     std::string hitClip = "arrow_hit";
     std::string attachedName;
+    float maxRange = 200; // units of flight before a miss is given up (it left the level)
 
     void shoot();
     void attach(wd::Collider& c);
@@ -31,6 +32,9 @@ public:
     void awake() override;
     void update() override;
     void onTriggerEnter(wd::Collider& other) override;
+
+private:
+    float travelled_ = 0;
 };
 
 PropTypeInfo arrowType();
