@@ -25,10 +25,12 @@ const content::Catalogue& catalogue() {
 }
 
 // Saws, pistons, fans, steam, gloves, bricks, bouncers, pads, pendulums, turrets, an arrow
-// shower, explosives and a meteor shower, all running; rest does not end the run.
+// shower, explosives and a meteor shower, all running, and the doll on the buggy; rest does not
+// end the run.
 void BM_ThirtyHazardsFull90sRun(benchmark::State& state) {
     sim::RunDescription d;
     d.testLevel = "thirty";
+    d.vehicle = "Buggy";
     d.power = 0.6;
     d.pose = 1;
     d.seed = 7;

@@ -1,6 +1,7 @@
 #include "props/Arrow.h"
 
 #include "common/Hook.h"
+#include "core/Bomb.h"
 #include "core/DollPart.h"
 #include "core/Explosive.h"
 #include "core/GameLayers.h"
@@ -22,6 +23,12 @@ void play(const std::string& clip, const wd::Vec3& at, float volume) {
 Explosive* explosiveOf(const wd::Collider& c) {
     if (auto* e = c.gameObject().getComponent<Explosive>()) return e;
     if (wd::Rigidbody* body = c.attachedRigidbody()) return body->getComponent<Explosive>();
+    return nullptr;
+}
+
+Bomb* bombOf(const wd::Collider& c) {
+    if (auto* bomb = c.gameObject().getComponent<Bomb>()) return bomb;
+    if (wd::Rigidbody* body = c.attachedRigidbody()) return body->getComponent<Bomb>();
     return nullptr;
 }
 
@@ -57,6 +64,13 @@ void Arrow::attach(wd::Collider& c) {
     if (!canAttach || !rigidbody || !collider) return;
     if (Explosive* explosive = explosiveOf(c)) {
         explosive->BlowUp();
+        canAttach = false;
+        flying = false;
+        gameObject().destroy();
+        return;
+    }
+    if (Bomb* bomb = bombOf(c)) {
+        bomb->blow();
         canAttach = false;
         flying = false;
         gameObject().destroy();

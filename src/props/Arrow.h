@@ -10,7 +10,7 @@ class Collider;
 class Rigidbody;
 } // namespace wd
 
-// A turret's arrow: flies straight, passes through trigger zones, sets off the explosive it meets,
+// A turret's arrow: flies straight, passes through trigger zones, sets off the explosive or bomb it meets,
 // and sticks into anything else: level geometry (where it stays), a loose body (which it rides),
 // or a doll part (which it hurts and pins).
 class Arrow : public GroundDetector {
