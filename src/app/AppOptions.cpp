@@ -23,6 +23,7 @@ std::string AppOptions::usage() {
            "  --scene NAME          open the game at this scene (menu, gameplay, editor, replay)\n"
            "  --test-level NAME     play a hazard test level (assets/data/test-levels/NAME.json)\n"
            "  --headless            draw into memory without a window (needs --frames)\n"
+           "  --script FILE         play a list of steps: wait N, scene NAME, key KEY, click WIDGET, shot FILE, quit\n"
            "  --help                show this help\n";
 }
 
@@ -67,6 +68,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (a == "--demo") {
             o.demo = "";
             if (list.optionalValue(v)) o.demo = v;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return fail("--script needs a file name");
+            o.scriptPath = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;

@@ -62,15 +62,12 @@ void Arrow::onTriggerEnter(wd::Collider& other) {
 
 void Arrow::attach(wd::Collider& c) {
     if (!canAttach || !rigidbody || !collider) return;
-    if (Explosive* explosive = explosiveOf(c)) {
-        explosive->BlowUp();
-        canAttach = false;
-        flying = false;
-        gameObject().destroy();
-        return;
-    }
-    if (Bomb* bomb = bombOf(c)) {
-        bomb->blow();
+    Explosive* explosive = explosiveOf(c);
+    Bomb* bomb = explosive ? nullptr : bombOf(c);
+    if (explosive || bomb) {
+        // It sets off what it meets and is spent.
+        if (explosive) explosive->BlowUp();
+        else bomb->blow();
         canAttach = false;
         flying = false;
         gameObject().destroy();
