@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
+#include "shop/IngameShop.h"
 #include "ui/GameBoot.h"
 
 namespace scenes {
@@ -45,6 +46,7 @@ void buildGameplay() {
     sky->bottom = look.gradientBot;
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
+    IngameShop::create();
 }
 
 } // namespace scenes
