@@ -14,6 +14,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 #include "ui/GameScenes.h"
+#include "ui/GameplayScene.h"
 
 #include <SDL.h>
 
@@ -164,6 +165,14 @@ int DesktopApp::run() {
             std::cerr << "wreckdoll: no scene named \"" << *options_.scene << "\" (menu, gameplay, editor, replay)\n";
             return 2;
         }
+        if (options_.testLevel) {
+            try {
+                scenes::playTestLevel(*options_.testLevel);
+            } catch (const std::exception& e) {
+                std::cerr << "wreckdoll: " << e.what() << "\n";
+                return 2;
+            }
+        }
         // The first scene makes the long-lived managers; --scene skips its wait for the menu.
         engine.scenes().loadScene(scenes::kFirstScene);
         if (options_.scene) engine.scenes().loadScene(*options_.scene);
@@ -189,6 +198,7 @@ int DesktopApp::run() {
         const bool menuDrawn = engine.scenes().activeScene() == scenes::kMenu;
         engine.runFrame(dt);
         ++frame;
+        if (frame == 1) wd::Log::info("The first frame: " + std::to_string(int(processAgeMs())) + " ms after the process started");
         if (!menuReported && menuDrawn) {
             menuReported = true;
             std::ostringstream age;
