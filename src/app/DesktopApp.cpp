@@ -207,6 +207,7 @@ int DesktopApp::run() {
         const bool menuDrawn = engine.scenes().activeScene() == scenes::kMenu;
         engine.runFrame(dt);
         ++frame;
+        if (frame == 1) wd::Log::info("The first frame: " + std::to_string(int(processAgeMs())) + " ms after the process started");
         if (!menuReported && menuDrawn) {
             menuReported = true;
             std::ostringstream age;
