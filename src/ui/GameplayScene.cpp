@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
+#include "shop/IngameShop.h"
 #include "ui/GameBoot.h"
 
 namespace scenes {
@@ -30,6 +31,7 @@ void buildGameplay() {
     sky->bottom = look.gradientBot;
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
+    IngameShop::create();
 }
 
 } // namespace scenes
