@@ -14,6 +14,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 #include "ui/GameScenes.h"
+#include "ui/GameplayScene.h"
 
 #include <SDL.h>
 
@@ -163,6 +164,14 @@ int DesktopApp::run() {
         if (options_.scene && (!engine.scenes().hasScene(*options_.scene) || *options_.scene == scenes::kFirstScene)) {
             std::cerr << "wreckdoll: no scene named \"" << *options_.scene << "\" (menu, gameplay, editor, replay)\n";
             return 2;
+        }
+        if (options_.testLevel) {
+            try {
+                scenes::playTestLevel(*options_.testLevel);
+            } catch (const std::exception& e) {
+                std::cerr << "wreckdoll: " << e.what() << "\n";
+                return 2;
+            }
         }
         // The first scene makes the long-lived managers; --scene skips its wait for the menu.
         engine.scenes().loadScene(scenes::kFirstScene);
