@@ -49,9 +49,7 @@ bool plainQuad(const SDL_Vertex* v) {
 }
 } // namespace
 
-bool DrawList::copyTexturedQuads() {
-    // Pictures drawn square to the screen (text, images, shape pictures, the sky) are copies:
-    // renderers without a GPU copy a picture many times faster than they fill its triangles.
+bool DrawList::allPlainQuads() const {
     const size_t quads = vertices_.size() / 4;
     if (quads == 0 || vertices_.size() != quads * 4 || indices_.size() != quads * 6) return false;
     for (size_t q = 0; q < quads; ++q) {
@@ -60,6 +58,26 @@ bool DrawList::copyTexturedQuads() {
         if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 || i[5] != b + 3) return false;
         if (!plainQuad(&vertices_[size_t(b)])) return false;
     }
+    return true;
+}
+
+bool DrawList::fillPlainQuads() {
+    // Rectangles of one colour are fills, far cheaper than triangles without a GPU.
+    if (!allPlainQuads()) return false;
+    for (size_t q = 0; q < vertices_.size() / 4; ++q) {
+        const SDL_Vertex* v = &vertices_[q * 4];
+        SDL_FRect rect{v[0].position.x, v[0].position.y, v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y};
+        SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
+    return true;
+}
+
+bool DrawList::copyTexturedQuads() {
+    // Pictures drawn square to the screen (text, images, shape pictures, the sky) are copies:
+    // renderers without a GPU copy a picture many times faster than they fill its triangles.
+    if (!allPlainQuads()) return false;
+    const size_t quads = vertices_.size() / 4;
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) != 0) return false;
     for (size_t q = 0; q < quads; ++q) {
@@ -95,7 +113,7 @@ void DrawList::flush() {
     }
     if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
     else SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!texture_ || !copyTexturedQuads())
+    if (!(texture_ ? copyTexturedQuads() : fillPlainQuads()))
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     ++drawCalls_;
     if (recorder_) recorder_->push_back(Batch{texture_, clip_, vertices_, indices_});
