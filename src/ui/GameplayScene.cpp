@@ -3,6 +3,8 @@
 #include "camera/IngameCamera.h"
 #include "camera/Screenshot.h"
 #include "content/Catalogue.h"
+#include "content/ContentPaths.h"
+#include "content/TestLevels.h"
 #include "content/GameplayScene.h"
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
@@ -11,13 +13,27 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
+#include "shop/IngameShop.h"
 #include "ui/GameBoot.h"
 
 namespace scenes {
+namespace {
+std::shared_ptr<LevelTemplate>& pendingTestLevel() {
+    static std::shared_ptr<LevelTemplate> level;
+    return level;
+}
+} // namespace
+
+void playTestLevel(const std::string& name) { pendingTestLevel() = content::loadTestLevel(content::assetsDir(), name); }
 
 void buildGameplay() {
     ensureGameBooted();
     GameFlowData* hub = GameFlowData::gInstance();
+    if (auto& test = pendingTestLevel()) {
+        hub->levelPrefab = test;
+        hub->currentPlayMode = PlayMode::Normal;
+        test.reset();
+    }
     if (!hub->levelPrefab) {
         hub->levelPrefab = gameCatalogue().level("Double Stairs");
         hub->currentPlayMode = PlayMode::Normal;
@@ -30,6 +46,7 @@ void buildGameplay() {
     sky->bottom = look.gradientBot;
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
+    IngameShop::create();
 }
 
 } // namespace scenes
