@@ -37,8 +37,9 @@ void checkPositions(const T& pool, const std::string& what) {
 } // namespace
 
 std::shared_ptr<LevelTemplate> Catalogue::level(const std::string& levelName) const {
-    for (auto& l : levels)
-        if (l->levelName == levelName) return l;
+    for (const LevelList* list : {&levels, &testLevels})
+        for (auto& l : *list)
+            if (l->levelName == levelName) return l;
     return nullptr;
 }
 
@@ -48,6 +49,8 @@ Catalogue loadCatalogue(const std::string& assets) {
     const nlohmann::json j = readJsonFile(what);
     Catalogue c;
     for (const std::string& name : names(j, "levels", what)) c.levels.push_back(loadLevelTemplate(dataFile(data, name, what)));
+    for (const std::string& name : names(j, "testLevels", what))
+        c.testLevels.push_back(loadLevelTemplate(dataFile(data, name, what)));
     for (const std::string& name : names(j, "dolls", what)) c.dolls.push_back(loadDollTemplate(dataFile(data, name, what)));
     checkPositions(c.dolls, what + " dolls");
     if (j.contains("props")) {
