@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/SharedString.h"
 #include "platform/nrbf/NrbfMapping.h"
 
 // The summary of one finished run: what was played and what it scored. Stored as the last run's
@@ -16,13 +17,13 @@ struct DismountData {
     std::string PosePrefix;
     int32_t PoseIndex = 0;
     std::string KitName;                  // "" without a kit
-    std::vector<std::string> PropNames;   // per prop placer, "" for an empty one
+    std::vector<wd::SharedString> PropNames; // per prop placer, "" for an empty one
     std::vector<int32_t> SpawnedIds;      // always empty
     float Score = 0;
 
     DismountData() = default;
     DismountData(wd::nrbf::DateTime time, std::optional<std::string> levelName, std::string dollName, std::string vehicleName,
-                 std::string posePrefix, int32_t poseIndex, std::string kitName, std::vector<std::string> propNames,
+                 std::string posePrefix, int32_t poseIndex, std::string kitName, std::vector<wd::SharedString> propNames,
                  std::vector<int32_t> spawnedIds, float score)
         : Time(time), LevelName(std::move(levelName)), DollName(std::move(dollName)), VehicleName(std::move(vehicleName)),
           PosePrefix(std::move(posePrefix)), PoseIndex(poseIndex), KitName(std::move(kitName)), PropNames(std::move(propNames)),

@@ -367,6 +367,7 @@ void GameController::UseKit() {
 }
 
 void GameController::resetSimulate() {
+    holdRevivalCount = false;
     stopCountEndgame();
     stopCountRevival();
     // After a free trial the player's own doll, vehicle and kit come back.
@@ -427,6 +428,8 @@ wd::Routine GameController::countRevivalRoutine() {
         lbCount.set(n);
         lbCount.popIn();
         co_await wd::realSeconds(1.0);
+        // While the revival advertisement plays, the offer waits for its answer.
+        co_await wd::until([this] { return !holdRevivalCount; });
     }
     countRevival = 0;
     hideRevival();
@@ -532,11 +535,11 @@ void GameController::endGame() {
 void GameController::SetDismountData() {
     Doll* doll = currentDoll.get();
     Level* level = currentLevel.get();
-    std::vector<std::string> props;
+    std::vector<wd::SharedString> props;
     if (level)
         for (PropPlacer* placer : level->placers) {
             Prop* prop = placer->currentProp.get();
-            props.push_back(prop ? prop->itemName : std::string());
+            props.emplace_back(prop ? prop->itemName : std::string());
         }
     // Custom levels have no name of their own here: their summary carries none.
     std::optional<std::string> levelName;

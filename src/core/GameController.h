@@ -49,6 +49,7 @@ public:
     wd::RoutineHandle counter = 0;
     bool isShowRevival = false;
     wd::RoutineHandle countRevival = 0;
+    bool holdRevivalCount = false; // set while the revival advertisement plays
     GAMESTATE prevPause = GAMESTATE::JUST_LOADED;
     wd::Event<GAMESTATE> OnStateChange;
     bool isShowOption = false;

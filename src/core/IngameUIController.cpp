@@ -1,130 +1,458 @@
 #include "core/IngameUIController.h"
 
 #include "common/Hook.h"
+#include "core/EndgameUIController.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
+#include "core/IServicesBridge.h"
+#include "core/Level.h"
+#include "core/PowerBar.h"
+#include "core/StatsManager.h"
+#include "editor/EditorModeData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UIAnchor.h"
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
+#include "progression/PlayerPersistentData.h"
 #include "progression/UIButtonCoin.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-wd::Label* anchoredLabel(wd::Transform* parent, const char* name, wd::UIAnchor::Side side, wd::Vec2 offset,
-                         const std::string& text, int size) {
-    wd::GameObject* holder = wd::GameObject::create(std::string(name) + "Anchor", parent);
+using Side = wd::UIAnchor::Side;
+
+wd::Transform* anchored(wd::Transform* parent, const std::string& name, Side side, wd::Vec2 offset) {
+    wd::GameObject* holder = wd::GameObject::create(name, parent);
     auto* anchor = holder->addComponent<wd::UIAnchor>();
     anchor->side = side;
     anchor->offset = offset;
-    wd::Label* l = wd::UIBuilder::label(&holder->transform(), name, text, size);
-    l->effect = wd::TextEffect::Shadow;
+    return &holder->transform();
+}
+
+wd::Label* text(wd::Transform* parent, const std::string& name, const std::string& value, int size, wd::Vec2 at,
+                wd::Color color = wd::Color(-1, 0, 0, 0)) {
+    wd::Label* l = wd::UIBuilder::label(parent, name, value, size, color);
+    l->transform().setLocalPosition(wd::Vec3(at, 0));
     return l;
+}
+
+wd::Button* button(wd::Transform* parent, const std::string& name, const std::string& value, wd::Vec2 size, wd::Vec2 at,
+                   bool primary = false) {
+    wd::Button* b = wd::UIBuilder::button(parent, name, value, size, primary);
+    b->transform().setLocalPosition(wd::Vec3(at, 0));
+    return b;
+}
+
+wd::UISprite* plate(wd::Transform* parent, const std::string& name, wd::Vec2 size, wd::Vec2 at = {0, 0}) {
+    wd::UISprite* p = wd::UIBuilder::panel(parent, name, size);
+    p->transform().setLocalPosition(wd::Vec3(at, 0));
+    return p;
+}
+
+void show(const wd::Ref<wd::GameObject>& object, bool on) {
+    if (wd::GameObject* o = object.get()) o->setActive(on);
+}
+
+PlayMode playMode() {
+    const GameFlowData* hub = GameFlowData::gInstance();
+    return hub ? hub->currentPlayMode : PlayMode::Normal;
 }
 
 } // namespace
 
 IngameUIController* IngameUIController::create(GameController* gc) {
     const wd::Theme& theme = wd::Theme::current();
-    wd::UIRoot* root = wd::UIRoot::create();
+    wd::UIRoot* root = wd::UIRoot::create("IngameUI");
     wd::Transform* r = &root->transform();
-    wd::Label* score = anchoredLabel(r, "Score", wd::UIAnchor::Side::TopLeft, {150, -40}, "Score 0", theme.headingSize);
-    gc->score.OnScoreChange.add([score](int64_t, int64_t total) { score->setText("Score [F5A623]" + std::to_string(total) + "[-]"); });
-    // The coin counter: the balance at the top right, counting down when coins are spent.
-    wd::Label* coinLabel = anchoredLabel(r, "Coins", wd::UIAnchor::Side::TopRight, {-120, -40}, "", theme.headingSize);
+    auto* hud = root->gameObject().addComponent<IngameUIController>();
+    hud->gameController = gc;
+
+    // Score and best score, top left, on a plate so they read on any sky.
+    wd::Transform* topLeft = anchored(r, "ScoreAnchor", Side::TopLeft, {175, -52});
+    wd::UISprite* scorePlate = plate(topLeft, "ScorePanel", {310, 84});
+    hud->score.reset(&scorePlate->gameObject());
+    hud->lbScore = text(&scorePlate->transform(), "Score", "Score [F5A623]0[-]", theme.headingSize, {0, 14});
+    hud->lbScore->fontStyle = wd::FontStyle::Bold;
+    hud->lbBest = text(&scorePlate->transform(), "Best", "", theme.smallSize, {0, -22}, theme.mutedText);
+
+    // The level's name, top centre.
+    wd::Transform* top = anchored(r, "MapNameAnchor", Side::Top, {0, -36});
+    wd::UISprite* namePlate = plate(top, "MapNamePanel", {340, 44});
+    hud->lbMapName = text(&namePlate->transform(), "MapName", "", theme.bodySize, {0, 0});
+
+    // Coins and the way out, top right.
+    wd::Transform* topRight = anchored(r, "CoinAnchor", Side::TopRight, {-130, -36});
+    wd::UISprite* coinPlate = plate(topRight, "CoinPanel", {220, 44});
+    wd::Label* coinLabel = text(&coinPlate->transform(), "Coins", "", theme.bodySize, {0, 0});
     auto* coins = wd::GameObject::create("UIButtonCoin", r)->addComponent<UIButtonCoin>();
-    coins->button.reset(coinLabel->gameObject().parent());
+    coins->button.reset(&coinPlate->gameObject());
     coins->flyParent.reset(&coinLabel->gameObject());
     coins->setLabel = [coinLabel](const std::string& n) { coinLabel->setText("[F5C623]" + n + "[-] coins"); };
-    wd::Label* count = anchoredLabel(r, "Count", wd::UIAnchor::Side::Center, {0, 120}, "", theme.titleSize * 2);
-    gc->lbCount.object.reset(&count->gameObject());
-    gc->lbCount.setText = [count](const std::string& t) { count->setText(t); };
-    count->gameObject().setActive(false);
-    anchoredLabel(r, "Hint", wd::UIAnchor::Side::Bottom, {0, 40},
-                  GameFlowData::Text("holdtolaunch") + "    [F5A623]Left/Right[-] pose   [F5A623]R[-] again   [F5A623]P[-] pause",
-                  theme.smallSize);
-    auto* hud = wd::GameObject::create("IngameUIController")->addComponent<IngameUIController>();
-    hud->powerLabel_ = anchoredLabel(r, "Power", wd::UIAnchor::Side::Bottom, {0, 90}, "Power 0%", theme.headingSize);
-    hud->revivalLabel_ = anchoredLabel(r, "Revival", wd::UIAnchor::Side::Center, {0, -40},
-                                       "Revive? [F5A623]Y[-] yes  /  [F5A623]N[-] no thanks", theme.headingSize);
+    wd::Button* back = button(topRight, "BackButton", "Menu", {104, 44}, {-58, -56});
+    back->clicked.add([gc] { gc->ClickToMenu(); });
+    hud->btnBack.reset(&back->gameObject());
+    wd::Button* pauseButton = button(topRight, "PauseButton", "Pause", {104, 44}, {58, -56});
+    pauseButton->clicked.add([hud] { hud->ClickPause(); });
+    hud->btnOption.reset(&pauseButton->gameObject());
+
+    // The run's HUD: the launch bar and the bottom groups.
+    wd::Transform* bottom = anchored(r, "SimulatingAnchor", Side::Bottom, {0, 0});
+    hud->simulating.reset(&bottom->gameObject());
+    wd::UISprite* barPlate = plate(bottom, "PowerPanel", {460, 150}, {0, 110});
+    wd::Transform* bp = &barPlate->transform();
+    text(bp, "PowerTitle", "POWER", theme.smallSize, {0, 52}, theme.mutedText);
+    wd::UISprite* track = plate(bp, "PowerTrack", {400, 26}, {0, 24});
+    track->color = theme.track;
+    wd::UISprite* fill = plate(&track->transform(), "PowerFill", {400, 26});
+    fill->color = theme.primary;
+    fill->setFillDirection(wd::FillDirection::Horizontal);
+    fill->setFillAmount(0);
+    auto* bar = barPlate->gameObject().addComponent<PowerBar>();
+    bar->gc = gc;
+    bar->imageSprite = fill;
+    hud->pBar = bar;
+    wd::Button* launch = button(bp, "LaunchButton", "HOLD TO LAUNCH", {300, 52}, {0, -30}, true);
+    launch->pressed.add([bar] { bar->dismountDown(); });
+    launch->released.add([bar] { bar->dismountUp(); });
+    bar->dismount.reset(&launch->gameObject());
+    wd::Button* again = button(bp, "ResetButton", "Again", {180, 52}, {0, -30});
+    again->clicked.add([bar] { bar->resetDismount(); });
+    bar->reset.reset(&again->gameObject());
+    wd::Button* end = button(bp, "EndButton", "End run", {180, 52}, {0, -30});
+    end->clicked.add([gc] { gc->endGame(); });
+    bar->end.reset(&end->gameObject());
+    wd::Button* ready = button(bp, "ReadyButton", "Ready", {180, 52}, {0, -30}, true);
+    ready->clicked.add([bar] { bar->readyDismount(); });
+    bar->ready.reset(&ready->gameObject());
+
+    // Before launch: the props button (levels with placers).
+    wd::GameObject* readyGroup = wd::GameObject::create("GroupReady", bottom);
+    readyGroup->transform().setLocalPosition({330, 80, 0});
+    wd::Button* props = button(&readyGroup->transform(), "PropsButton", "Props", {150, 48}, {0, 0});
+    props->clicked.add([gc] { gc->selectProps(); });
+    hud->buttonProp.reset(&props->gameObject());
+    gc->propsButton.object.reset(&props->gameObject());
+    hud->groupReady.reset(readyGroup);
+
+    // Placing props: clear them.
+    wd::GameObject* placing = wd::GameObject::create("GroupBottomPropPlacing", bottom);
+    placing->transform().setLocalPosition({330, 80, 0});
+    button(&placing->transform(), "ClearPropsButton", "Clear props", {170, 48}, {0, 0})->clicked.add([gc] { gc->ClearProps(); });
+    hud->groupBottomPropPlacing.reset(placing);
+
+    // The run under way: the kit and eject buttons, when there is a kit or a vehicle.
+    wd::GameObject* running = wd::GameObject::create("GroupBottomSimulating", bottom);
+    running->transform().setLocalPosition({330, 80, 0});
+    wd::Button* useKit = button(&running->transform(), "UseKitButton", "Use kit (K)", {170, 48}, {0, 30});
+    useKit->clicked.add([gc] { gc->UseKit(); });
+    gc->useKitButton.object.reset(&useKit->gameObject());
+    wd::Button* eject = button(&running->transform(), "EjectButton", "Eject (E)", {170, 48}, {0, -30});
+    eject->clicked.add([gc] { gc->Eject(); });
+    gc->ejectButton.object.reset(&eject->gameObject());
+    useKit->gameObject().setActive(false);
+    eject->gameObject().setActive(false);
+    hud->groupBottomSimulating.reset(running);
+
+    wd::UISprite* hintPlate = plate(bottom, "HintPanel", {760, 30}, {0, 18});
+    hintPlate->color = theme.panel.withAlpha(0.7f);
+    hud->lbHint = text(&hintPlate->transform(), "Hint", "", theme.smallSize, {0, 0});
+
+    // The end-of-run count-down, labelled, in the upper middle.
+    wd::Transform* middle = anchored(r, "CountAnchor", Side::Center, {0, 150});
+    wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 110});
+    hud->countGroup.reset(&countPlate->gameObject());
+    hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 30}, theme.mutedText);
+    hud->lbCount = text(&countPlate->transform(), "Count", "", theme.titleSize, {0, -12});
+    hud->lbCount->fontStyle = wd::FontStyle::Bold;
+    countPlate->gameObject().setActive(false);
+    gc->lbCount.object.reset();
+    gc->lbCount.setText = [hud](const std::string& t) { hud->showCount(t); };
+
+    // The revival offer, above the doll's usual place.
+    wd::Transform* centre = anchored(r, "RevivalAnchor", Side::Center, {0, 40});
+    wd::UISprite* revival = plate(centre, "RevivalPanel", {460, 230});
+    wd::Transform* rv = &revival->transform();
+    text(rv, "RevivalTitle", "Second chance!", theme.headingSize, {0, 78})->fontStyle = wd::FontStyle::Bold;
+    text(rv, "RevivalText", "Watch a short ad and the doll flies again", theme.smallSize, {0, 42}, theme.mutedText);
+    hud->lbRevivalCount = text(rv, "RevivalCount", "", theme.titleSize, {0, 0});
+    button(rv, "RevivalButton", "Revive (Y)", {200, 52}, {-108, -70}, true)->clicked.add([hud] { hud->ClickRevival(); });
+    button(rv, "NoThanksButton", "No thanks (N)", {200, 52}, {108, -70})->clicked.add([hud] { hud->ClickRevivalNoThanks(); });
+    hud->lightingRevival.reset(&revival->gameObject());
+    revival->gameObject().setActive(false);
+
+    // The pause panel.
+    wd::Transform* pauseAnchor = anchored(r, "PauseAnchor", Side::Center, {0, 0});
+    wd::UISprite* pausePlate = plate(pauseAnchor, "PausePanel", {380, 300});
+    wd::Transform* pp = &pausePlate->transform();
+    text(pp, "PauseTitle", "Paused", theme.titleSize, {0, 100})->fontStyle = wd::FontStyle::Bold;
+    button(pp, "ResumeButton", "Resume (Esc)", {280, 52}, {0, 30}, true)->clicked.add([hud] { hud->ClickResume(); });
+    button(pp, "RestartButton", "Start again (R)", {280, 52}, {0, -32})->clicked.add([hud] { hud->ClickRestart(); });
+    button(pp, "MenuButton", "Back to the menu", {280, 52}, {0, -94})->clicked.add([gc] { gc->ClickToMenu(); });
+    hud->pause.reset(&pausePlate->gameObject());
+    pausePlate->gameObject().setActive(false);
+
+    // The results.
+    hud->endgameController = EndgameUIController::create(r, gc);
+    hud->endgame.reset(&hud->endgameController->gameObject());
+    hud->endgame.get()->setActive(false);
     return hud;
 }
 
 void IngameUIController::start() {
     Hook<IIngameUI>::set(this);
+    if (!gameController) gameController = GameController::instance();
     if (const char* a = std::getenv("WRECKDOLL_AUTOLAUNCH"); a && *a) autoLaunch_ = std::strtof(a, nullptr);
-    if (revivalLabel_) revivalLabel_->gameObject().setActive(false);
+    if (gameController) {
+        stateListener_ = gameController->OnStateChange.add([this](GAMESTATE s) { OnGameStateChange(s); });
+        scoreListener_ = gameController->score.OnScoreChange.add([this](int64_t amount, int64_t total) { ShowScore(amount, total); });
+    }
+    const PlayMode mode = playMode();
+    const bool normal = mode == PlayMode::Normal;
+    if (UIButtonCoin* coins = UIButtonCoin::gInstance()) coins->ShowButton(normal);
+    show(btnEditLevel, mode == PlayMode::Editor);
+    show(btnEditorList, mode == PlayMode::Editor);
+    show(btnOnlineList, mode == PlayMode::OnlineLevel);
+    if (lbMapName) {
+        std::string name;
+        if (normal) {
+            if (const GameFlowData* hub = GameFlowData::gInstance(); hub && hub->levelPrefab) name = hub->levelPrefab->levelName;
+        } else if (const EditorModeData* editor = EditorModeData::Instance()) {
+            const auto& map = mode == PlayMode::OnlineLevel ? editor->currentOnlineEditorLevel : editor->currentEditorMap;
+            if (map) name = map->mapName;
+        }
+        lbMapName->setText(name);
+    }
+    ShowScore(0, 0);
+    if (gameController) OnGameStateChange(gameController->State());
 }
 
-void IngameUIController::onDestroy() { Hook<IIngameUI>::clear(this); }
+void IngameUIController::onDestroy() {
+    Hook<IIngameUI>::clear(this);
+    if (gameController) {
+        gameController->OnStateChange.remove(stateListener_);
+        gameController->score.OnScoreChange.remove(scoreListener_);
+        gameController->lbCount.setText = nullptr;
+    }
+}
+
+void IngameUIController::OnGameStateChange(GAMESTATE state) {
+    const PlayMode mode = playMode();
+    switch (state) {
+    case GAMESTATE::PREGAME_READY:
+        show(score, true);
+        show(simulating, true);
+        show(endgame, false);
+        show(pause, false);
+        show(groupBottomPropPlacing, false);
+        show(groupBottomSimulating, false);
+        show(groupReady, true);
+        if (gameController) show(buttonProp, gameController->propsButton.visible);
+        if (resultsRoutine_) stopRoutine(resultsRoutine_);
+        resultsRoutine_ = 0;
+        if (pBar) pBar->prepare();
+        break;
+    case GAMESTATE::PREGAME_PROPS:
+        show(score, true);
+        show(simulating, true);
+        show(endgame, false);
+        show(pause, false);
+        show(groupBottomPropPlacing, true);
+        show(groupBottomSimulating, false);
+        show(groupReady, false);
+        if (pBar) pBar->propsplacing();
+        break;
+    case GAMESTATE::SIMULATING:
+        if (mode == PlayMode::OnlineLevel) show(btnOption, false);
+        show(score, true);
+        show(simulating, true);
+        show(endgame, false);
+        show(pause, false);
+        show(groupBottomPropPlacing, false);
+        show(groupBottomSimulating, true);
+        show(groupReady, false);
+        if (pBar) pBar->simulating();
+        break;
+    case GAMESTATE::POSTGAME:
+        show(score, false);
+        show(countGroup, false);
+        if (auto* services = Hook<IServicesBridge>::get()) services->ShowInterstitial();
+        if (resultsRoutine_) stopRoutine(resultsRoutine_);
+        resultsRoutine_ = startRoutine(showResultsLater());
+        break;
+    case GAMESTATE::PAUSE:
+        show(simulating, false);
+        show(endgame, false);
+        show(pause, true);
+        break;
+    case GAMESTATE::JUST_LOADED: break;
+    }
+    updateHint();
+}
+
+wd::Routine IngameUIController::showResultsLater() {
+    co_await wd::realSeconds(0.5);
+    resultsRoutine_ = 0;
+    show(simulating, false);
+    show(endgame, true);
+    show(pause, false);
+    GameController* gc = gameController.get();
+    if (!gc) co_return;
+    const Score& s = gc->score;
+    if (playMode() == PlayMode::Normal) StatsManager::CheckBestScore(int32_t(std::min<int64_t>(s.totalScore, INT32_MAX)));
+    if (endgameController)
+        endgameController->show(s.totalScore, s.damageScore, s.airScore, s.flipScore, s.boneBreakScore, s.vehicleScore,
+                                s.dismemberScore);
+    updateHint();
+}
+
+void IngameUIController::ShowScore(int64_t, int64_t total) {
+    if (lbScore) lbScore->setText("Score [F5A623]" + std::to_string(total) + "[-]");
+    if (!lbBest) return;
+    const bool normal = playMode() == PlayMode::Normal;
+    lbBest->gameObject().setActive(normal);
+    if (!normal) return;
+    const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    const Level* level = gameController ? gameController->currentLevel.get() : nullptr;
+    const int64_t best = profile && level ? profile->getBestScore(level->levelID) : 0;
+    lbBest->setText("Best " + std::to_string(best));
+}
+
+void IngameUIController::showCount(const std::string& t) {
+    GameController* gc = gameController.get();
+    const bool revival = gc && gc->isShowRevival && lightingRevival.get() && lightingRevival.get()->activeSelf();
+    if (revival) {
+        if (lbRevivalCount) lbRevivalCount->setText(t.empty() ? "" : "[F5A623]" + t + "[-]");
+        show(countGroup, false);
+        return;
+    }
+    if (lbCount) lbCount->setText(t);
+    show(countGroup, !t.empty() && gc && gc->lbCount.visible);
+}
 
 void IngameUIController::ShowRevival() {
-    if (revivalLabel_) revivalLabel_->gameObject().setActive(true);
+    show(lightingRevival, true);
+    show(countGroup, false);
+    if (lbRevivalCount) lbRevivalCount->setText("");
+    updateHint();
 }
 
 void IngameUIController::HideRevival() {
-    if (revivalLabel_) revivalLabel_->gameObject().setActive(false);
+    show(lightingRevival, false);
+    updateHint();
+}
+
+void IngameUIController::ClickRevival() {
+    GameController* gc = gameController.get();
+    if (!gc || !gc->isShowRevival || adPending_) return;
+    auto* services = Hook<IServicesBridge>::get();
+    if (!services) {
+        gc->Revival();
+        return;
+    }
+    adPending_ = true;
+    gc->holdRevivalCount = true;
+    const bool shown = services->ShowRewarded(
+        "revival",
+        [this] {
+            adPending_ = false;
+            if (GameController* g = gameController.get()) {
+                g->holdRevivalCount = false;
+                if (g->isShowRevival) g->Revival();
+            }
+        },
+        [this] {
+            // Closed before the reward: the offer's count goes on where it was.
+            adPending_ = false;
+            if (GameController* g = gameController.get()) g->holdRevivalCount = false;
+        });
+    if (!shown) {
+        adPending_ = false;
+        gc->holdRevivalCount = false;
+    }
+}
+
+void IngameUIController::ClickRevivalNoThanks() {
+    if (gameController && !adPending_) gameController->noThanksRevival();
+}
+
+void IngameUIController::ClickPause() {
+    if (!gameController) return;
+    const GAMESTATE s = gameController->State();
+    if (s == GAMESTATE::SIMULATING || s == GAMESTATE::PREGAME_READY || s == GAMESTATE::PREGAME_PROPS) gameController->pauseGame();
+}
+
+void IngameUIController::ClickResume() {
+    if (gameController && gameController->State() == GAMESTATE::PAUSE) gameController->resumeGame();
+}
+
+void IngameUIController::ClickRestart() {
+    if (!gameController) return;
+    if (gameController->State() == GAMESTATE::PAUSE) gameController->resumeGame();
+    gameController->resetSimulate();
+}
+
+void IngameUIController::setHint(const std::string& t) {
+    if (lbHint) lbHint->setText(t);
+}
+
+void IngameUIController::updateHint() {
+    if (!gameController) return;
+    const char* k = "[F5A623]";
+    const std::string e = "[-]";
+    if (lightingRevival.get() && lightingRevival.get()->activeSelf()) {
+        setHint(std::string(k) + "Y" + e + " revive   " + k + "N" + e + " no thanks");
+        return;
+    }
+    switch (gameController->State()) {
+    case GAMESTATE::PREGAME_READY:
+        setHint(std::string(k) + "Hold Space" + e + " to swing the power, release to launch   " + k + "Left/Right" + e + " pose   " + k +
+                "Esc" + e + " pause");
+        break;
+    case GAMESTATE::PREGAME_PROPS: setHint(std::string(k) + "Ready" + e + " when the props are placed"); break;
+    case GAMESTATE::SIMULATING: setHint(std::string(k) + "R" + e + " again   " + k + "Esc" + e + " pause"); break;
+    case GAMESTATE::PAUSE: setHint(""); break;
+    case GAMESTATE::POSTGAME: setHint(std::string(k) + "R" + e + " try again   " + k + "Esc" + e + " menu"); break;
+    case GAMESTATE::JUST_LOADED: setHint(""); break;
+    }
 }
 
 void IngameUIController::update() {
-    GameController* gc = GameController::instance();
+    GameController* gc = gameController.get();
     if (!gc) return;
     const GAMESTATE state = gc->State();
+    const bool revival = lightingRevival.get() && lightingRevival.get()->activeSelf();
     if (state == GAMESTATE::PREGAME_READY) {
         if (wd::Input::getKeyDown(wd::Key::Left)) gc->prevPose();
         if (wd::Input::getKeyDown(wd::Key::Right)) gc->nextPose();
-        if (wd::Input::getKeyDown(wd::Key::Space)) down_ = true;
-        if (down_) {
-            value_ = std::clamp(value_ + wd::Time::deltaTime() * float(side_) * 1.8f, 0.0f, 1.0f);
-            if (value_ >= 1) side_ = -1;
-            if (value_ <= 0) side_ = 1;
-        }
-        if (down_ && wd::Input::getKeyUp(wd::Key::Space)) launch(gc, value_);
         if (autoLaunch_ >= 0 && wd::Time::time() > 0.5) {
-            launch(gc, std::clamp(autoLaunch_, 0.0f, 1.0f));
+            gc->startSimulate(std::clamp(autoLaunch_, 0.0f, 1.0f));
             autoLaunch_ = -1;
         }
     }
-    if (wd::Input::getKeyDown(wd::Key::R) && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME)) {
-        value_ = 0;
-        gc->resetSimulate();
+    if (state == GAMESTATE::SIMULATING) {
+        if (wd::Input::getKeyDown(wd::Key::K) && gc->useKitButton.visible) gc->UseKit();
+        if (wd::Input::getKeyDown(wd::Key::E) && gc->ejectButton.visible) gc->Eject();
     }
-    if (wd::Input::getKeyDown(wd::Key::P)) {
-        if (state == GAMESTATE::PAUSE) gc->resumeGame();
-        else if (state == GAMESTATE::SIMULATING) gc->pauseGame();
+    if (revival) {
+        if (wd::Input::getKeyDown(wd::Key::Y)) ClickRevival();
+        if (wd::Input::getKeyDown(wd::Key::N)) ClickRevivalNoThanks();
+        return;
     }
-    if (wd::Input::getKeyDown(wd::Key::Escape)) gc->ClickToMenu();
-    if (revivalLabel_ && revivalLabel_->gameObject().activeSelf()) {
-        if (wd::Input::getKeyDown(wd::Key::Y)) gc->Revival();
-        if (wd::Input::getKeyDown(wd::Key::N)) gc->noThanksRevival();
+    if (wd::Input::getKeyDown(wd::Key::R) &&
+        (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE))
+        ClickRestart();
+    else if (wd::Input::getKeyDown(wd::Key::Escape) || wd::Input::getKeyDown(wd::Key::P)) {
+        if (state == GAMESTATE::PAUSE) ClickResume();
+        else if (state == GAMESTATE::POSTGAME) {
+            if (wd::Input::getKeyDown(wd::Key::Escape)) gc->ClickToMenu();
+        } else ClickPause();
     }
-    if (powerLabel_) powerLabel_->setText(statusText(int(state)));
-}
-
-std::string IngameUIController::statusText(int state) const {
-    switch (GAMESTATE(state)) {
-    case GAMESTATE::PREGAME_READY:
-    case GAMESTATE::PREGAME_PROPS:
-        return "Power [F5A623]" + std::to_string(int(std::lround(value_ * 100))) + "%[-]";
-    case GAMESTATE::SIMULATING: return "";
-    case GAMESTATE::PAUSE: return "Paused: [F5A623]P[-] to go on";
-    case GAMESTATE::POSTGAME: return "Run over: [F5A623]R[-] to try again, [F5A623]Esc[-] for the menu";
-    case GAMESTATE::JUST_LOADED: return "";
-    }
-    return "";
-}
-
-void IngameUIController::launch(GameController* gc, float amount) {
-    down_ = false;
-    side_ = 0;
-    value_ = amount;
-    gc->startSimulate(amount);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 struct EditorMap {
     wd::nrbf::DateTime time;              // local time of the last save; 0 when never saved
     std::string mapName;                  // the name as typed (not corrected)
-    std::vector<EditorObjectParameter> param; // placed objects, the doll excluded
+    // Placed objects, the doll excluded. A file may hold a null entry; it stays one (so writing
+    // the level again keeps it) and the game treats it as absent.
+    std::vector<std::optional<EditorObjectParameter>> param;
     CustomVector2 dollPostion;            // the doll's start position
     CustomVector2 camPos;                 // editor camera at the last save
     float camOrthor = 50;                 // editor camera orthographic size at the last save

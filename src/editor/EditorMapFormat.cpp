@@ -21,10 +21,7 @@ const std::array<std::string_view, 8> kObjectMembers = {"id",        "objectName
 MemberType vector2() { return gameClassMember(CustomVectorFormat::kVector2); }
 MemberType vector3() { return gameClassMember(CustomVectorFormat::kVector3); }
 
-} // namespace
-
-Graph EditorMapFormat::toGraph(const EditorMap& map) {
-    GraphBuilder b;
+uint32_t build(GraphBuilder& b, const EditorMap& map) {
     uint32_t mapClass = b.addClass(gameClass(
         kMapClass, kMapMembers,
         {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(),
@@ -44,10 +41,11 @@ Graph EditorMapFormat::toGraph(const EditorMap& map) {
     uint32_t count = uint32_t(map.param.size());
     uint32_t items = GenericList::makeItems(b, kObjectClass, kGameLibrary, count);
     for (uint32_t i = 0; i < count; ++i) {
-        const EditorObjectParameter& p = map.param[i];
+        if (!map.param[i]) continue; // a null entry stays null
+        const EditorObjectParameter& p = *map.param[i];
         uint32_t o = b.object(objectClass);
         b.set(o, 0, Value::ofInt32(p.id));
-        b.set(o, 1, b.text(p.objectName));
+        b.set(o, 1, b.sharedText(p.objectName));
         b.set(o, 2, CustomVectorFormat::make(b, v2, p.pos));
         b.set(o, 3, Value::ofSingle(p.angle));
         b.set(o, 4, CustomVectorFormat::make(b, v3, p.baseScale));
@@ -67,7 +65,14 @@ Graph EditorMapFormat::toGraph(const EditorMap& map) {
     b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Byte, map.image.data(), uint32_t(map.image.size()))));
     b.set(root, 9, Value::ofBool(map.isInvalid));
     b.set(root, 10, Value::ofBool(map.canUpload));
-    return b.finish(root);
+    return root;
+}
+
+} // namespace
+
+Graph EditorMapFormat::toGraph(const EditorMap& map) {
+    GraphBuilder b;
+    return b.finish(build(b, map));
 }
 
 EditorMap EditorMapFormat::fromGraph(const Graph& g) {
@@ -80,18 +85,24 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
     map.mapName = asText(g, member(1), "mapName");
     auto items = GenericList::items(g, member(2), "param");
     if (items) {
+        SharedTexts texts(g);
+        CopyBudget budget(g);
+        budget.take(items->size(), "param");
         Layout<8> objectLayout(kObjectMembers);
         map.param.reserve(items->size());
         for (size_t i = 0; i < items->size(); ++i) {
             const Value& item = (*items)[i];
-            if (item.isNull()) throw FormatError("param[" + std::to_string(i) + "] is null");
+            if (item.isNull()) {
+                map.param.emplace_back();
+                continue;
+            }
             uint32_t o = expectObject(g, item, "param item");
             const auto& positions = objectLayout.of(g, o);
             const Value* members = g.values.data() + g.nodes[o].first;
             auto at = [&](size_t m) -> const Value& { return members[positions[m]]; };
             EditorObjectParameter p;
             p.id = asInt32(at(0), "id");
-            p.objectName = asText(g, at(1), "objectName");
+            p.objectName = texts.get(at(1), "objectName");
             p.pos = CustomVectorFormat::read2(g, at(2), "pos");
             p.angle = asSingle(at(3), "angle");
             p.baseScale = CustomVectorFormat::read3(g, at(4), "baseScale");
@@ -112,6 +123,10 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
     return map;
 }
 
-std::string EditorMapFormat::write(const EditorMap& map) { return wd::nrbf::write(toGraph(map)); }
+std::string EditorMapFormat::write(const EditorMap& map) {
+    return writeGameStream([&](GraphBuilder& b) { return build(b, map); });
+}
 
-EditorMap EditorMapFormat::read(std::string_view bytes) { return fromGraph(wd::nrbf::read(bytes)); }
+EditorMap EditorMapFormat::read(std::string_view bytes) {
+    return readGameStream(bytes, [](const Graph& g) { return fromGraph(g); });
+}

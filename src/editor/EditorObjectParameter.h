@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/CustomVector.h"
+#include "platform/base/SharedString.h"
 
 // One placed object of a custom level, as stored in its file.
 struct EditorObjectParameter {
@@ -11,7 +12,7 @@ struct EditorObjectParameter {
     static constexpr int32_t kNoSpeed = std::numeric_limits<int32_t>::min();
 
     int32_t id = 0;              // index of the template in editorPropPrefabs (-1 is the doll, never stored)
-    std::string objectName;      // the PropType name
+    wd::SharedString objectName; // the PropType name (one text shared by every object of a kind)
     CustomVector2 pos;           // editor world units
     float angle = 0;             // degrees about the view axis
     CustomVector3 baseScale;     // the template's base scale

@@ -12,10 +12,7 @@ constexpr const char* kDismountClass = "DismountData";
 const std::array<std::string_view, 10> kMembers = {"Time",    "LevelName", "DollName",  "VehicleName", "PosePrefix",
                                                     "PoseIndex", "KitName", "PropNames", "SpawnedIds",  "Score"};
 
-} // namespace
-
-Graph DismountDataFormat::toGraph(const DismountData& d) {
-    GraphBuilder b;
+uint32_t build(GraphBuilder& b, const DismountData& d) {
     uint32_t cls = b.addClass(gameClass(
         kDismountClass, kMembers,
         {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(), MemberType::ofString(), MemberType::ofString(),
@@ -30,11 +27,18 @@ Graph DismountDataFormat::toGraph(const DismountData& d) {
     b.set(root, 5, Value::ofInt32(d.PoseIndex));
     b.set(root, 6, b.text(d.KitName));
     uint32_t props = b.array(RecordType::ArraySingleString, MemberType::ofString(), uint32_t(d.PropNames.size()));
-    for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.text(d.PropNames[i]));
+    for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.sharedText(d.PropNames[i]));
     b.set(root, 7, Value::ofNode(props));
     b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
     b.set(root, 9, Value::ofSingle(d.Score));
-    return b.finish(root);
+    return root;
+}
+
+} // namespace
+
+Graph DismountDataFormat::toGraph(const DismountData& d) {
+    GraphBuilder b;
+    return b.finish(build(b, d));
 }
 
 DismountData DismountDataFormat::fromGraph(const Graph& g) {
@@ -49,8 +53,12 @@ DismountData DismountDataFormat::fromGraph(const Graph& g) {
     d.PosePrefix = asText(g, member(4), "PosePrefix");
     d.PoseIndex = asInt32(member(5), "PoseIndex");
     d.KitName = asText(g, member(6), "KitName");
-    if (auto props = asArray(g, member(7), "PropNames"))
-        for (const Value& p : *props) d.PropNames.push_back(asText(g, p, "PropNames item"));
+    if (auto props = asArray(g, member(7), "PropNames")) {
+        SharedTexts texts(g);
+        CopyBudget(g).take(props->size(), "PropNames");
+        d.PropNames.reserve(props->size());
+        for (const Value& p : *props) d.PropNames.push_back(texts.get(p, "PropNames item"));
+    }
     if (auto ids = asPrimitiveArray(g, member(8), PrimitiveType::Int32, "SpawnedIds")) {
         d.SpawnedIds.resize(ids->size() / 4);
         if (!d.SpawnedIds.empty()) std::memcpy(d.SpawnedIds.data(), ids->data(), d.SpawnedIds.size() * 4);
@@ -59,6 +67,10 @@ DismountData DismountDataFormat::fromGraph(const Graph& g) {
     return d;
 }
 
-std::string DismountDataFormat::write(const DismountData& d) { return wd::nrbf::write(toGraph(d)); }
+std::string DismountDataFormat::write(const DismountData& d) {
+    return writeGameStream([&](GraphBuilder& b) { return build(b, d); });
+}
 
-DismountData DismountDataFormat::read(std::string_view bytes) { return fromGraph(wd::nrbf::read(bytes)); }
+DismountData DismountDataFormat::read(std::string_view bytes) {
+    return readGameStream(bytes, [](const Graph& g) { return fromGraph(g); });
+}

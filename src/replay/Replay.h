@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "replay/ReplayCurve.h"
@@ -7,16 +8,19 @@
 class Level;
 
 // A recording: property curves and timed calls. `Level` is the scene's level during recording; it
-// stays in the scene (a saved replay reads back without one).
+// stays in the scene (a saved replay reads back without one). A file may hold null entries in its
+// lists; they stay null (so writing the replay again keeps them) and playback passes over them.
 struct Replay {
-    std::vector<ReplayCurve> Curves;
-    std::vector<ReplayEvent> Events;
+    std::vector<std::optional<ReplayCurve>> Curves;
+    std::vector<std::optional<ReplayEvent>> Events;
     ::Level* Level = nullptr;
 
     bool sameContent(const Replay& o) const {
         if (Curves.size() != o.Curves.size() || Events != o.Events || Level != o.Level) return false;
-        for (size_t i = 0; i < Curves.size(); ++i)
-            if (!Curves[i].sameContent(o.Curves[i])) return false;
+        for (size_t i = 0; i < Curves.size(); ++i) {
+            if (Curves[i].has_value() != o.Curves[i].has_value()) return false;
+            if (Curves[i] && !Curves[i]->sameContent(*o.Curves[i])) return false;
+        }
         return true;
     }
 };

@@ -21,9 +21,9 @@ inline const wd::nrbf::TypeName ScoreReplayElement{"ScoreReplayElement",
 // The samples of one property of one object over record time.
 struct ReplayCurve {
     std::function<float()> sampler; // reads the live value while recording; never stored
-    std::string GameObjectPath;     // path of the object below the recorder's object
-    wd::nrbf::TypeName Type;        // the component kind holding the property; empty for none
-    std::string PropertyName;
+    wd::SharedString GameObjectPath; // path of the object below the recorder's object
+    wd::nrbf::TypeName Type;         // the component kind holding the property; empty for none
+    wd::SharedString PropertyName;
     std::vector<ReplayKey> Keys;    // in time order
 
     // Appends (time, the sampler's current value).

@@ -1,10 +1,12 @@
 #include "replay/ReplayFormat.h"
 
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "editor/CustomVectorFormat.h"
 #include "editor/GameLibrary.h"
+#include "platform/nrbf/GraphImporter.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
 
@@ -29,8 +31,8 @@ MemberType listOf(const char* element) { return MemberType::ofSystemClass(Generi
 
 class GraphMaker {
 public:
-    explicit GraphMaker(const Replay& replay) : replay_(replay) {
-        bool firstTyped = !replay.Curves.empty() && !replay.Curves.front().Type.fullName.empty();
+    GraphMaker(const Replay& replay, GraphBuilder& b) : replay_(replay), b_(b) {
+        bool firstTyped = !replay.Curves.empty() && replay.Curves.front() && !replay.Curves.front()->Type.fullName.empty();
         // The class record declares the type member as the first curve's value presents itself.
         MemberType typeMember = MemberType::ofSystemClass(firstTyped ? TypeObject::kHolderClass : "System.Type");
         replayClass_ = b_.addClass(gameClass(kReplayClass, kReplayMembers,
@@ -50,26 +52,28 @@ public:
         vector3_ = CustomVectorFormat::addClass3(b_);
     }
 
-    Graph make() {
+    uint32_t make() {
         uint32_t root = b_.object(replayClass_);
         uint32_t curveCount = uint32_t(replay_.Curves.size());
         uint32_t curves = GenericList::makeItems(b_, kCurveClass, kGameLibrary, curveCount);
-        for (uint32_t i = 0; i < curveCount; ++i) b_.set(curves, i, Value::ofNode(curve(replay_.Curves[i])));
+        for (uint32_t i = 0; i < curveCount; ++i)
+            if (replay_.Curves[i]) b_.set(curves, i, Value::ofNode(curve(*replay_.Curves[i])));
         uint32_t eventCount = uint32_t(replay_.Events.size());
         uint32_t events = GenericList::makeItems(b_, kEventClass, kGameLibrary, eventCount);
-        for (uint32_t i = 0; i < eventCount; ++i) b_.set(events, i, Value::ofNode(event(replay_.Events[i])));
+        for (uint32_t i = 0; i < eventCount; ++i)
+            if (replay_.Events[i]) b_.set(events, i, Value::ofNode(event(*replay_.Events[i])));
         b_.set(root, 0, Value::ofNode(GenericList::make(b_, curveList_, curves, curveCount)));
         b_.set(root, 1, Value::ofNode(GenericList::make(b_, eventList_, events, eventCount)));
         b_.set(root, 2, Value::null());
-        return b_.finish(root);
+        return root;
     }
 
 private:
     uint32_t curve(const ReplayCurve& c) {
         uint32_t o = b_.object(curveClass_);
-        b_.set(o, 0, b_.text(c.GameObjectPath));
+        b_.set(o, 0, b_.sharedText(c.GameObjectPath));
         b_.set(o, 1, c.Type.fullName.empty() ? Value::null() : Value::ofNode(typeObject(c.Type)));
-        b_.set(o, 2, b_.text(c.PropertyName));
+        b_.set(o, 2, b_.sharedText(c.PropertyName));
         uint32_t count = uint32_t(c.Keys.size());
         uint32_t items;
         if (count == 0) {
@@ -94,18 +98,18 @@ private:
     }
 
     uint32_t typeObject(const TypeName& type) {
-        auto found = types_.find({type.fullName, type.library});
+        auto found = types_.find({type.fullName.str(), type.library.str()});
         if (found != types_.end()) return found->second;
         uint32_t node = TypeObject::make(b_, holderClass_, type);
-        types_.emplace(std::make_pair(type.fullName, type.library), node);
+        types_.emplace(std::make_pair(type.fullName.str(), type.library.str()), node);
         return node;
     }
 
     uint32_t event(const ReplayEvent& e) {
         uint32_t o = b_.object(eventClass_);
         b_.set(o, 0, Value::ofSingle(e.Time));
-        b_.set(o, 1, b_.text(e.GameObjectPath));
-        b_.set(o, 2, b_.text(e.MethodName));
+        b_.set(o, 1, b_.sharedText(e.GameObjectPath));
+        b_.set(o, 2, b_.sharedText(e.MethodName));
         b_.set(o, 3, parameter(e.MethodParameter));
         return o;
     }
@@ -119,21 +123,32 @@ private:
             Value operator()(int64_t v) { return Value::ofInt64(v); }
             Value operator()(float v) { return Value::ofSingle(v); }
             Value operator()(double v) { return Value::ofDouble(v); }
-            Value operator()(const std::string& v) { return m.b_.text(v); }
+            Value operator()(const wd::SharedString& v) { return m.b_.sharedText(v); }
             Value operator()(CustomVector2 v) { return CustomVectorFormat::make(m.b_, m.vector2_, v, true); }
             Value operator()(CustomVector3 v) { return CustomVectorFormat::make(m.b_, m.vector3_, v, true); }
+            Value operator()(const ReplayStoredValue& v) {
+                if (!v.graph) return v.value;
+                // One importer per stored graph keeps what its values share shared in the file.
+                auto& importer = m.importers_[v.graph.get()];
+                if (!importer) importer = std::make_unique<GraphImporter>(m.b_, *v.graph);
+                return importer->copy(v.value);
+            }
         };
         return std::visit(Visitor{*this}, p);
     }
 
     const Replay& replay_;
-    GraphBuilder b_;
+    GraphBuilder& b_;
     uint32_t replayClass_, curveClass_, keyClass_, eventClass_, curveList_, eventList_, keyList_, holderClass_, vector2_, vector3_;
     std::optional<uint32_t> emptyKeys_;
+    std::unordered_map<const Graph*, std::unique_ptr<GraphImporter>> importers_;
     std::map<std::pair<std::string, std::string>, uint32_t> types_;
 };
 
-ReplayParameter readParameter(const Graph& g, const Value& v) {
+// Arguments of the kinds the game passes become those; any other is copied into `stored`, the
+// graph of the file's stored arguments.
+ReplayParameter readParameter(const Graph& g, const Value& v, SharedTexts& texts, GraphImporter& stored,
+                              const std::shared_ptr<Graph>& storedGraph) {
     if (v.isNull()) return std::monostate{};
     if (v.kind == Value::Kind::Primitive) {
         switch (v.primitive) {
@@ -142,15 +157,18 @@ ReplayParameter readParameter(const Graph& g, const Value& v) {
         case PrimitiveType::Int64: return v.asInt64();
         case PrimitiveType::Single: return v.asSingle();
         case PrimitiveType::Double: return v.asDouble();
-        default: throw FormatError(std::string("MethodParameter: unsupported primitive ") + primitiveName(v.primitive));
+        default: return ReplayStoredValue{storedGraph, stored.copy(v)};
         }
     }
-    if (v.isNode() && g.nodes[v.node].kind == NodeKind::String) return std::string(g.text(v.node));
-    uint32_t node = expectObject(g, v, "MethodParameter");
-    const std::string& cls = g.classOf(node).name;
-    if (cls == CustomVectorFormat::kVector2) return CustomVectorFormat::read2(g, v, "MethodParameter");
-    if (cls == CustomVectorFormat::kVector3) return CustomVectorFormat::read3(g, v, "MethodParameter");
-    throw FormatError("MethodParameter: unsupported class " + cls);
+    if (v.isNode() && g.nodes[v.node].kind == NodeKind::String) return texts.get(v, "MethodParameter");
+    if (v.isNode() && g.nodes[v.node].kind == NodeKind::Object) {
+        const ClassInfo& cls = g.classOf(v.node);
+        bool gameVector = cls.library == kGameLibrary && (cls.name == CustomVectorFormat::kVector2 || cls.name == CustomVectorFormat::kVector3);
+        if (gameVector && cls.name == CustomVectorFormat::kVector2) return CustomVectorFormat::read2(g, v, "MethodParameter");
+        if (gameVector) return CustomVectorFormat::read3(g, v, "MethodParameter");
+    }
+    if (!v.isNode()) throw FormatError("MethodParameter: unresolved value");
+    return ReplayStoredValue{storedGraph, stored.copy(v)};
 }
 
 } // namespace
@@ -158,7 +176,8 @@ ReplayParameter readParameter(const Graph& g, const Value& v) {
 Graph ReplayFormat::toGraph(const Replay& replay) {
     // The level is a scene object: the file always carries it as null, so a recording made in any
     // level saves.
-    return GraphMaker(replay).make();
+    GraphBuilder b;
+    return b.finish(GraphMaker(replay, b).make());
 }
 
 Replay ReplayFormat::fromGraph(const Graph& g) {
@@ -168,14 +187,34 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
     Layout<2> keyLayout(kKeyMembers);
     Layout<4> eventLayout(kEventMembers);
     Replay replay;
+    SharedTexts texts(g);
+    CopyBudget budget(g);
+    std::unordered_map<uint32_t, TypeName> types; // one type object is shared by many curves
+    // Arguments of other kinds are copied into one graph of their own; the replay shares it.
+    auto storedGraph = std::make_shared<Graph>();
+    GraphBuilder storedBuilder;
+    GraphImporter stored(storedBuilder, g);
     if (auto curves = GenericList::items(g, replayLayout.get(g, root, 0), "Curves")) {
+        // A curve object has four members: a real file never has more curves than a quarter of its slots.
+        budget.take(4 * curves->size(), "Curves");
+        replay.Curves.reserve(curves->size());
         for (const Value& item : *curves) {
+            if (item.isNull()) {
+                replay.Curves.emplace_back();
+                continue;
+            }
             uint32_t o = expectObject(g, item, "curve");
             ReplayCurve c;
-            c.GameObjectPath = asText(g, curveLayout.get(g, o, 0), "curve path");
-            if (auto type = TypeObject::read(g, curveLayout.get(g, o, 1), "curve type")) c.Type = *type;
-            c.PropertyName = asText(g, curveLayout.get(g, o, 2), "curve property");
+            c.GameObjectPath = texts.get(curveLayout.get(g, o, 0), "curve path");
+            const Value& type = curveLayout.get(g, o, 1);
+            if (!type.isNull()) {
+                auto known = types.find(type.node);
+                if (known == types.end()) known = types.emplace(type.node, TypeObject::read(g, type, "curve type", texts).value()).first;
+                c.Type = known->second;
+            }
+            c.PropertyName = texts.get(curveLayout.get(g, o, 2), "curve property");
             if (auto keys = GenericList::items(g, curveLayout.get(g, o, 3), "Keys")) {
+                budget.take(keys->size(), "Keys");
                 c.Keys.reserve(keys->size());
                 for (const Value& k : *keys) {
                     uint32_t kn = expectObject(g, k, "key");
@@ -186,20 +225,31 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
         }
     }
     if (auto events = GenericList::items(g, replayLayout.get(g, root, 1), "Events")) {
+        budget.take(4 * events->size(), "Events");
+        replay.Events.reserve(events->size());
         for (const Value& item : *events) {
+            if (item.isNull()) {
+                replay.Events.emplace_back();
+                continue;
+            }
             uint32_t o = expectObject(g, item, "event");
             ReplayEvent e;
             e.Time = asSingle(eventLayout.get(g, o, 0), "event time");
-            e.GameObjectPath = asText(g, eventLayout.get(g, o, 1), "event path");
-            e.MethodName = asText(g, eventLayout.get(g, o, 2), "event method");
-            e.MethodParameter = readParameter(g, eventLayout.get(g, o, 3));
+            e.GameObjectPath = texts.get(eventLayout.get(g, o, 1), "event path");
+            e.MethodName = texts.get(eventLayout.get(g, o, 2), "event method");
+            e.MethodParameter = readParameter(g, eventLayout.get(g, o, 3), texts, stored, storedGraph);
             replay.Events.push_back(std::move(e));
         }
     }
     replayLayout.get(g, root, 2); // the level member must be present; a stored level is a scene object and is not kept
+    *storedGraph = storedBuilder.finish(0);
     return replay;
 }
 
-std::string ReplayFormat::write(const Replay& replay) { return wd::nrbf::write(toGraph(replay)); }
+std::string ReplayFormat::write(const Replay& replay) {
+    return writeGameStream([&](GraphBuilder& b) { return GraphMaker(replay, b).make(); });
+}
 
-Replay ReplayFormat::read(std::string_view bytes) { return fromGraph(wd::nrbf::read(bytes)); }
+Replay ReplayFormat::read(std::string_view bytes) {
+    return readGameStream(bytes, [](const Graph& g) { return fromGraph(g); });
+}

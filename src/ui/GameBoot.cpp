@@ -3,6 +3,7 @@
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
+#include "services/VorelBridge.h"
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"
@@ -18,6 +19,7 @@ const content::Catalogue& gameCatalogue() {
 
 void ensureGameBooted() {
     content::bootGame(gameCatalogue());
+    VorelBridge::ensure();
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();
     // Message texts are the game's English; the selected language pack may carry them translated.

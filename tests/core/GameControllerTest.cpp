@@ -47,8 +47,11 @@ struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoar
     void UpdateTopScore(const std::string& level, double score) override { log.add("lb.top " + level + " " + std::to_string(int64_t(score))); }
     void UpdateTotalScore(const std::string& level, double score) override { log.add("lb.total " + level + " " + std::to_string(int64_t(score))); }
     void LogEvent(const std::string& name) override { log.add("event " + name); }
-    void ShowRewarded(const std::string&, std::function<void()> onRewarded) override { onRewarded(); }
-    void RequestInterstitial() override {}
+    bool ShowRewarded(const std::string&, std::function<void()> onRewarded, std::function<void()>) override {
+        onRewarded();
+        return true;
+    }
+    void ShowInterstitial(std::function<void()>, std::function<void()>) override {}
     bool CanUnlockItem(const UnlockableByPlayShopItem& item) override { log.add("canUnlock " + item.toString()); return canUnlockAll; }
     void AddUnlockItem(const UnlockableByPlayShopItem& item, float lo, float hi) override {
         char buf[64];
@@ -320,7 +323,7 @@ TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     EXPECT_EQ(d.LevelName, std::optional<std::string>("Double Stairs"));
     EXPECT_EQ(d.DollName, "Default Doll");
     EXPECT_EQ(d.PosePrefix, "NoVehicle");
-    EXPECT_EQ(d.PropNames, (std::vector<std::string>{""}));
+    EXPECT_EQ(d.PropNames, (std::vector<wd::SharedString>{""}));
     EXPECT_EQ(d.Score, 1234.0f);
     EXPECT_EQ(wd::Prefs::getInt("UnlockMission:DOLL:1"), 0) << "1234 does not beat the mission's 5000";
     log.calls.clear();

@@ -66,7 +66,7 @@ TEST_F(EditorData, FirstStartCopiesTheDemosOncePerVersion) {
 
 TEST_F(EditorData, DemoCopyNeverOverwritesThePlayersOwnLevel) {
     EditorMap mine("Demo Saw Run!"); // corrects to the demo's file name
-    mine.param.resize(1);
+    mine.param.emplace_back(EditorObjectParameter{});
     ASSERT_TRUE(LevelEditorManager::SaveLevel(mine));
     EditorMap oldDemo("Demo Bounce Park");
     oldDemo.canUpload = false; // a copy made by an earlier version

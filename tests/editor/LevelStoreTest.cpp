@@ -64,7 +64,7 @@ private:
 
 TEST_F(LevelStore, SaveUsesTheCorrectedNameAndLoadsBack) {
     EditorMap level = levelWithObjects("My Level #2!", 3);
-    level.param[1].speed = EditorObjectParameter::kNoSpeed;
+    level.param[1]->speed = EditorObjectParameter::kNoSpeed;
     ASSERT_TRUE(LevelEditorManager::SaveLevel(level));
     EXPECT_TRUE(fs::exists(levelFile("My Level 2")));
     EXPECT_TRUE(log.contains("SAVE LEVEL My Level 2"));
@@ -74,7 +74,7 @@ TEST_F(LevelStore, SaveUsesTheCorrectedNameAndLoadsBack) {
     auto levels = LevelEditorManager::LoadLevels();
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0], level) << "the typed name stays uncorrected inside the file";
-    EXPECT_EQ(levels[0].param[1].speed, EditorObjectParameter::kNoSpeed);
+    EXPECT_EQ(levels[0].param[1]->speed, EditorObjectParameter::kNoSpeed);
     EXPECT_TRUE(log.contains("LOAD LEVEL My Level 2"));
 }
 

@@ -6,6 +6,67 @@
 namespace nrbftest {
 namespace {
 
+std::string hex(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        out += "0123456789abcdef"[c >> 4];
+        out += "0123456789abcdef"[c & 15];
+    }
+    return out;
+}
+
+std::string primitive(wd::nrbf::PrimitiveType type, uint64_t bits, std::string_view decimal) {
+    using wd::nrbf::PrimitiveType;
+    std::string name = wd::nrbf::primitiveName(type);
+    switch (type) {
+    case PrimitiveType::SByte: return name + ":" + std::to_string(int8_t(bits));
+    case PrimitiveType::Int16: return name + ":" + std::to_string(int16_t(bits));
+    case PrimitiveType::Int32: return name + ":" + std::to_string(int32_t(bits));
+    case PrimitiveType::Int64:
+    case PrimitiveType::TimeSpan: return name + ":" + std::to_string(int64_t(bits));
+    case PrimitiveType::Decimal: return name + ":" + std::string(decimal);
+    default: return name + ":" + std::to_string(bits);
+    }
+}
+
+// Any value of a graph, in the same words as the reference tool's describer of objects.
+std::string value(const wd::nrbf::Graph& g, const wd::nrbf::Value& v, int depth = 0) {
+    using namespace wd::nrbf;
+    if (depth > 32) return "deep";
+    if (v.isNull()) return "null";
+    if (v.kind == Value::Kind::Primitive) return primitive(v.primitive, v.bits, v.primitive == PrimitiveType::Decimal ? g.text(v.node) : "");
+    const Node& n = g.nodes[v.node];
+    switch (n.kind) {
+    case NodeKind::String: return "str:" + hex(g.text(v.node));
+    case NodeKind::Object: {
+        const ClassInfo& cls = g.classOf(v.node);
+        std::string out = "obj:" + cls.name + "{";
+        auto members = g.items(v.node);
+        for (size_t i = 0; i < members.size(); ++i) out += (i ? ";" : "") + cls.memberNames[i] + "=" + value(g, members[i], depth + 1);
+        return out + "}";
+    }
+    case NodeKind::Array: {
+        std::string out = "arr[";
+        auto items = g.items(v.node);
+        for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + value(g, items[i], depth + 1);
+        return out + "]";
+    }
+    case NodeKind::PrimitiveArray: {
+        auto type = PrimitiveType(n.info);
+        int size = primitiveSize(type);
+        std::string_view bytes = g.primitiveBytes(v.node);
+        std::string out = "arr[";
+        for (uint32_t i = 0; size > 0 && i < n.count; ++i) {
+            uint64_t bits = 0;
+            for (int b = 0; b < size; ++b) bits |= uint64_t(uint8_t(bytes[i * size + b])) << (8 * b);
+            out += (i ? "," : "") + primitive(type, bits, "");
+        }
+        return out + "]";
+    }
+    }
+    return "?";
+}
+
 class Line {
 public:
     explicit Line(const char* tag) { out_ << tag; }
@@ -14,6 +75,7 @@ public:
         for (unsigned char c : text) out_ << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
         return *this;
     }
+    Line& s(const wd::SharedString& text) { return s(text.str()); }
     Line& s(const std::optional<std::string>& text) {
         if (!text) {
             out_ << " -";
@@ -47,14 +109,25 @@ std::string describe(const EditorMap& m) {
     std::string image(m.image.begin(), m.image.end());
     std::string text = Line("L").n(m.time.raw).s(m.mapName).v(m.dollPostion).v(m.camPos).f(m.camOrthor).v(m.boundX).v(m.boundY)
                            .s(image).b(m.isInvalid).b(m.canUpload).n(m.param.size()).str();
-    for (const auto& p : m.param)
+    for (const auto& entry : m.param) {
+        if (!entry) {
+            text += "N\n";
+            continue;
+        }
+        const auto& p = *entry;
         text += Line("O").n(p.id).s(p.objectName).v(p.pos).f(p.angle).v(p.baseScale).v(p.scale).b(p.isStaticObject).n(p.speed).str();
+    }
     return text;
 }
 
 std::string describe(const Replay& r) {
     std::string text = Line("R").n(r.Curves.size()).n(r.Events.size()).str();
-    for (const auto& c : r.Curves) {
+    for (const auto& entry : r.Curves) {
+        if (!entry) {
+            text += "N\n";
+            continue;
+        }
+        const auto& c = *entry;
         Line line("C");
         line.s(c.GameObjectPath);
         if (c.Type.fullName.empty()) line.s(std::optional<std::string>()).s(std::optional<std::string>());
@@ -63,7 +136,12 @@ std::string describe(const Replay& r) {
         for (const auto& k : c.Keys) line.f(k.Time).f(k.Value);
         text += line.str();
     }
-    for (const auto& e : r.Events) {
+    for (const auto& entry : r.Events) {
+        if (!entry) {
+            text += "N\n";
+            continue;
+        }
+        const auto& e = *entry;
         Line line("E");
         line.f(e.Time).s(e.GameObjectPath).s(e.MethodName);
         struct Visitor {
@@ -78,9 +156,13 @@ std::string describe(const Replay& r) {
                 std::memcpy(&bits, &v, 8);
                 l.n("f64").n(bits);
             }
-            void operator()(const std::string& v) { l.n("str").s(v); }
+            void operator()(const wd::SharedString& v) { l.n("str").s(v); }
             void operator()(CustomVector2 v) { l.n("v2").v(v); }
             void operator()(CustomVector3 v) { l.n("v3").v(v); }
+            void operator()(const ReplayStoredValue& v) {
+                static const wd::nrbf::Graph none;
+                l.n("any").n(value(v.graph ? *v.graph : none, v.value));
+            }
         };
         std::visit(Visitor{line}, e.MethodParameter);
         text += line.str();

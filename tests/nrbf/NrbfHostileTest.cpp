@@ -68,8 +68,7 @@ TEST(HostileStreams, MalformedRecordsGiveClearErrors) {
         {"string of two billion bytes", withHeader().u8(6).i32(1).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0x07).bytes(),
          "truncated"},
         {"primitive array of two billion longs", withHeader().u8(15).i32(1).i32(2000000000).u8(9).bytes(), "exceeds the stream"},
-        {"object array of two billion nulls", withHeader().u8(16).i32(1).i32(2000000000).nulls(2000000000).end().bytes(),
-         "than its size allows"},
+        {"object array of two billion nulls", withHeader().u8(16).i32(1).i32(2000000000).nulls(2000000000).end().bytes(), ""},
         {"member count of two billion", withHeader().u8(4).i32(1).str("C").i32(2000000000).bytes(), "exceeds the stream"},
         {"null run past its array", withHeader().u8(16).i32(1).i32(3).nulls256(4).end().bytes(), "passes the end"},
         {"null run as a member", withHeader().u8(4).i32(1).str("C").members({"m"}).u8(2).nulls256(2).end().bytes(),
@@ -84,7 +83,7 @@ TEST(HostileStreams, MalformedRecordsGiveClearErrors) {
         SCOPED_TRACE(c.name);
         std::string error = errorOf(c.bytes);
         if (*c.error == 0) {
-            EXPECT_EQ(error, "") << "a long run of libraries before a value is valid";
+            EXPECT_EQ(error, "") << "valid, and cheap to read";
             continue;
         }
         EXPECT_NE(error.find(c.error), std::string::npos) << error;

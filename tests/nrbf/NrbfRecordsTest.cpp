@@ -22,8 +22,9 @@ void vector2Record(StreamBytes& s, int32_t id, float x, float y) {
     s.u8(5).i32(id).str("CustomVector2").members({"X", "Y"}).u8(0).u8(0).u8(11).u8(11).i32(2).f32(x).f32(y);
 }
 
-// A level whose root class record has no member types, every primitive written with its type,
-// the name string defined after the root, objects with reordered and unknown members, the second
+// A level whose root class record has no member types (its primitive members raw, as the class's
+// layout says; a member the game does not know as a typed primitive record), the name string
+// defined after the root, objects with reordered and unknown members, the second
 // object reusing the first one's class and referring to its name string.
 std::string handBuiltLevel() {
     StreamBytes s;
@@ -32,17 +33,17 @@ std::string handBuiltLevel() {
         .members({"time", "mapName", "param", "dollPostion", "camPos", "camOrthor", "boundX", "boundY", "image", "isInvalid",
                   "canUpload", "addedLater"})
         .i32(2);
-    s.u8(8).u8(13).i64(0x8000000000000000ULL | 638000000000000000ULL); // time: local
+    s.i64(0x8000000000000000ULL | 638000000000000000ULL); // time: local, raw
     s.ref(30);                                                          // mapName: defined below
     s.ref(4);                                                           // param
     vector2Record(s, -5, 3, 4);
     s.u8(1).i32(-6).i32(-5).f32(5).f32(6); // camPos reuses the inline vector's class
-    s.u8(8).u8(11).f32(42);                // camOrthor
+    s.f32(42);                             // camOrthor
     s.u8(1).i32(-7).i32(-5).f32(-10).f32(10);
     s.u8(1).i32(-8).i32(-5).f32(-20).f32(20);
     s.ref(9);                   // image
-    s.u8(8).u8(1).u8(1);        // isInvalid
-    s.u8(8).u8(1).u8(0);        // canUpload
+    s.u8(1);                    // isInvalid
+    s.u8(0);                    // canUpload
     s.u8(8).u8(8).i32(99);      // an unknown member: ignored
     s.string(30, "Hand Made");  // the level's name, after the object that refers to it
     s.u8(15).i32(9).i32(3).u8(2).raw("PNG");
@@ -92,29 +93,31 @@ TEST(HandBuiltStreams, LevelWithUntypedRootForwardStringAndClassReuseDecodes) {
     EXPECT_TRUE(m.isInvalid);
     EXPECT_FALSE(m.canUpload);
     ASSERT_EQ(m.param.size(), 2u);
-    EXPECT_EQ(m.param[0].id, 7);
-    EXPECT_EQ(m.param[0].objectName, "SAW");
-    EXPECT_EQ(m.param[0].speed, EditorObjectParameter::kNoSpeed);
-    EXPECT_EQ(m.param[0].pos, CustomVector2(1, 2));
-    EXPECT_EQ(m.param[0].angle, 90);
-    EXPECT_EQ(m.param[0].scale, CustomVector3(2, 2, 1));
-    EXPECT_TRUE(m.param[0].isStaticObject);
-    EXPECT_EQ(m.param[1].id, 8);
-    EXPECT_EQ(m.param[1].objectName, "SAW") << "a string referred to by a later object";
-    EXPECT_EQ(m.param[1].speed, 3);
-    EXPECT_EQ(m.param[1].pos, CustomVector2(7, 8));
+    EXPECT_EQ(m.param[0]->id, 7);
+    EXPECT_EQ(m.param[0]->objectName, "SAW");
+    EXPECT_EQ(m.param[0]->speed, EditorObjectParameter::kNoSpeed);
+    EXPECT_EQ(m.param[0]->pos, CustomVector2(1, 2));
+    EXPECT_EQ(m.param[0]->angle, 90);
+    EXPECT_EQ(m.param[0]->scale, CustomVector3(2, 2, 1));
+    EXPECT_TRUE(m.param[0]->isStaticObject);
+    EXPECT_EQ(m.param[1]->id, 8);
+    EXPECT_EQ(m.param[1]->objectName, "SAW") << "a string referred to by a later object";
+    EXPECT_EQ(m.param[1]->speed, 3);
+    EXPECT_EQ(m.param[1]->pos, CustomVector2(7, 8));
 }
 
 TEST(HandBuiltStreams, GraphKeepsIdsNullRunsAndTheUntypedClass) {
-    wd::nrbf::Graph g = wd::nrbf::read(handBuiltLevel());
+    wd::nrbf::Graph g = wd::nrbf::read(handBuiltLevel(), {}, &gameClassLayouts());
     EXPECT_EQ(g.classOf(g.root).name, "EditorMap");
     EXPECT_FALSE(g.classOf(g.root).typed);
-    const wd::nrbf::Node* items = nullptr;
-    for (const auto& n : g.nodes)
-        if (n.id == 10) items = &n;
-    ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->count, 7u);
-    for (uint32_t i = 2; i < 7; ++i) EXPECT_TRUE(g.values[items->first + i].isNull()) << i;
+    uint32_t items = 0xffffffffu;
+    for (uint32_t i = 0; i < g.nodes.size(); ++i)
+        if (g.nodes[i].id == 10) items = i;
+    ASSERT_NE(items, 0xffffffffu);
+    ASSERT_EQ(g.items(items).size(), 7u);
+    EXPECT_EQ(g.items(items).stored().size(), 2u) << "the trailing nulls take no room";
+    for (uint32_t i = 2; i < 7; ++i) EXPECT_TRUE(g.items(items)[i].isNull()) << i;
+    EXPECT_THROW(wd::nrbf::read(handBuiltLevel()), FormatError) << "without the class's layout its raw members are unreadable";
 }
 
 TEST(HandBuiltStreams, SummaryWithNullStringsAndNullRunsInAStringArray) {
@@ -172,13 +175,13 @@ TEST(HandBuiltStreams, EveryRecordKindOfTheGenericReader) {
 
 TEST(HandBuiltStreams, AMissingMemberIsAnErrorNamingIt) {
     std::string bytes = handBuiltLevel();
-    // Rename the root's "canUpload" member: the map then lacks it.
-    auto at = bytes.find("canUpload");
-    bytes[at] = 'k';
+    // Rename the objects' typed "speed" member: they then lack it.
+    auto at = bytes.find("speed");
+    bytes[at] = 'z';
     try {
         EditorMapFormat::read(bytes);
-        FAIL() << "a level without canUpload was accepted";
+        FAIL() << "a level without speed was accepted";
     } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("canUpload"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("speed"), std::string::npos) << e.what();
     }
 }

@@ -103,10 +103,10 @@ std::vector<SampleCase> sampleCases() {
     mixed.Curves.push_back(curve("Main Camera", ReplayTypes::Camera, "orthographic size", 0));
     mixed.Curves.push_back(curve("Score", ReplayTypes::ScoreReplayElement, "_score", 9));
     mixed.Curves.push_back(curve("Level/Doll/Chest", ReplayTypes::Transform, "localRotation.w", 0));
-    ReplayParameter params[] = {std::monostate{}, true, int32_t(-3), int64_t(1) << 40, 2.5f, 0.1, std::string("Boom"),
-                                CustomVector2{1, 2}, CustomVector3{1, 2, 3}, std::string("Level/Doll")};
+    ReplayParameter params[] = {std::monostate{}, true, int32_t(-3), int64_t(1) << 40, 2.5f, 0.1, wd::SharedString("Boom"),
+                                CustomVector2{1, 2}, CustomVector3{1, 2, 3}, wd::SharedString("Level/Doll")};
     float t = 0;
-    for (const auto& p : params) mixed.Events.push_back({t += 0.5f, "Level/Doll", "Explode", p});
+    for (const auto& p : params) mixed.Events.push_back(ReplayEvent{t += 0.5f, "Level/Doll", "Explode", p});
     cases.push_back({"replay-mixed", mixed});
 
     Replay oneType;

@@ -41,7 +41,7 @@ Replay sampleReplay(int curves) {
         c.sampler = nullptr;
         r.Curves.push_back(std::move(c));
     }
-    r.Events.push_back({0.5f, "Level/TNT", "Explode", int32_t(3)});
+    r.Events.push_back(ReplayEvent{0.5f, "Level/TNT", "Explode", int32_t(3)});
     return r;
 }
 
@@ -62,7 +62,7 @@ TEST_F(ReplayFiles, SaveAndLoadUnderTheCorrectedName) {
     auto back = ReplayManager::LoadReplay("Run 1");
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(back->sameContent(r));
-    EXPECT_EQ(back->Curves[2].Keys[1].Value, 3.0f) << "keys hold the sampled values";
+    EXPECT_EQ(back->Curves[2]->Keys[1].Value, 3.0f) << "keys hold the sampled values";
     EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Run 1"), d);
     EXPECT_TRUE(log.contains("LOAD REPLAY ADDITIONAL DATA Run 1"));
     EXPECT_FALSE(ReplayManager::LoadReplay("Nothing").has_value());

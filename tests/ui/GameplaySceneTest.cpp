@@ -1,43 +1,324 @@
 #include "ui/GameplayScene.h"
+
+#include "common/Hook.h"
+#include "core/EndgameCoins.h"
+#include "core/EndgameUIController.h"
 #include "core/GameController.h"
-#include "core/Doll.h"
+#include "core/GameFlowData.h"
+#include "core/ILeaderBoardManager.h"
+#include "core/IngameUIController.h"
 #include "core/Level.h"
-#include "support/TempDir.h"
+#include "core/PowerBar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Label.h"
+#include "progression/PlayerPersistentData.h"
+#include "services/HouseAds.h"
+#include "services/VorelBridge.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-// The window's gameplay scene without a window: the widgets and the keys work the same.
-TEST(GameplayScene, HoldingSpaceSwingsThePowerAndReleasingLaunches) {
-    wdtest::TempDir dir;
-    auto store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    wd::PreferenceStore::setCurrent(store.get());
-    {
-        wd::Engine engine;
-        auto& input = engine.emplaceSystem<wd::InputSystem>();
-        wd::HeadlessDriver driver(engine, 1.0 / 60.0);
+#include <memory>
+
+namespace {
+
+// The gameplay scene as the window shows it, without a window: the widgets and keys work the same.
+class GameplaySceneTest : public ::testing::Test {
+protected:
+    GameplaySceneTest() {
+        store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+        wd::PreferenceStore::setCurrent(store.get());
+        engine = std::make_unique<wd::Engine>();
+        input = &engine->emplaceSystem<wd::InputSystem>();
+        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
         scenes::buildGameplay();
-        driver.step(2);
-        GameController* gc = GameController::instance();
-        ASSERT_NE(gc, nullptr);
-        EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
-        EXPECT_EQ(gc->currentLevel->levelName, "Double Stairs");
-        input.pressKey(wd::Key::Space);
-        driver.step(20); // about a third of a second: the power rises
-        auto* power = wd::GameObject::find("Power")->getComponent<wd::Label>();
-        EXPECT_NE(power->text().find("5"), std::string::npos) << power->text();
-        input.releaseKey(wd::Key::Space);
-        driver.step(1);
-        EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
-        driver.advanceSeconds(3);
-        auto* score = wd::GameObject::find("Score")->getComponent<wd::Label>();
-        EXPECT_EQ(score->plainText(), "Score " + std::to_string(gc->score.totalScore));
-        EXPECT_GT(gc->score.totalScore, 0);
+        driver->step(2);
+        gc = GameController::instance();
+        hud = wd::GameObject::find("IngameUI")->getComponent<IngameUIController>();
     }
-    wd::PreferenceStore::setCurrent(nullptr);
+    ~GameplaySceneTest() override {
+        engine.reset();
+        wd::PreferenceStore::setCurrent(nullptr);
+    }
+    bool visible(const char* name) {
+        wd::GameObject* o = wd::GameObject::find(name);
+        return o && o->activeInHierarchy();
+    }
+    bool shown(const char* name) {
+        wd::GameObject* o = wd::GameObject::find(name);
+        return o && o->activeSelf();
+    }
+    std::string textOf(const char* name) { return wd::GameObject::find(name)->getComponent<wd::Label>()->plainText(); }
+    // Ends the run now and lets the results panel count everything up.
+    void finishRun(int64_t total) {
+        gc->score.totalScore = total;
+        gc->endGame();
+        driver->advanceSeconds(4);
+    }
+
+    wdtest::TempDir dir;
+    std::unique_ptr<wd::PreferenceStore> store;
+    std::unique_ptr<wd::Engine> engine;
+    wd::InputSystem* input = nullptr;
+    std::unique_ptr<wd::HeadlessDriver> driver;
+    GameController* gc = nullptr;
+    IngameUIController* hud = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameplaySceneTest, HoldingSpaceSwingsThePowerAndReleasingLaunches) {
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    EXPECT_EQ(gc->currentLevel->levelName, "Double Stairs");
+    EXPECT_EQ(textOf("MapName"), "Double Stairs");
+    EXPECT_TRUE(visible("LaunchButton"));
+    EXPECT_FALSE(visible("ResetButton"));
+    input->pressKey(wd::Key::Space);
+    driver->step(48); // 0.8 s held: up to full in about 0.56 s, then on its way down
+    // 1.8 a second: full after about 0.56 s, then down again (the first frame only sets the direction)
+    EXPECT_NEAR(hud->pBar->Value(), 0.56f, 0.06f);
+    EXPECT_EQ(hud->pBar->side, -1);
+    input->releaseKey(wd::Key::Space);
+    driver->step(1);
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    EXPECT_FALSE(visible("LaunchButton"));
+    driver->advanceSeconds(3);
+    EXPECT_EQ(textOf("Score"), "Score " + std::to_string(gc->score.totalScore));
+    EXPECT_GT(gc->score.totalScore, 0);
+    EXPECT_EQ(textOf("Best"), "Best 0");
+}
+
+TEST_F(GameplaySceneTest, ATapLaunchesWithNoPower) {
+    input->pressKey(wd::Key::Space);
+    input->releaseKey(wd::Key::Space);
+    driver->step(1);
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    EXPECT_EQ(hud->pBar->Value(), 0.0f);
+}
+
+TEST_F(GameplaySceneTest, OnlineLevelsGetTheEndButtonAndAnEarlyResetCancelsIt) {
+    GameFlowData::gInstance()->currentPlayMode = PlayMode::OnlineLevel;
+    gc->startSimulate(0.2f);
+    driver->step(1);
+    driver->advanceSeconds(3);
+    gc->resetSimulate(); // back to the start before the 5 s: nothing may pop up later
+    driver->advanceSeconds(3);
+    EXPECT_FALSE(shown("EndButton"));
+    EXPECT_FALSE(shown("ResetButton"));
+    gc->startSimulate(1.0f); // a long tumble: the run is still under way 5 s of game time later
+    const double launched = wd::Time::time();
+    driver->stepUntil([&] { return wd::Time::time() - launched > 4.9; });
+    EXPECT_FALSE(shown("EndButton"));
+    driver->stepUntil([&] { return wd::Time::time() - launched > 5.1; });
+    ASSERT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    EXPECT_TRUE(shown("EndButton"));
+    EXPECT_FALSE(shown("ResetButton"));
+}
+
+TEST_F(GameplaySceneTest, EscapePausesAndResumesAndRStartsAgainFromThePause) {
+    gc->startSimulate(0.5f);
+    driver->step(10);
+    input->pressKey(wd::Key::Escape);
+    driver->step(1);
+    input->releaseKey(wd::Key::Escape);
+    EXPECT_EQ(gc->State(), GAMESTATE::PAUSE);
+    EXPECT_TRUE(visible("PausePanel"));
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f);
+    driver->step(1);
+    input->pressKey(wd::Key::Escape);
+    driver->step(1);
+    input->releaseKey(wd::Key::Escape);
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    EXPECT_FALSE(visible("PausePanel"));
+    gc->pauseGame();
+    driver->step(1);
+    input->pressKey(wd::Key::R);
+    driver->step(1);
+    input->releaseKey(wd::Key::R);
+    driver->step(1);
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    EXPECT_GT(wd::Time::timeScale(), 0.0f);
+}
+
+TEST(EndgameCoins, ExchangeCompressionAndBonuses) {
+    struct Case {
+        int64_t total;
+        int32_t raw, base;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{30000, 900, 900}, Case{50000, 1500, 1400}, Case{100000, 3000, 2400},
+                          Case{200000, 6000, 3200}}) {
+        EndgameCoins::Input in;
+        in.totalScore = c.total;
+        const EndgameCoins coins = EndgameCoins::compute(in);
+        EXPECT_EQ(coins.raw, c.raw) << c.total;
+        EXPECT_EQ(coins.base, c.base) << c.total;
+        EXPECT_EQ(coins.total, c.base) << c.total;
+    }
+    EndgameCoins::Input in;
+    in.totalScore = 50000;
+    in.totalLevelScore = 250000; // 2.5 × the mean: a rounded bonus of 20 %
+    in.meanScore = 100000;
+    const EndgameCoins coins = EndgameCoins::compute(in);
+    EXPECT_EQ(coins.levelPercent, 20);
+    EXPECT_EQ(coins.levelBonus, 280);
+    EXPECT_EQ(coins.levelText, "[323232]Level Bonus([E37115]+20%[323232]):");
+    EXPECT_EQ(coins.total, 1680);
+    EXPECT_EQ(EndgameCoins::levelBonusPercent(1e12f, 1), 300);
+    EXPECT_EQ(EndgameCoins::levelBonusPercent(-5, 100), 0);
+}
+
+TEST_F(GameplaySceneTest, ResultsPayTheCoinsAndOfferFiveTimesAboveOneHundred) {
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    GameFlowData::gInstance()->dollPoolPrefab[0]->bonusCoinEarn = 0; // the base coins alone
+    const float before = profile->Coin();
+    gc->startSimulate(0);
+    finishRun(3334); // 100 coins: no offer
+    EXPECT_TRUE(visible("EndgamePanel"));
+    EXPECT_FALSE(visible("ScorePanel"));
+    EXPECT_EQ(textOf("ResultScore"), "Score: 3334");
+    EXPECT_EQ(textOf("ResultBest"), "Best Score: 3334");
+    EXPECT_EQ(textOf("CoinTotal"), "100");
+    EXPECT_FALSE(visible("X5Group"));
+    EXPECT_TRUE(visible("ReplayButton"));
+    EXPECT_FALSE(visible("UnlockButton"));
+    EXPECT_FLOAT_EQ(profile->Coin(), before + 100);
+    EXPECT_EQ(textOf("BoardStatus"), "Scores unavailable") << "no leaderboard service: a finished read, not loading";
+
+    gc->resetSimulate();
+    driver->step(2);
+    gc->startSimulate(0);
+    finishRun(3367); // 101 coins: offer five times
+    EXPECT_TRUE(visible("X5Group"));
+    EXPECT_EQ(textOf("X5Bonus"), "+505");
+    EXPECT_EQ(textOf("ResultBest"), "Best Score: 3367");
+}
+
+TEST_F(GameplaySceneTest, CustomLevelsPayNothingAndShowNoBest) {
+    GameFlowData::gInstance()->currentPlayMode = PlayMode::Editor;
+    gc->startSimulate(0);
+    finishRun(200000);
+    EXPECT_EQ(textOf("CoinTotal"), "0");
+    EXPECT_EQ(textOf("CoinBase"), "0");
+    EXPECT_FALSE(visible("ResultBest"));
+    EXPECT_TRUE(visible("ReplayButton"));
+    EXPECT_TRUE(visible("EditLevelButton"));
+    EXPECT_FALSE(visible("X5Group"));
+}
+
+TEST_F(GameplaySceneTest, ALockedLevelEndsWithUnlockAndTryAgainAndTooFewCoinsDoNothing) {
+    Level* level = gc->currentLevel.get();
+    level->price = 500;
+    wd::Prefs::setString("ShopItemOwned", "DOLL0"); // played on trial: the level is not the player's
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    profile->setCoin(100);
+    gc->startSimulate(0);
+    finishRun(1000);
+    ASSERT_TRUE(visible("UnlockButton"));
+    EXPECT_TRUE(visible("TryAgainButton"));
+    EXPECT_FALSE(visible("ReplayButton"));
+    auto* panel = wd::GameObject::find("EndgamePanel")->getComponent<EndgameUIController>();
+    const float coins = profile->Coin();
+    panel->UnlockLevel(); // 130 coins against 500: nothing happens
+    EXPECT_FLOAT_EQ(profile->Coin(), coins);
+    EXPECT_TRUE(visible("UnlockButton"));
+    profile->setCoin(600);
+    panel->UnlockLevel();
+    EXPECT_FLOAT_EQ(profile->Coin(), 100);
+    EXPECT_FALSE(visible("UnlockButton"));
+    EXPECT_TRUE(visible("ReplayButton"));
+    EXPECT_TRUE(profile->hasShopItem("LEVEL" + std::to_string(level->levelID), level->levelID));
+}
+
+TEST_F(GameplaySceneTest, AnAdThatIsSkippedOrNotReadyChangesNothing) {
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    GameFlowData::gInstance()->dollPoolPrefab[0]->bonusCoinEarn = 0;
+    gc->startSimulate(0);
+    finishRun(3367);
+    auto* panel = wd::GameObject::find("EndgamePanel")->getComponent<EndgameUIController>();
+    HouseAds* ads = VorelBridge::instance()->ads();
+    const float coins = profile->Coin();
+    panel->X5Coin();
+    ASSERT_TRUE(ads->isShowing());
+    driver->advanceSeconds(1);
+    ads->skip(); // closed before the reward
+    driver->advanceSeconds(1);
+    EXPECT_FLOAT_EQ(profile->Coin(), coins);
+    EXPECT_TRUE(visible("X5Group"));
+    panel->X5Coin(); // the network is still loading the next one: not ready, nothing shown
+    EXPECT_FALSE(ads->isShowing());
+    driver->advanceSeconds(1);
+    panel->X5Coin();
+    driver->advanceSeconds(ads->rewardedSeconds + 3); // the ad, then the coins' flight
+    EXPECT_FLOAT_EQ(profile->Coin(), coins + 505);
+    EXPECT_FALSE(visible("X5Group"));
+    panel->X5Coin(); // once per results panel
+    EXPECT_FALSE(ads->isShowing());
+}
+
+namespace {
+
+struct FixedBoard : ILeaderBoardManager {
+    bool ok = true;
+    std::vector<LeaderBoardEntry> entries;
+    bool CheckSeasonLock() override { return false; }
+    void UpdateTopScore(const std::string&, double) override {}
+    void UpdateTotalScore(const std::string&, double) override {}
+    void GetListTopScore(const std::string&, int, std::function<void(bool, std::vector<LeaderBoardEntry>)> done) override {
+        done(ok, entries);
+    }
+};
+
+} // namespace
+
+TEST_F(GameplaySceneTest, TheBoardShowsWhatTheReadGaveAndNeverLoadsForEver) {
+    FixedBoard board;
+    Hook<ILeaderBoardManager>::set(&board);
+    struct Case {
+        bool ok;
+        int entries;
+        const char* status;
+    };
+    for (const Case& c : {Case{true, 0, "No scores yet"}, Case{false, 0, "Scores unavailable"}, Case{true, 2, ""}}) {
+        board.ok = c.ok;
+        board.entries.clear();
+        for (int i = 0; i < c.entries; ++i) board.entries.push_back({"Player" + std::to_string(i), "DE", 9000 - i});
+        gc->resetSimulate();
+        driver->step(2);
+        gc->startSimulate(0);
+        finishRun(1000);
+        if (c.entries == 0) {
+            EXPECT_TRUE(visible("BoardStatus"));
+            EXPECT_EQ(textOf("BoardStatus"), c.status);
+        } else {
+            EXPECT_FALSE(visible("BoardLoading"));
+            EXPECT_EQ(textOf("BoardRow1"), "1. Player0   9000");
+            EXPECT_EQ(textOf("BoardRow2"), "2. Player1   8999");
+            EXPECT_FALSE(visible("BoardRow3"));
+        }
+    }
+    Hook<ILeaderBoardManager>::clear(&board);
+}
+
+TEST_F(GameplaySceneTest, TheRevivalOfferWaitsForItsAdAndAWatchedAdRevives) {
+    gc->startSimulate(0.1f);
+    ASSERT_TRUE(driver->stepUntil([&] { return gc->isShowRevival; }, 60 * 20));
+    driver->step(1);
+    EXPECT_TRUE(visible("RevivalPanel"));
+    EXPECT_FALSE(visible("CountPanel")) << "one count-down on screen: the offer's own";
+    hud->ClickRevival();
+    HouseAds* ads = VorelBridge::instance()->ads();
+    ASSERT_TRUE(ads->isShowing());
+    driver->advanceSeconds(ads->rewardedSeconds - 0.2); // longer than the offer's own count
+    EXPECT_NE(gc->State(), GAMESTATE::POSTGAME);
+    EXPECT_TRUE(gc->isShowRevival);
+    driver->advanceSeconds(1.5);
+    EXPECT_FALSE(visible("RevivalPanel"));
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING) << "revived";
+    EXPECT_GT(wd::Time::timeScale(), 0.0f);
 }

@@ -1,27 +1,160 @@
 #include "FileJson.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <set>
 #include <stdexcept>
+
+#include "platform/nrbf/GraphImporter.h"
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
 
 using json = nlohmann::ordered_json;
 
 namespace FileJson {
 namespace {
 
+// Where in the JSON a value sits ("param[3].speed"), for messages that say what is wrong where.
+class Path {
+public:
+    explicit Path(std::string text) : text_(std::move(text)) {}
+    Path operator/(std::string_view member) const { return Path(text_.empty() ? std::string(member) : text_ + "." + std::string(member)); }
+    Path operator[](size_t index) const { return Path(text_ + "[" + std::to_string(index) + "]"); }
+    [[noreturn]] void fail(const std::string& why) const { throw std::runtime_error((text_.empty() ? "(top)" : text_) + ": " + why); }
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// An object's members, each taken once; members left over or missing are errors.
+class Members {
+public:
+    Members(const json& j, Path path) : j_(j), path_(std::move(path)) {
+        if (!j.is_object()) path_.fail("expected an object");
+    }
+    const json& take(const char* name) {
+        auto found = j_.find(name);
+        if (found == j_.end()) path_.fail(std::string("missing member \"") + name + "\"");
+        taken_.insert(name);
+        return *found;
+    }
+    Path at(const char* name) const { return path_ / name; }
+    // Fails on a member that was not taken.
+    void done() const {
+        for (const auto& [key, value] : j_.items())
+            if (!taken_.count(key)) path_.fail("unknown member \"" + key + "\"");
+    }
+
+private:
+    const json& j_;
+    Path path_;
+    std::set<std::string> taken_;
+};
+
+// The largest tick count the formatter reads back: 9999-12-31 23:59:59.9999999.
+constexpr int64_t kMaxTicks = 3155378975999999999LL;
+
 const char* kKinds[] = {"unspecified", "utc", "local", "local-ambiguous"};
 
 json time(wd::nrbf::DateTime t) { return {{"ticks", t.ticks()}, {"kind", kKinds[t.kind()]}}; }
-wd::nrbf::DateTime time(const json& j) {
-    std::string kind = j.at("kind").get<std::string>();
-    for (int k = 0; k < 4; ++k)
-        if (kind == kKinds[k]) return wd::nrbf::DateTime::fromTicks(j.at("ticks").get<int64_t>(), k);
-    throw std::runtime_error("unknown time kind " + kind);
+
+int64_t integer(const json& j, const Path& path, int64_t low, int64_t high, const char* type) {
+    int64_t v = 0;
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > uint64_t(std::numeric_limits<int64_t>::max())) path.fail(std::to_string(u) + " does not fit " + type);
+        v = int64_t(u);
+    } else if (j.is_number_integer()) {
+        v = j.get<int64_t>();
+    } else {
+        path.fail(std::string("expected an integer (") + type + "), found " + j.dump());
+    }
+    if (v < low || v > high) path.fail(std::to_string(v) + " does not fit " + type);
+    return v;
+}
+int32_t int32(const json& j, const Path& path) {
+    return int32_t(integer(j, path, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), "a 32-bit integer"));
+}
+bool boolean(const json& j, const Path& path) {
+    if (!j.is_boolean()) path.fail("expected true or false, found " + j.dump());
+    return j.get<bool>();
+}
+std::string text(const json& j, const Path& path) {
+    if (!j.is_string()) path.fail("expected a string, found " + j.dump());
+    return j.get<std::string>();
 }
 
-json vec(CustomVector2 v) { return {v.X, v.Y}; }
-json vec(CustomVector3 v) { return {v.X, v.Y, v.Z}; }
-CustomVector2 vec2(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
-CustomVector3 vec3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
+wd::nrbf::DateTime time(const json& j, const Path& path) {
+    Members m(j, path);
+    int64_t ticks = integer(m.take("ticks"), m.at("ticks"), 0, kMaxTicks, "the date range 0001-01-01 to 9999-12-31");
+    std::string kind = text(m.take("kind"), m.at("kind"));
+    m.done();
+    for (int k = 0; k < 4; ++k)
+        if (kind == kKinds[k]) return wd::nrbf::DateTime::fromTicks(ticks, k);
+    m.at("kind").fail("unknown time kind \"" + kind + "\" (unspecified, utc, local or local-ambiguous)");
+}
+
+// Floats are JSON numbers when finite; infinities and NaN, which JSON lacks, are the strings
+// "Infinity", "-Infinity" and "NaN", or "NaN:0x..." with the exact bits of any other NaN.
+template <class Float, class Bits>
+json floating(Float v, Bits quietNaN) {
+    if (std::isfinite(v)) return double(v);
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    Bits bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (bits == quietNaN) return "NaN";
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "NaN:0x%0*llx", int(2 * sizeof bits), static_cast<unsigned long long>(bits));
+    return hex;
+}
+template <class Float, class Bits>
+Float floating(const json& j, const Path& path, Bits quietNaN, const char* type) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s == "Infinity") return std::numeric_limits<Float>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<Float>::infinity();
+        Bits bits = quietNaN;
+        if (s != "NaN") {
+            unsigned long long raw = 0;
+            int used = 0;
+            if (std::sscanf(s.c_str(), "NaN:0x%llx%n", &raw, &used) != 1 || size_t(used) != s.size() || raw > std::numeric_limits<Bits>::max())
+                path.fail("\"" + s + "\" is not a number (numbers, \"Infinity\", \"-Infinity\", \"NaN\" or \"NaN:0x<bits>\")");
+            bits = Bits(raw);
+        }
+        Float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isnan(v)) path.fail("\"" + s + "\" holds the bits of no NaN");
+        return v;
+    }
+    if (!j.is_number()) path.fail(std::string("expected a number (") + type + "), found " + j.dump());
+    double d = j.get<double>();
+    if (std::fabs(d) > double(std::numeric_limits<Float>::max()))
+        path.fail(j.dump() + " is beyond the range of " + type + " (write \"Infinity\" for an infinity)");
+    return Float(d);
+}
+json single(float v) { return floating(v, uint32_t(0x7fc00000u)); }
+float single(const json& j, const Path& path) { return floating<float>(j, path, uint32_t(0x7fc00000u), "a 32-bit float"); }
+json dbl(double v) { return floating(v, uint64_t(0x7ff8000000000000ULL)); }
+double dbl(const json& j, const Path& path) { return floating<double>(j, path, uint64_t(0x7ff8000000000000ULL), "a 64-bit float"); }
+
+const json& element(const json& j, const Path& path, size_t count, size_t i) {
+    if (!j.is_array() || j.size() != count) path.fail("expected an array of " + std::to_string(count) + " numbers");
+    return j[i];
+}
+json vec(CustomVector2 v) { return {single(v.X), single(v.Y)}; }
+json vec(CustomVector3 v) { return {single(v.X), single(v.Y), single(v.Z)}; }
+CustomVector2 vec2(const json& j, const Path& p) { return {single(element(j, p, 2, 0), p[0]), single(element(j, p, 2, 1), p[1])}; }
+CustomVector3 vec3(const json& j, const Path& p) {
+    return {single(element(j, p, 3, 0), p[0]), single(element(j, p, 3, 1), p[1]), single(element(j, p, 3, 2), p[2])};
+}
+
+const json& list(const json& j, const Path& path) {
+    if (!j.is_array()) path.fail("expected an array, found " + j.dump());
+    return j;
+}
 
 const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -39,14 +172,22 @@ std::string base64(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-std::vector<uint8_t> unbase64(const std::string& text) {
+std::vector<uint8_t> unbase64(const std::string& text, const Path& path) {
+    if (text.size() % 4) path.fail("base64 text whose length is not a multiple of 4");
     std::vector<uint8_t> out;
     uint32_t acc = 0;
     int bits = 0;
-    for (char c : text) {
-        if (c == '=') break;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '=') {
+            // Padding only at the very end, at most two, with no stray bits before it.
+            size_t pad = text.size() - i;
+            if (pad > 2 || text.find_first_not_of('=', i) != std::string::npos || (acc & ((1u << bits) - 1)))
+                path.fail("malformed base64 padding");
+            break;
+        }
         const char* at = std::strchr(kBase64, c);
-        if (!at || c == 0) throw std::runtime_error("image is not base64");
+        if (!at || c == 0) path.fail("not base64 at character " + std::to_string(i));
         acc = acc << 6 | uint32_t(at - kBase64);
         bits += 6;
         if (bits >= 8) {
@@ -57,104 +198,209 @@ std::vector<uint8_t> unbase64(const std::string& text) {
     return out;
 }
 
+// A stored argument (a kind the game does not pass itself) travels as a small stream of its own,
+// base64, whose root holds it: exact to the bit, whatever it is.
+constexpr const char* kStoredHolder = "StoredValue";
+
+std::string storedStream(const ReplayStoredValue& v) {
+    static const wd::nrbf::Graph none;
+    wd::nrbf::GraphBuilder b;
+    wd::nrbf::ClassInfo holder;
+    holder.name = kStoredHolder;
+    holder.memberNames = {"value"};
+    holder.memberTypes = {wd::nrbf::MemberType::ofObject()};
+    uint32_t root = b.object(b.addClass(holder));
+    wd::nrbf::GraphImporter importer(b, v.graph ? *v.graph : none);
+    b.set(root, 0, importer.copy(v.value));
+    return wd::nrbf::write(b.finish(root));
+}
+
+ReplayStoredValue storedValue(const std::string& stream, const Path& path) {
+    std::string why;
+    auto graph = wd::nrbf::tryRead(stream, &why);
+    if (!graph) path.fail("not a stored value: " + why);
+    const wd::nrbf::Node& root = graph->nodes[graph->root];
+    if (root.kind != wd::nrbf::NodeKind::Object || graph->classOf(graph->root).name != kStoredHolder || root.count != 1)
+        path.fail("not a stored value: its root is no " + std::string(kStoredHolder));
+    wd::nrbf::Value value = graph->items(graph->root)[0];
+    return {std::make_shared<const wd::nrbf::Graph>(std::move(*graph)), value};
+}
+
+std::vector<uint8_t> unbase64(const std::string& text, const Path& path);
+
 json parameter(const ReplayParameter& p) {
     struct Visitor {
         json operator()(std::monostate) { return nullptr; }
         json operator()(bool v) { return {{"bool", v}}; }
         json operator()(int32_t v) { return {{"int32", v}}; }
         json operator()(int64_t v) { return {{"int64", v}}; }
-        json operator()(float v) { return {{"single", v}}; }
-        json operator()(double v) { return {{"double", v}}; }
-        json operator()(const std::string& v) { return {{"string", v}}; }
+        json operator()(float v) { return {{"single", single(v)}}; }
+        json operator()(double v) { return {{"double", dbl(v)}}; }
+        json operator()(const wd::SharedString& v) { return {{"string", v.str()}}; }
         json operator()(CustomVector2 v) { return {{"vector2", vec(v)}}; }
         json operator()(CustomVector3 v) { return {{"vector3", vec(v)}}; }
+        json operator()(const ReplayStoredValue& v) {
+            std::string stream = storedStream(v);
+            return {{"stored", base64(std::vector<uint8_t>(stream.begin(), stream.end()))}};
+        }
     };
     return std::visit(Visitor{}, p);
 }
 
-ReplayParameter parameter(const json& j) {
+ReplayParameter parameter(const json& j, const Path& path) {
     if (j.is_null()) return std::monostate{};
-    if (j.contains("bool")) return j["bool"].get<bool>();
-    if (j.contains("int32")) return j["int32"].get<int32_t>();
-    if (j.contains("int64")) return j["int64"].get<int64_t>();
-    if (j.contains("single")) return j["single"].get<float>();
-    if (j.contains("double")) return j["double"].get<double>();
-    if (j.contains("string")) return j["string"].get<std::string>();
-    if (j.contains("vector2")) return vec2(j["vector2"]);
-    if (j.contains("vector3")) return vec3(j["vector3"]);
-    throw std::runtime_error("unknown method parameter " + j.dump());
+    if (!j.is_object() || j.size() != 1) path.fail("expected null or an object of one member naming the value's kind");
+    const std::string& kind = j.begin().key();
+    const json& v = j.begin().value();
+    Path at = path / kind;
+    if (kind == "bool") return boolean(v, at);
+    if (kind == "int32") return int32(v, at);
+    if (kind == "int64") return integer(v, at, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), "a 64-bit integer");
+    if (kind == "single") return single(v, at);
+    if (kind == "double") return dbl(v, at);
+    if (kind == "string") return wd::SharedString(text(v, at));
+    if (kind == "vector2") return vec2(v, at);
+    if (kind == "vector3") return vec3(v, at);
+    if (kind == "stored") {
+        std::vector<uint8_t> bytes = unbase64(text(v, at), at);
+        return storedValue(std::string(bytes.begin(), bytes.end()), at);
+    }
+    path.fail("unknown parameter kind \"" + kind + "\"");
 }
 
 } // namespace
 
 json toJson(const EditorMap& m) {
     json objects = json::array();
-    for (const auto& p : m.param)
-        objects.push_back({{"id", p.id}, {"objectName", p.objectName}, {"pos", vec(p.pos)}, {"angle", p.angle},
+    for (const auto& entry : m.param) {
+        if (!entry) {
+            objects.push_back(nullptr);
+            continue;
+        }
+        const EditorObjectParameter& p = *entry;
+        objects.push_back({{"id", p.id}, {"objectName", p.objectName.str()}, {"pos", vec(p.pos)}, {"angle", single(p.angle)},
                            {"baseScale", vec(p.baseScale)}, {"scale", vec(p.scale)}, {"isStaticObject", p.isStaticObject},
                            {"speed", p.speed}});
+    }
     return {{"time", time(m.time)},       {"mapName", m.mapName},  {"param", objects},           {"dollPostion", vec(m.dollPostion)},
-            {"camPos", vec(m.camPos)},    {"camOrthor", m.camOrthor}, {"boundX", vec(m.boundX)}, {"boundY", vec(m.boundY)},
+            {"camPos", vec(m.camPos)},    {"camOrthor", single(m.camOrthor)}, {"boundX", vec(m.boundX)}, {"boundY", vec(m.boundY)},
             {"image", base64(m.image)},   {"isInvalid", m.isInvalid}, {"canUpload", m.canUpload}};
 }
 
 EditorMap levelFromJson(const json& j) {
+    Members root(j, Path(""));
     EditorMap m;
-    m.time = time(j.at("time"));
-    m.mapName = j.at("mapName").get<std::string>();
-    for (const auto& o : j.at("param")) {
+    m.time = time(root.take("time"), root.at("time"));
+    m.mapName = text(root.take("mapName"), root.at("mapName"));
+    const json& objects = list(root.take("param"), root.at("param"));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Path at = root.at("param")[i];
+        if (objects[i].is_null()) {
+            m.param.emplace_back();
+            continue;
+        }
+        Members o(objects[i], at);
         EditorObjectParameter p;
-        p.id = o.at("id").get<int32_t>();
-        p.objectName = o.at("objectName").get<std::string>();
-        p.pos = vec2(o.at("pos"));
-        p.angle = o.at("angle").get<float>();
-        p.baseScale = vec3(o.at("baseScale"));
-        p.scale = vec3(o.at("scale"));
-        p.isStaticObject = o.at("isStaticObject").get<bool>();
-        p.speed = o.at("speed").get<int32_t>();
+        p.id = int32(o.take("id"), o.at("id"));
+        p.objectName = wd::SharedString(text(o.take("objectName"), o.at("objectName")));
+        p.pos = vec2(o.take("pos"), o.at("pos"));
+        p.angle = single(o.take("angle"), o.at("angle"));
+        p.baseScale = vec3(o.take("baseScale"), o.at("baseScale"));
+        p.scale = vec3(o.take("scale"), o.at("scale"));
+        p.isStaticObject = boolean(o.take("isStaticObject"), o.at("isStaticObject"));
+        p.speed = int32(o.take("speed"), o.at("speed"));
+        o.done();
         m.param.push_back(std::move(p));
     }
-    m.dollPostion = vec2(j.at("dollPostion"));
-    m.camPos = vec2(j.at("camPos"));
-    m.camOrthor = j.at("camOrthor").get<float>();
-    m.boundX = vec2(j.at("boundX"));
-    m.boundY = vec2(j.at("boundY"));
-    m.image = unbase64(j.at("image").get<std::string>());
-    m.isInvalid = j.at("isInvalid").get<bool>();
-    m.canUpload = j.at("canUpload").get<bool>();
+    m.dollPostion = vec2(root.take("dollPostion"), root.at("dollPostion"));
+    m.camPos = vec2(root.take("camPos"), root.at("camPos"));
+    m.camOrthor = single(root.take("camOrthor"), root.at("camOrthor"));
+    m.boundX = vec2(root.take("boundX"), root.at("boundX"));
+    m.boundY = vec2(root.take("boundY"), root.at("boundY"));
+    m.image = unbase64(text(root.take("image"), root.at("image")), root.at("image"));
+    m.isInvalid = boolean(root.take("isInvalid"), root.at("isInvalid"));
+    m.canUpload = boolean(root.take("canUpload"), root.at("canUpload"));
+    root.done();
     return m;
 }
 
 json toJson(const Replay& r) {
     json curves = json::array(), events = json::array();
-    for (const auto& c : r.Curves) {
+    for (const auto& entry : r.Curves) {
+        if (!entry) {
+            curves.push_back(nullptr);
+            continue;
+        }
+        const ReplayCurve& c = *entry;
         json keys = json::array();
-        for (const auto& k : c.Keys) keys.push_back({k.Time, k.Value});
-        json type = c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName}, {"library", c.Type.library}};
-        curves.push_back({{"path", c.GameObjectPath}, {"type", type}, {"property", c.PropertyName}, {"keys", keys}});
+        for (const auto& k : c.Keys) keys.push_back({single(k.Time), single(k.Value)});
+        json type = c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName.str()}, {"library", c.Type.library.str()}};
+        curves.push_back({{"path", c.GameObjectPath.str()}, {"type", type}, {"property", c.PropertyName.str()}, {"keys", keys}});
     }
-    for (const auto& e : r.Events)
-        events.push_back({{"time", e.Time}, {"path", e.GameObjectPath}, {"method", e.MethodName}, {"parameter", parameter(e.MethodParameter)}});
+    for (const auto& entry : r.Events) {
+        if (!entry) {
+            events.push_back(nullptr);
+            continue;
+        }
+        const ReplayEvent& e = *entry;
+        events.push_back({{"time", single(e.Time)}, {"path", e.GameObjectPath.str()}, {"method", e.MethodName.str()},
+                          {"parameter", parameter(e.MethodParameter)}});
+    }
     return {{"curves", curves}, {"events", events}};
 }
 
 Replay replayFromJson(const json& j) {
+    Members root(j, Path(""));
     Replay r;
-    for (const auto& c : j.at("curves")) {
+    const json& curves = list(root.take("curves"), root.at("curves"));
+    for (size_t i = 0; i < curves.size(); ++i) {
+        Path at = root.at("curves")[i];
+        if (curves[i].is_null()) {
+            r.Curves.emplace_back();
+            continue;
+        }
+        Members c(curves[i], at);
         ReplayCurve curve;
-        curve.GameObjectPath = c.at("path").get<std::string>();
-        if (!c.at("type").is_null()) curve.Type = {c["type"].at("name").get<std::string>(), c["type"].at("library").get<std::string>()};
-        curve.PropertyName = c.at("property").get<std::string>();
-        for (const auto& k : c.at("keys")) curve.Keys.push_back({k.at(0).get<float>(), k.at(1).get<float>()});
+        curve.GameObjectPath = wd::SharedString(text(c.take("path"), c.at("path")));
+        const json& type = c.take("type");
+        if (!type.is_null()) {
+            Members t(type, c.at("type"));
+            curve.Type = {wd::SharedString(text(t.take("name"), t.at("name"))), wd::SharedString(text(t.take("library"), t.at("library")))};
+            if (curve.Type.fullName.empty()) t.at("name").fail("a type needs a name (null for none)");
+            t.done();
+        }
+        curve.PropertyName = wd::SharedString(text(c.take("property"), c.at("property")));
+        const json& keys = list(c.take("keys"), c.at("keys"));
+        for (size_t k = 0; k < keys.size(); ++k) {
+            Path kp = c.at("keys")[k];
+            curve.Keys.push_back({single(element(keys[k], kp, 2, 0), kp[0]), single(element(keys[k], kp, 2, 1), kp[1])});
+        }
+        c.done();
         r.Curves.push_back(std::move(curve));
     }
-    for (const auto& e : j.at("events"))
-        r.Events.push_back({e.at("time").get<float>(), e.at("path").get<std::string>(), e.at("method").get<std::string>(),
-                            parameter(e.at("parameter"))});
+    const json& events = list(root.take("events"), root.at("events"));
+    for (size_t i = 0; i < events.size(); ++i) {
+        Path at = root.at("events")[i];
+        if (events[i].is_null()) {
+            r.Events.emplace_back();
+            continue;
+        }
+        Members e(events[i], at);
+        ReplayEvent event;
+        event.Time = single(e.take("time"), e.at("time"));
+        event.GameObjectPath = wd::SharedString(text(e.take("path"), e.at("path")));
+        event.MethodName = wd::SharedString(text(e.take("method"), e.at("method")));
+        event.MethodParameter = parameter(e.take("parameter"), e.at("parameter"));
+        e.done();
+        r.Events.push_back(std::move(event));
+    }
+    root.done();
     return r;
 }
 
 json toJson(const DismountData& d) {
+    json props = json::array();
+    for (const auto& p : d.PropNames) props.push_back(p.str());
     return {{"Time", time(d.Time)},
             {"LevelName", d.LevelName ? json(*d.LevelName) : json(nullptr)},
             {"DollName", d.DollName},
@@ -162,23 +408,28 @@ json toJson(const DismountData& d) {
             {"PosePrefix", d.PosePrefix},
             {"PoseIndex", d.PoseIndex},
             {"KitName", d.KitName},
-            {"PropNames", d.PropNames},
+            {"PropNames", props},
             {"SpawnedIds", d.SpawnedIds},
-            {"Score", d.Score}};
+            {"Score", single(d.Score)}};
 }
 
 DismountData summaryFromJson(const json& j) {
+    Members root(j, Path(""));
     DismountData d;
-    d.Time = time(j.at("Time"));
-    if (!j.at("LevelName").is_null()) d.LevelName = j["LevelName"].get<std::string>();
-    d.DollName = j.at("DollName").get<std::string>();
-    d.VehicleName = j.at("VehicleName").get<std::string>();
-    d.PosePrefix = j.at("PosePrefix").get<std::string>();
-    d.PoseIndex = j.at("PoseIndex").get<int32_t>();
-    d.KitName = j.at("KitName").get<std::string>();
-    d.PropNames = j.at("PropNames").get<std::vector<std::string>>();
-    d.SpawnedIds = j.at("SpawnedIds").get<std::vector<int32_t>>();
-    d.Score = j.at("Score").get<float>();
+    d.Time = time(root.take("Time"), root.at("Time"));
+    const json& level = root.take("LevelName");
+    if (!level.is_null()) d.LevelName = text(level, root.at("LevelName"));
+    d.DollName = text(root.take("DollName"), root.at("DollName"));
+    d.VehicleName = text(root.take("VehicleName"), root.at("VehicleName"));
+    d.PosePrefix = text(root.take("PosePrefix"), root.at("PosePrefix"));
+    d.PoseIndex = int32(root.take("PoseIndex"), root.at("PoseIndex"));
+    d.KitName = text(root.take("KitName"), root.at("KitName"));
+    const json& props = list(root.take("PropNames"), root.at("PropNames"));
+    for (size_t i = 0; i < props.size(); ++i) d.PropNames.emplace_back(text(props[i], root.at("PropNames")[i]));
+    const json& ids = list(root.take("SpawnedIds"), root.at("SpawnedIds"));
+    for (size_t i = 0; i < ids.size(); ++i) d.SpawnedIds.push_back(int32(ids[i], root.at("SpawnedIds")[i]));
+    d.Score = single(root.take("Score"), root.at("Score"));
+    root.done();
     return d;
 }
 

@@ -10,9 +10,11 @@
 
 #include "FileJson.h"
 #include "editor/EditorMapFormat.h"
+#include "editor/LevelEditorManager.h"
 #include "platform/base/AtomicFile.h"
 #include "replay/DismountDataFormat.h"
 #include "replay/ReplayFormat.h"
+#include "replay/ReplayManager.h"
 
 namespace {
 
@@ -28,12 +30,16 @@ Kind kindOf(const std::string& path) {
     throw std::runtime_error(path + ": unknown file kind (use .lvl, .rpl or .add)");
 }
 
-std::string readFile(const std::string& path) {
+// A file above the game's own limit for its kind is refused before it is read.
+std::string readFile(const std::string& path, size_t maxBytes) {
     std::string error;
-    auto bytes = wd::AtomicFile::read(path, &error);
+    auto bytes = wd::AtomicFile::read(path, &error, maxBytes);
     if (!bytes) throw std::runtime_error("cannot read " + path + ": " + error);
     return *bytes;
 }
+
+size_t maxBytes(Kind kind) { return kind == Kind::Level ? LevelEditorManager::kMaxLevelBytes : ReplayManager::kMaxReplayBytes; }
+std::string readFile(Kind kind, const std::string& path) { return readFile(path, maxBytes(kind)); }
 
 nlohmann::ordered_json dump(Kind kind, const std::string& bytes) {
     switch (kind) {
@@ -64,11 +70,12 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     try {
         if (command == "dump" && argc == 3) {
-            std::cout << dump(kindOf(argv[2]), readFile(argv[2])).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+            Kind kind = kindOf(argv[2]);
+            std::cout << dump(kind, readFile(kind, argv[2])).dump(2) << "\n";
             return 0;
         }
         if (command == "build" && argc == 4) {
-            nlohmann::ordered_json j = nlohmann::ordered_json::parse(readFile(argv[2]));
+            nlohmann::ordered_json j = nlohmann::ordered_json::parse(readFile(argv[2], size_t(1) << 30));
             std::string error;
             if (!wd::AtomicFile::write(argv[3], build(kindOf(argv[3]), j), &error)) throw std::runtime_error(error);
             return 0;
@@ -76,7 +83,10 @@ int main(int argc, char** argv) {
         if (command == "check" && argc == 3) {
             Kind kind = kindOf(argv[2]);
             try {
-                dump(kind, readFile(argv[2]));
+                std::string bytes = readFile(kind, argv[2]);
+                if (kind == Kind::Level) EditorMapFormat::read(bytes);
+                else if (kind == Kind::Replay) ReplayFormat::read(bytes);
+                else DismountDataFormat::read(bytes);
             } catch (const std::exception& e) {
                 std::cout << argv[2] << ": not a valid " << kindName(kind) << ": " << e.what() << "\n";
                 return 1;

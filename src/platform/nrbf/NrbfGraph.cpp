@@ -14,7 +14,7 @@ uint32_t GraphBuilder::addClass(ClassInfo info) {
 }
 
 uint32_t GraphBuilder::string(std::string_view text) {
-    auto found = interned_.find(std::string(text));
+    auto found = interned_.find(text);
     if (found != interned_.end()) return found->second;
     uint32_t node = uniqueString(text);
     interned_.emplace(std::string(text), node);
@@ -66,7 +66,33 @@ uint32_t GraphBuilder::array(RecordType form, MemberType element, uint32_t count
     n.info = uint32_t(graph_.arrays.size() - 1);
     n.first = uint32_t(graph_.values.size());
     n.count = count;
+    n.bytes = count;
     graph_.values.resize(graph_.values.size() + count);
+    graph_.nodes.push_back(n);
+    return uint32_t(graph_.nodes.size() - 1);
+}
+
+uint32_t GraphBuilder::arrayLike(ArrayInfo info, uint32_t length, uint32_t stored) {
+    graph_.arrays.push_back(std::move(info));
+    Node n;
+    n.kind = NodeKind::Array;
+    n.info = uint32_t(graph_.arrays.size() - 1);
+    n.first = uint32_t(graph_.values.size());
+    n.count = stored;
+    n.bytes = length;
+    graph_.values.resize(graph_.values.size() + stored);
+    graph_.nodes.push_back(n);
+    return uint32_t(graph_.nodes.size() - 1);
+}
+
+uint32_t GraphBuilder::rawPrimitiveArray(PrimitiveType type, std::string_view bytes, uint32_t count) {
+    Node n;
+    n.kind = NodeKind::PrimitiveArray;
+    n.info = uint32_t(type);
+    n.first = uint32_t(graph_.data.size());
+    n.count = count;
+    n.bytes = uint32_t(bytes.size());
+    graph_.data.append(bytes);
     graph_.nodes.push_back(n);
     return uint32_t(graph_.nodes.size() - 1);
 }
@@ -74,6 +100,8 @@ uint32_t GraphBuilder::array(RecordType form, MemberType element, uint32_t count
 Graph GraphBuilder::finish(uint32_t root) {
     graph_.root = root;
     interned_.clear();
+    shared_.clear();
+    keepAlive_.clear();
     return std::move(graph_);
 }
 

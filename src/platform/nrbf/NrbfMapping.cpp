@@ -72,7 +72,18 @@ std::optional<std::string_view> asPrimitiveArray(const Graph& g, const Value& v,
     return g.primitiveBytes(v.node);
 }
 
-std::optional<std::span<const Value>> asArray(const Graph& g, const Value& v, std::string_view what) {
+wd::SharedString SharedTexts::get(const Value& v, std::string_view what) {
+    if (v.isNull()) return {};
+    if (!v.isNode() || g_.nodes[v.node].kind != NodeKind::String) wrongKind(what, "a string");
+    if (v.node == lastNode_) return last_;
+    auto found = texts_.find(v.node);
+    if (found == texts_.end()) found = texts_.emplace(v.node, wd::SharedString(g_.text(v.node))).first;
+    lastNode_ = v.node;
+    last_ = found->second;
+    return last_;
+}
+
+std::optional<ValueList> asArray(const Graph& g, const Value& v, std::string_view what) {
     if (v.isNull()) return std::nullopt;
     if (!v.isNode() || g.nodes[v.node].kind != NodeKind::Array) wrongKind(what, "an array");
     const ArrayInfo& info = g.arrayOf(v.node);
@@ -118,7 +129,7 @@ uint32_t GenericList::makeItems(GraphBuilder& b, std::string_view elementClass, 
                    capacityFor(count));
 }
 
-std::optional<std::span<const Value>> GenericList::items(const Graph& g, const Value& list, std::string_view what) {
+std::optional<ValueList> GenericList::items(const Graph& g, const Value& list, std::string_view what) {
     if (list.isNull()) return std::nullopt;
     uint32_t node = expectObject(g, list, what);
     const ClassInfo& cls = g.classOf(node);
@@ -132,7 +143,7 @@ std::optional<std::span<const Value>> GenericList::items(const Graph& g, const V
     if (size < 0 || size_t(size) > available)
         throw FormatError(std::string(what) + ": list size " + std::to_string(size) + " does not fit its " +
                           std::to_string(available) + " slots");
-    if (!items) return std::span<const Value>{};
+    if (!items) return ValueList{};
     return items->first(size_t(size));
 }
 
@@ -146,13 +157,18 @@ uint32_t TypeObject::addClass(GraphBuilder& b) {
 
 uint32_t TypeObject::make(GraphBuilder& b, uint32_t holderClass, const TypeName& type) {
     uint32_t holder = b.object(holderClass);
-    b.set(holder, 0, Value::ofNode(b.uniqueString(type.fullName)));
+    b.set(holder, 0, Value::ofNode(b.uniqueString(type.fullName.view())));
     b.set(holder, 1, Value::ofInt32(kPlainType));
-    b.set(holder, 2, Value::ofNode(b.uniqueString(type.library)));
+    b.set(holder, 2, Value::ofNode(b.uniqueString(type.library.view())));
     return holder;
 }
 
 std::optional<TypeName> TypeObject::read(const Graph& g, const Value& v, std::string_view what) {
+    SharedTexts texts(g);
+    return read(g, v, what, texts);
+}
+
+std::optional<TypeName> TypeObject::read(const Graph& g, const Value& v, std::string_view what, SharedTexts& texts) {
     if (v.isNull()) return std::nullopt;
     uint32_t node = expectClass(g, v, kHolderClass, what);
     const ClassInfo& cls = g.classOf(node);
@@ -160,7 +176,7 @@ std::optional<TypeName> TypeObject::read(const Graph& g, const Value& v, std::st
     int library = cls.memberIndex("AssemblyName");
     if (data < 0 || library < 0) throw FormatError(std::string(what) + ": type object without Data or AssemblyName");
     auto members = g.items(node);
-    return TypeName{asText(g, members[size_t(data)], what), asText(g, members[size_t(library)], what)};
+    return TypeName{texts.get(members[size_t(data)], what), texts.get(members[size_t(library)], what)};
 }
 
 } // namespace wd::nrbf

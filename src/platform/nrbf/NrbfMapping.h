@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/SharedString.h"
 #include "platform/nrbf/NrbfGraph.h"
 
 // Helpers for mapping typed records to and from graphs: member lookup by name, checked value
@@ -77,7 +79,39 @@ std::string asText(const Graph& g, const Value& v, std::string_view what);
 // A primitive array of the given element type (null gives nothing).
 std::optional<std::string_view> asPrimitiveArray(const Graph& g, const Value& v, PrimitiveType element, std::string_view what);
 // The elements of a single-dimension array of any non-primitive kind (null gives nothing).
-std::optional<std::span<const Value>> asArray(const Graph& g, const Value& v, std::string_view what);
+std::optional<ValueList> asArray(const Graph& g, const Value& v, std::string_view what);
+
+// Texts of one graph as shared strings: every reference to one string node gives a handle to the
+// same text, so a string referred to a million times is held once.
+class SharedTexts {
+public:
+    explicit SharedTexts(const Graph& g) : g_(g) {}
+    // A string member, null giving "".
+    wd::SharedString get(const Value& v, std::string_view what);
+
+private:
+    const Graph& g_;
+    uint32_t lastNode_ = 0xffffffffu;
+    wd::SharedString last_;
+    std::unordered_map<uint32_t, wd::SharedString> texts_;
+};
+
+// What a mapping may copy out of a graph: records, list entries and keys together, no more than
+// the graph has value slots (plus a margin). An object that many places refer to is copied into
+// each, so without this a small file that refers to one large list many times would unfold into
+// gigabytes.
+class CopyBudget {
+public:
+    explicit CopyBudget(const Graph& g) : left_(g.values.size() + 65536) {}
+    void take(size_t entries, std::string_view what) {
+        if (entries > left_)
+            throw FormatError(std::string(what) + ": the file refers to its objects more often than its size allows");
+        left_ -= entries;
+    }
+
+private:
+    size_t left_;
+};
 
 // The generic list of the core library, as the formatter stores it: `_items` (capacity-long array),
 // `_size`, `_version`.
@@ -95,15 +129,15 @@ public:
     // A `capacityFor(count)`-long array for the list's items, nulls past `count`.
     static uint32_t makeItems(GraphBuilder& b, std::string_view elementClass, std::string_view elementLibrary, uint32_t count);
 
-    // The first `_size` items of a list object (null gives nothing).
-    static std::optional<std::span<const Value>> items(const Graph& g, const Value& list, std::string_view what);
+    // The first `_size` items of a list object (null gives nothing); entries may be null.
+    static std::optional<ValueList> items(const Graph& g, const Value& list, std::string_view what);
 };
 
 // A reference to a type, as the formatter writes type objects: a core-library holder object with
 // the type's full name, the kind 4 and its library's full name.
 struct TypeName {
-    std::string fullName;
-    std::string library;
+    wd::SharedString fullName;
+    wd::SharedString library;
     bool operator==(const TypeName&) const = default;
 };
 
@@ -117,6 +151,7 @@ public:
     static uint32_t make(GraphBuilder& b, uint32_t holderClass, const TypeName& type);
     // The type named by a holder object (null gives nothing).
     static std::optional<TypeName> read(const Graph& g, const Value& v, std::string_view what);
+    static std::optional<TypeName> read(const Graph& g, const Value& v, std::string_view what, SharedTexts& texts);
 };
 
 } // namespace wd::nrbf

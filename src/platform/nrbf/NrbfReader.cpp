@@ -1,10 +1,63 @@
 #include "platform/nrbf/NrbfReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace wd::nrbf {
+
+void KnownLayouts::add(std::string className, std::initializer_list<std::pair<std::string_view, PrimitiveType>> primitives) {
+    auto& members = classes_[std::move(className)];
+    for (const auto& [name, type] : primitives) members.emplace_back(std::string(name), type);
+}
+
+PrimitiveType KnownLayouts::primitiveOf(std::string_view className, std::string_view member) const {
+    static constexpr std::string_view kList = "System.Collections.Generic.List`1[[";
+    if (className.substr(0, kList.size()) == kList) return member == "_size" || member == "_version" ? PrimitiveType::Int32 : PrimitiveType::None;
+    auto found = classes_.find(std::string(className));
+    if (found == classes_.end()) return PrimitiveType::None;
+    for (const auto& [name, type] : found->second)
+        if (name == member) return type;
+    return PrimitiveType::None;
+}
+
+void checkUtf8(std::string_view text, size_t base, const char* what) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    size_t n = text.size(), i = 0;
+    auto bad = [&](size_t at) {
+        throw FormatError("at byte " + std::to_string(base + at) + ": invalid UTF-8 in " + what);
+    };
+    while (i < n) {
+        // Plain ASCII eight bytes at a time: nearly every name in a level.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (!(word & 0x8080808080808080ULL)) {
+                i += 8;
+                continue;
+            }
+        }
+        uint8_t b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra;
+        uint32_t cp;
+        if (b >= 0xc2 && b <= 0xdf) extra = 1, cp = b & 0x1f;
+        else if (b >= 0xe0 && b <= 0xef) extra = 2, cp = b & 0x0f;
+        else if (b >= 0xf0 && b <= 0xf4) extra = 3, cp = b & 0x07;
+        else bad(i);
+        if (i + extra >= n) bad(i);
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((s[i + k] & 0xc0) != 0x80) bad(i);
+            cp = cp << 6 | (s[i + k] & 0x3f);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) bad(i);
+        i += extra + 1;
+    }
+}
+
 namespace {
 
 // Object ids to node indices. Streams number their objects densely from 1 (inline structs from
@@ -13,14 +66,29 @@ namespace {
 class IdTable {
 public:
     static constexpr uint32_t kNone = 0xffffffffu;
-    explicit IdTable(size_t inputBytes) : bound_(2 * inputBytes + 1024) {}
 
-    bool insert(int32_t id, uint32_t node) {
-        if (uint32_t* slot = dense(id, true)) {
-            if (*slot != kNone) return false;
-            *slot = node;
+    void reset(size_t inputBytes) {
+        bound_ = inputBytes / 2 + 1024;
+        positive_.clear();
+        negative_.clear();
+        far_.clear();
+    }
+    // False when the id is taken. `grown` receives the bytes of table added.
+    bool insert(int32_t id, uint32_t node, size_t& grown) {
+        int64_t magnitude = id < 0 ? -int64_t(id) : int64_t(id);
+        if (size_t(magnitude) < bound_) {
+            auto& side = id < 0 ? negative_ : positive_;
+            if (size_t(magnitude) >= side.size()) {
+                size_t before = side.size();
+                side.resize(std::min(bound_, std::max(side.size() * 2, size_t(magnitude) + 1)), kNone);
+                grown = (side.size() - before) * sizeof(uint32_t);
+            }
+            uint32_t& slot = side[size_t(magnitude)];
+            if (slot != kNone) return false;
+            slot = node;
             return true;
         }
+        grown = 48; // a hash map entry
         return far_.emplace(id, node).second;
     }
     uint32_t find(int32_t id) const {
@@ -32,33 +100,47 @@ public:
         auto found = far_.find(id);
         return found == far_.end() ? kNone : found->second;
     }
-
-private:
-    uint32_t* dense(int32_t id, bool grow) {
-        int64_t magnitude = id < 0 ? -int64_t(id) : int64_t(id);
-        if (size_t(magnitude) >= bound_) return nullptr;
-        auto& side = id < 0 ? negative_ : positive_;
-        if (size_t(magnitude) >= side.size()) {
-            if (!grow) return nullptr;
-            side.resize(std::min(bound_, std::max(side.size() * 2, size_t(magnitude) + 1)), kNone);
-        }
-        return &side[size_t(magnitude)];
+    size_t capacityBytes() const { return (positive_.capacity() + negative_.capacity()) * sizeof(uint32_t); }
+    void release() {
+        positive_ = {};
+        negative_ = {};
+        far_ = {};
     }
 
-    size_t bound_;
+private:
+    size_t bound_ = 1024;
     std::vector<uint32_t> positive_, negative_;
     std::unordered_map<int32_t, uint32_t> far_;
 };
 
+} // namespace
+
+struct StreamReader::Buffers {
+    Graph graph;
+    IdTable ids;
+    // Elements of the arrays being read, one buffer per nesting depth: an array's elements are
+    // gathered here and stored once the array is complete, only up to its last non-null element.
+    std::vector<std::vector<Value>> pending;
+    std::unordered_map<int32_t, std::string> libraries;
+};
+
+namespace {
+
 class Reader {
 public:
-    Reader(std::string_view bytes, const ReadLimits& limits)
-        : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()),
-          limits_(limits), slotBudget_(limits.baseSlots + limits.slotsPerInputByte * bytes.size()), ids_(bytes.size()) {
-        graph_.data.reserve(bytes.size() / 2);
+    Reader(std::string_view bytes, const ReadLimits& limits, const KnownLayouts* layouts, StreamReader::Buffers& buffers)
+        : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()), limits_(limits),
+          layouts_(layouts), budget_(limits.baseBytes + limits.bytesPerInputByte * bytes.size()), graph_(buffers.graph),
+          ids_(buffers.ids), pending_(buffers.pending), libraries_(buffers.libraries) {
+        graph_.clear();
+        ids_.reset(bytes.size());
+        libraries_.clear();
+        if (pending_.size() < size_t(limits.maxDepth) + 2) pending_.resize(size_t(limits.maxDepth) + 2);
+        // Strings and primitive arrays are copied from the input, so the input's size bounds them.
+        if (graph_.data.capacity() < bytes.size()) graph_.data.reserve(bytes.size());
     }
 
-    Graph run() {
+    void run() {
         if (remaining() == 0) fail("empty stream");
         if (u8() != uint8_t(RecordType::SerializedStreamHeader)) fail("stream does not start with a header record");
         int32_t rootId = i32();
@@ -82,7 +164,6 @@ public:
         uint32_t root = ids_.find(rootId);
         if (root == IdTable::kNone) fail("root object " + std::to_string(rootId) + " is missing");
         graph_.root = root;
-        return std::move(graph_);
     }
 
 private:
@@ -119,8 +200,13 @@ private:
         return v;
     }
 
-    // Length-prefixed UTF-8 text: appended to graph data; returns (offset, length).
-    std::pair<uint32_t, uint32_t> lps() {
+    void charge(size_t bytes) {
+        if (bytes > budget_) fail("stream needs more memory than its size allows");
+        budget_ -= bytes;
+    }
+
+    // A length-prefixed UTF-8 text of the input.
+    std::string_view lpsView(const char* what) {
         uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             if (shift > 28) fail("string length prefix is longer than five bytes");
@@ -130,35 +216,45 @@ private:
         }
         if (length > uint32_t(std::numeric_limits<int32_t>::max())) fail("string length out of range");
         need(length);
-        uint32_t at = uint32_t(graph_.data.size());
-        graph_.data.append(reinterpret_cast<const char*>(p_), length);
+        std::string_view text(reinterpret_cast<const char*>(p_), length);
+        checkUtf8(text, offset(), what);
         p_ += length;
-        return {at, length};
+        return text;
     }
-    std::string lpsString() {
-        auto [at, length] = lps();
-        std::string s = graph_.data.substr(at, length);
-        graph_.data.resize(at);
-        return s;
+    // The same, appended to the graph's bytes: (offset, length).
+    std::pair<uint32_t, uint32_t> lps(const char* what) {
+        std::string_view text = lpsView(what);
+        charge(text.size());
+        uint32_t at = uint32_t(graph_.data.size());
+        graph_.data.append(text);
+        return {at, uint32_t(text.size())};
     }
-
-    void takeSlots(size_t n) {
-        if (n > slotBudget_) fail("stream declares more members or elements (" + std::to_string(n) + ") than its size allows");
-        slotBudget_ -= n;
+    std::string lpsString(const char* what) {
+        std::string_view text = lpsView(what);
+        charge(text.size() + sizeof(std::string));
+        return std::string(text);
     }
 
     uint32_t addNode(Node n, int32_t id, size_t at) {
         n.id = id;
         uint32_t index = uint32_t(graph_.nodes.size());
-        if (!ids_.insert(id, index)) fail(at, "object id " + std::to_string(id) + " is used twice");
+        size_t grown = 0;
+        if (!ids_.insert(id, index, grown)) fail(at, "object id " + std::to_string(id) + " is used twice");
+        charge(sizeof(Node) + grown);
         graph_.nodes.push_back(n);
         return index;
+    }
+    uint32_t addHiddenNode(Node n) {
+        charge(sizeof(Node));
+        graph_.nodes.push_back(n);
+        return uint32_t(graph_.nodes.size() - 1);
     }
 
     void readLibrary() {
         size_t at = offset();
         int32_t id = i32();
-        std::string name = lpsString();
+        std::string name = lpsString("a library name");
+        charge(64);
         if (!libraries_.emplace(id, std::move(name)).second) fail(at, "library id " + std::to_string(id) + " is used twice");
     }
 
@@ -171,29 +267,31 @@ private:
     Value readPrimitive(PrimitiveType type) {
         if (type == PrimitiveType::Char) return Value::raw(type, utf8Char());
         if (type == PrimitiveType::Decimal) {
-            auto [at, length] = lps();
+            auto [at, length] = lps("a Decimal value");
             Node n;
             n.kind = NodeKind::String;
             n.first = at;
             n.count = length;
-            graph_.nodes.push_back(n);
             Value v = Value::raw(type, 0);
-            v.node = uint32_t(graph_.nodes.size() - 1);
+            v.node = addHiddenNode(n);
             return v;
         }
         return Value::raw(type, fixed(primitiveSize(type)));
     }
 
+    // One UTF-16 unit as UTF-8: a code point below U+10000 that is no surrogate.
     uint32_t utf8Char() {
+        size_t at = offset();
         uint8_t b = u8();
-        int extra = b < 0x80 ? 0 : (b & 0xe0) == 0xc0 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 ? 3 : -1;
-        if (extra < 0) fail("invalid UTF-8 in a Char value");
+        int extra = b < 0x80 ? 0 : (b >= 0xc2 && b <= 0xdf) ? 1 : (b & 0xf0) == 0xe0 ? 2 : -1;
+        if (extra < 0) fail(at, "invalid UTF-8 in a Char value");
         uint32_t cp = extra == 0 ? b : b & (0x3f >> extra);
         for (int i = 0; i < extra; ++i) {
             uint8_t c = u8();
-            if ((c & 0xc0) != 0x80) fail("invalid UTF-8 in a Char value");
+            if ((c & 0xc0) != 0x80) fail(at, "invalid UTF-8 in a Char value");
             cp = cp << 6 | (c & 0x3f);
         }
+        if ((extra == 2 && cp < 0x800) || (cp >= 0xd800 && cp <= 0xdfff)) fail(at, "invalid UTF-8 in a Char value");
         return cp;
     }
 
@@ -203,11 +301,12 @@ private:
         switch (type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: mt.primitive = primitiveCode(); break;
-        case BinaryType::SystemClass: mt.className = lpsString(); break;
+        case BinaryType::SystemClass: mt.className = lpsString("a class name"); break;
         case BinaryType::Class: {
-            mt.className = lpsString();
+            mt.className = lpsString("a class name");
             size_t at = offset();
             mt.library = libraryName(i32(), at);
+            charge(mt.library.size() + sizeof(std::string));
             break;
         }
         default: break;
@@ -249,34 +348,10 @@ private:
         case RecordType::SystemClassWithMembers:
         case RecordType::ClassWithMembers:
         case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes: {
-            RecordType rt = RecordType(type);
-            bool system = rt == RecordType::SystemClassWithMembers || rt == RecordType::SystemClassWithMembersAndTypes;
-            bool typed = rt == RecordType::SystemClassWithMembersAndTypes || rt == RecordType::ClassWithMembersAndTypes;
-            int32_t id = i32();
-            ClassInfo info;
-            info.name = lpsString();
-            int32_t members = count("member count");
-            if (size_t(members) > remaining()) fail("member count " + std::to_string(members) + " exceeds the stream");
-            info.memberNames.reserve(size_t(members));
-            for (int32_t i = 0; i < members; ++i) info.memberNames.push_back(lpsString());
-            info.typed = typed;
-            if (typed) {
-                std::vector<BinaryType> kinds(static_cast<size_t>(members), BinaryType::Primitive);
-                for (auto& k : kinds) k = binaryTypeCode();
-                info.memberTypes.reserve(size_t(members));
-                for (auto k : kinds) info.memberTypes.push_back(readAdditional(k));
-            }
-            if (!system) {
-                size_t libAt = offset();
-                info.library = libraryName(i32(), libAt);
-            }
-            graph_.classes.push_back(std::move(info));
-            return Value::ofNode(readMembers(uint32_t(graph_.classes.size() - 1), id, at, depth));
-        }
+        case RecordType::ClassWithMembersAndTypes: return Value::ofNode(readClassRecord(RecordType(type), at, depth));
         case RecordType::BinaryObjectString: {
             int32_t id = i32();
-            auto [first, length] = lps();
+            auto [first, length] = lps("a string");
             Node n;
             n.kind = NodeKind::String;
             n.first = first;
@@ -310,9 +385,44 @@ private:
         }
     }
 
+    uint32_t readClassRecord(RecordType rt, size_t at, int depth) {
+        bool system = rt == RecordType::SystemClassWithMembers || rt == RecordType::SystemClassWithMembersAndTypes;
+        bool typed = rt == RecordType::SystemClassWithMembersAndTypes || rt == RecordType::ClassWithMembersAndTypes;
+        int32_t id = i32();
+        ClassInfo info;
+        info.name = lpsString("a class name");
+        int32_t members = count("member count");
+        if (size_t(members) > remaining()) fail("member count " + std::to_string(members) + " exceeds the stream");
+        charge(sizeof(ClassInfo) + size_t(members) * (sizeof(std::string) + sizeof(MemberType)));
+        info.memberNames.reserve(size_t(members));
+        for (int32_t i = 0; i < members; ++i) info.memberNames.push_back(lpsString("a member name"));
+        info.typed = typed;
+        info.memberTypes.reserve(size_t(members));
+        if (typed) {
+            std::vector<BinaryType> kinds(static_cast<size_t>(members), BinaryType::Primitive);
+            for (auto& k : kinds) k = binaryTypeCode();
+            for (auto k : kinds) info.memberTypes.push_back(readAdditional(k));
+        } else {
+            // Without member types, the class's known layout says which members are stored raw.
+            for (const auto& name : info.memberNames) {
+                PrimitiveType raw = layouts_ ? layouts_->primitiveOf(info.name, name) : PrimitiveType::None;
+                info.memberTypes.push_back(raw == PrimitiveType::None ? MemberType::ofObject() : MemberType::ofPrimitive(raw));
+            }
+        }
+        if (!system) {
+            size_t libAt = offset();
+            info.library = libraryName(i32(), libAt);
+            charge(info.library.size());
+        }
+        graph_.classes.push_back(std::move(info));
+        return readMembers(uint32_t(graph_.classes.size() - 1), id, at, depth);
+    }
+
     uint32_t readMembers(uint32_t classIndex, int32_t id, size_t at, int depth) {
         size_t members = graph_.classes[classIndex].memberNames.size();
-        takeSlots(members);
+        // Each member takes at least one byte of the stream.
+        if (members > remaining()) fail(at, "object of " + std::to_string(members) + " members exceeds the stream");
+        charge(members * sizeof(Value));
         Node n;
         n.kind = NodeKind::Object;
         n.valueType = depth > 0;
@@ -323,10 +433,10 @@ private:
         uint32_t index = addNode(n, id, at);
         for (size_t i = 0; i < members; ++i) {
             // The class vector may grow while members are read, so look the type up each time.
-            const ClassInfo& info = graph_.classes[classIndex];
+            const MemberType& mt = graph_.classes[classIndex].memberTypes[i];
             Value v;
-            if (info.typed && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-                v = readPrimitive(info.memberTypes[i].primitive);
+            if (mt.binaryType == BinaryType::Primitive) {
+                v = readPrimitive(mt.primitive);
             } else {
                 size_t valueAt = offset();
                 uint8_t type = u8();
@@ -355,12 +465,15 @@ private:
             if (size_t(length) > remaining()) fail("array of " + std::to_string(length) + " elements exceeds the stream");
             size_t dataMark = graph_.data.size();
             size_t nodeMark = graph_.nodes.size();
+            size_t budgetMark = budget_;
             for (int32_t i = 0; i < length; ++i) readPrimitive(type); // validates Char and Decimal elements
             graph_.data.resize(dataMark);
             graph_.nodes.resize(nodeMark);
+            budget_ = budgetMark;
         }
         n.first = uint32_t(graph_.data.size());
         n.bytes = uint32_t(p_ - start);
+        charge(n.bytes);
         graph_.data.append(reinterpret_cast<const char*>(start), n.bytes);
         return addNode(n, id, at);
     }
@@ -388,20 +501,31 @@ private:
     }
 
     uint32_t readElements(ArrayInfo info, size_t total, int32_t id, size_t at, int depth) {
-        takeSlots(total);
+        charge(sizeof(ArrayInfo) + (info.lengths.size() + info.lowerBounds.size()) * sizeof(int32_t));
         bool primitive = info.element.binaryType == BinaryType::Primitive;
         PrimitiveType pt = info.element.primitive;
+        if (primitive && total > remaining()) fail(at, "array of " + std::to_string(total) + " elements exceeds the stream");
         graph_.arrays.push_back(std::move(info));
         Node n;
         n.kind = NodeKind::Array;
         n.info = uint32_t(graph_.arrays.size() - 1);
-        n.first = uint32_t(graph_.values.size());
-        n.count = uint32_t(total);
-        graph_.values.resize(graph_.values.size() + total);
+        n.bytes = uint32_t(total);
         uint32_t index = addNode(n, id, at);
+
+        std::vector<Value>& pending = pending_[size_t(depth)];
+        pending.clear();
+        auto put = [&](size_t i, Value v) {
+            // Nulls before this element take their slots only now.
+            if (i >= pending.size()) {
+                charge((i + 1 - pending.size()) * sizeof(Value));
+                pending.resize(i + 1);
+            }
+            pending[i] = v;
+        };
         for (size_t i = 0; i < total;) {
             if (primitive) {
-                graph_.values[n.first + i++] = readPrimitive(pt);
+                put(i, readPrimitive(pt));
+                ++i;
                 continue;
             }
             size_t itemAt = offset();
@@ -409,13 +533,20 @@ private:
             size_t nulls = 0;
             if (type == uint8_t(RecordType::ObjectNullMultiple256)) nulls = u8();
             else if (type == uint8_t(RecordType::ObjectNullMultiple)) nulls = size_t(count("null count"));
+            else if (type == uint8_t(RecordType::ObjectNull)) nulls = 1;
             else {
-                graph_.values[n.first + i++] = readRecord(type, itemAt, depth + 1);
+                // Nested arrays gather their elements one level deeper, so this buffer stays ours.
+                Value v = readRecord(type, itemAt, depth + 1);
+                put(i++, v);
                 continue;
             }
             if (nulls > total - i) fail(itemAt, "run of " + std::to_string(nulls) + " nulls passes the end of its array");
             i += nulls;
         }
+        Node& stored = graph_.nodes[index];
+        stored.first = uint32_t(graph_.values.size());
+        stored.count = uint32_t(pending.size());
+        graph_.values.insert(graph_.values.end(), pending.begin(), pending.end());
         return index;
     }
 
@@ -434,19 +565,43 @@ private:
     const uint8_t* p_;
     const uint8_t* end_;
     ReadLimits limits_;
-    size_t slotBudget_;
-    Graph graph_;
-    IdTable ids_;
-    std::unordered_map<int32_t, std::string> libraries_;
+    const KnownLayouts* layouts_;
+    size_t budget_;
+    Graph& graph_;
+    IdTable& ids_;
+    std::vector<std::vector<Value>>& pending_;
+    std::unordered_map<int32_t, std::string>& libraries_;
 };
 
 } // namespace
 
-Graph read(std::string_view bytes, const ReadLimits& limits) { return Reader(bytes, limits).run(); }
+StreamReader::StreamReader() : buffers_(std::make_unique<Buffers>()) {}
+StreamReader::~StreamReader() = default;
 
-std::optional<Graph> tryRead(std::string_view bytes, std::string* error, const ReadLimits& limits) {
+const Graph& StreamReader::read(std::string_view bytes, const ReadLimits& limits, const KnownLayouts* layouts) {
+    Reader(bytes, limits, layouts, *buffers_).run();
+    return buffers_->graph;
+}
+
+void StreamReader::trim(size_t keepBytes) {
+    size_t pendingBytes = 0;
+    for (const auto& p : buffers_->pending) pendingBytes += p.capacity() * sizeof(Value);
+    if (buffers_->graph.capacityBytes() + buffers_->ids.capacityBytes() + pendingBytes <= keepBytes) return;
+    buffers_->graph = Graph{};
+    buffers_->ids.release();
+    buffers_->pending.clear();
+    buffers_->libraries.clear();
+}
+
+Graph read(std::string_view bytes, const ReadLimits& limits, const KnownLayouts* layouts) {
+    StreamReader::Buffers buffers;
+    Reader(bytes, limits, layouts, buffers).run();
+    return std::move(buffers.graph);
+}
+
+std::optional<Graph> tryRead(std::string_view bytes, std::string* error, const ReadLimits& limits, const KnownLayouts* layouts) {
     try {
-        return read(bytes, limits);
+        return read(bytes, limits, layouts);
     } catch (const FormatError& e) {
         if (error) *error = e.what();
         return std::nullopt;

@@ -3,18 +3,51 @@
 #include <deque>
 #include <unordered_map>
 
+#include "platform/nrbf/NrbfReader.h"
+
 namespace wd::nrbf {
+namespace {
+
+// An upper bound of a graph's stream size: room reserved once, of which only what is written is
+// ever touched.
+size_t sizeBound(const Graph& g) {
+    size_t bound = 1024 + g.data.size() + 10 * g.values.size() + 32 * g.nodes.size();
+    for (const auto& c : g.classes) {
+        bound += 16 + c.name.size() + c.library.size();
+        for (const auto& m : c.memberNames) bound += 6 + m.size();
+        for (const auto& t : c.memberTypes) bound += 6 + t.className.size();
+    }
+    for (const auto& a : g.arrays) bound += 32 + 8 * (a.lengths.size() + a.lowerBounds.size()) + a.element.className.size();
+    return bound;
+}
+
+} // namespace
+
+struct StreamWriter::Buffers {
+    std::vector<int32_t> nodeIds;
+    std::vector<int32_t> classIds;
+    std::vector<bool> classWritten;
+    std::unordered_map<std::string, int32_t> libraries;
+    std::deque<uint32_t> queue;
+};
+
 namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& graph)
-        : g_(graph), nodeIds_(graph.nodes.size(), 0), classIds_(graph.classes.size(), 0),
-          classWritten_(graph.classes.size(), false) {
-        out_.reserve(graph.data.size() + graph.values.size() * 6 + 256);
+    Writer(const Graph& graph, StreamWriter::Buffers& buffers, std::string& out)
+        : g_(graph), out_(out), nodeIds_(buffers.nodeIds), classIds_(buffers.classIds), classWritten_(buffers.classWritten),
+          libraries_(buffers.libraries), queue_(buffers.queue) {
+        nodeIds_.assign(graph.nodes.size(), 0);
+        classIds_.assign(graph.classes.size(), 0);
+        classWritten_.assign(graph.classes.size(), false);
+        libraries_.clear();
+        queue_.clear();
+        out_.clear();
+        out_.reserve(sizeBound(graph));
     }
 
-    std::string run() {
+    void run() {
         if (g_.root >= g_.nodes.size()) throw FormatError("graph has no root");
         bool isNew = false;
         int32_t rootId = getId(g_.root, isNew);
@@ -32,7 +65,6 @@ public:
         }
         flushNulls();
         u8(uint8_t(RecordType::MessageEnd));
-        return std::move(out_);
     }
 
 private:
@@ -109,7 +141,7 @@ private:
     void writeObject(uint32_t node, int32_t id) {
         const Node& n = g_.nodes[node];
         const ClassInfo& cls = g_.classes[n.info];
-        if (!cls.typed || cls.memberTypes.size() != cls.memberNames.size())
+        if (cls.memberTypes.size() != cls.memberNames.size())
             throw FormatError("class " + cls.name + " has no member types to write");
         auto members = g_.items(node);
         // Libraries of the members' classes are announced before the object that holds them.
@@ -128,13 +160,18 @@ private:
             classWritten_[n.info] = true;
             classIds_[n.info] = id;
             bool system = cls.library.empty();
-            u8(uint8_t(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
+            // A class read without member types is written without them again: its primitive
+            // members stay raw (Primitive), the others stay records.
+            if (cls.typed) u8(uint8_t(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
+            else u8(uint8_t(system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers));
             i32(id);
             lps(cls.name);
             i32(int32_t(cls.memberNames.size()));
             for (auto& name : cls.memberNames) lps(name);
-            for (auto& mt : cls.memberTypes) u8(uint8_t(mt.binaryType));
-            for (auto& mt : cls.memberTypes) additional(mt);
+            if (cls.typed) {
+                for (auto& mt : cls.memberTypes) u8(uint8_t(mt.binaryType));
+                for (auto& mt : cls.memberTypes) additional(mt);
+            }
             if (!system) i32(libraryId(cls.library));
         }
         for (size_t i = 0; i < members.size(); ++i) writeMember(cls, i, members[i]);
@@ -180,7 +217,8 @@ private:
             writeString(v.node);
             return;
         }
-        if (target.kind == NodeKind::Object && target.valueType && mt.binaryType != BinaryType::Object) {
+        // A struct sits inline in a member of its own type, or in any member of an untyped class.
+        if (target.kind == NodeKind::Object && target.valueType && (mt.binaryType != BinaryType::Object || !cls.typed)) {
             writeInline(v.node);
             return;
         }
@@ -218,7 +256,9 @@ private:
             break;
         default: throw FormatError("invalid array form");
         }
-        for (const Value& v : g_.items(node)) writeElement(info.element, v);
+        ValueList items = g_.items(node);
+        for (const Value& v : items.stored()) writeElement(info.element, v);
+        pendingNulls_ += items.size() - items.stored().size(); // the unstored tail of nulls
         flushNulls();
     }
 
@@ -298,6 +338,7 @@ private:
     }
 
     void utf8(uint32_t cp) {
+        if (cp > 0xffff || (cp >= 0xd800 && cp <= 0xdfff)) throw FormatError("Char value " + std::to_string(cp) + " is no UTF-16 unit");
         if (cp < 0x80) {
             out_.push_back(char(cp));
         } else if (cp < 0x800) {
@@ -322,6 +363,7 @@ private:
         out_.append(b, 4);
     }
     void lps(std::string_view s) {
+        checkUtf8(s, out_.size(), "a text to write");
         uint32_t length = uint32_t(s.size());
         do {
             uint8_t b = length & 0x7f;
@@ -335,12 +377,12 @@ private:
     static constexpr uint32_t kNoNode = 0xffffffffu;
 
     const Graph& g_;
-    std::string out_;
-    std::vector<int32_t> nodeIds_;
-    std::vector<int32_t> classIds_;
-    std::vector<bool> classWritten_;
-    std::unordered_map<std::string, int32_t> libraries_;
-    std::deque<uint32_t> queue_;
+    std::string& out_;
+    std::vector<int32_t>& nodeIds_;
+    std::vector<int32_t>& classIds_;
+    std::vector<bool>& classWritten_;
+    std::unordered_map<std::string, int32_t>& libraries_;
+    std::deque<uint32_t>& queue_;
     int32_t currentId_ = 1;
     uint32_t previous_ = kNoNode;
     int32_t previousId_ = 0;
@@ -353,6 +395,15 @@ private:
 
 } // namespace
 
-std::string write(const Graph& graph) { return Writer(graph).run(); }
+StreamWriter::StreamWriter() : buffers_(std::make_unique<Buffers>()) {}
+StreamWriter::~StreamWriter() = default;
+
+std::string StreamWriter::write(const Graph& graph) {
+    std::string out;
+    Writer(graph, *buffers_, out).run();
+    return out;
+}
+
+std::string write(const Graph& graph) { return StreamWriter().write(graph); }
 
 } // namespace wd::nrbf

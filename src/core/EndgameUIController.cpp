@@ -1,0 +1,303 @@
+#include "core/EndgameUIController.h"
+
+#include "common/Hook.h"
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/ILeaderBoardManager.h"
+#include "core/IServicesBridge.h"
+#include "core/Level.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/UISprite.h"
+#include "progression/PlayerPersistentData.h"
+#include "progression/UIButtonCoin.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The results card is light, so the dark "[323232]" of the descriptions reads on it.
+const wd::Color kCard = wd::Color::bytes(246, 242, 232, 250);
+const wd::Color kInk = wd::Color::bytes(50, 50, 50);
+const wd::Color kMuted = wd::Color::bytes(110, 110, 120);
+
+wd::Label* ink(wd::Transform* parent, const std::string& name, const std::string& text, int size, wd::Vec2 at,
+               wd::Color color = kInk, wd::TextAlign align = wd::TextAlign::Center) {
+    wd::Label* l = wd::UIBuilder::label(parent, name, text, size, color);
+    l->alignment = align;
+    l->transform().setLocalPosition(wd::Vec3(at, 0));
+    if (align == wd::TextAlign::Left) l->pivot = {0, 0.5f};
+    if (align == wd::TextAlign::Right) l->pivot = {1, 0.5f};
+    return l;
+}
+
+void showObject(const wd::Ref<wd::GameObject>& object, bool on) {
+    if (wd::GameObject* o = object.get()) o->setActive(on);
+}
+
+int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+} // namespace
+
+EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameController* gc) {
+    const wd::Theme& theme = wd::Theme::current();
+    wd::UISprite* card = wd::UIBuilder::panel(parent, "EndgamePanel", {700, 600});
+    card->color = kCard;
+    wd::Transform* c = &card->transform();
+    auto* panel = card->gameObject().addComponent<EndgameUIController>();
+    panel->gc = gc;
+
+    panel->lbScore = ink(c, "ResultScore", "Score: 0", theme.titleSize, {0, 255});
+    panel->lbScore->fontStyle = wd::FontStyle::Bold;
+    panel->lbBest = ink(c, "ResultBest", "", theme.bodySize, {0, 215}, kMuted);
+
+    // The score by kind, left column.
+    const char* kinds[] = {"Damage", "Air", "Flips", "Bone breaks", "Vehicle", "Dismember"};
+    for (int i = 0; i < 6; ++i) {
+        const float y = 170 - 31.0f * float(i);
+        ink(c, std::string("Kind") + kinds[i], kinds[i], theme.bodySize, {-320, y}, kMuted, wd::TextAlign::Left);
+        panel->values[size_t(i)] = ink(c, std::string("Value") + kinds[i], "0", theme.bodySize, {-30, y}, kInk, wd::TextAlign::Right);
+    }
+    // The coins, right column.
+    const char* coinNames[] = {"CoinBase", "CoinLevel", "CoinVehicle", "CoinDoll"};
+    for (int i = 0; i < 4; ++i) {
+        const float y = 165 - 34.0f * float(i);
+        panel->descriptions[size_t(i)] = ink(c, std::string(coinNames[i]) + "Text", "", theme.smallSize, {20, y}, kInk, wd::TextAlign::Left);
+        panel->values[size_t(6 + i)] = ink(c, coinNames[i], "0", theme.bodySize, {320, y}, kInk, wd::TextAlign::Right);
+    }
+    ink(c, "CoinTotalText", "[323232]Total coins:", theme.bodySize, {20, 165 - 34.0f * 4.5f}, kInk, wd::TextAlign::Left)->fontStyle =
+        wd::FontStyle::Bold;
+    panel->values[10] = ink(c, "CoinTotal", "0", theme.headingSize, {320, 165 - 34.0f * 4.5f}, wd::Color::bytes(200, 120, 10),
+                            wd::TextAlign::Right);
+    panel->values[10]->fontStyle = wd::FontStyle::Bold;
+
+    // Five times the coins for an ad.
+    wd::GameObject* x5 = wd::GameObject::create("X5Group", c);
+    x5->transform().setLocalPosition({170, -52, 0});
+    wd::Button* x5Button = wd::UIBuilder::button(&x5->transform(), "X5Button", "Watch an ad: 5x coins", {300, 48}, true);
+    x5Button->clicked.add([panel] { panel->X5Coin(); });
+    panel->lbBonusCoins = ink(&x5->transform(), "X5Bonus", "", theme.smallSize, {0, -38}, wd::Color::bytes(200, 120, 10));
+    panel->x5Group.reset(x5);
+    x5->setActive(false);
+
+    // The level's top three.
+    ink(c, "BoardTitle", "Top players", theme.bodySize, {-170, -52}, kInk)->fontStyle = wd::FontStyle::Bold;
+    wd::GameObject* loading = wd::GameObject::create("BoardLoading", c);
+    panel->lbBoardStatus = ink(&loading->transform(), "BoardStatus", "Loading scores...", theme.smallSize, {-170, -90}, kMuted);
+    panel->boardLoading.reset(loading);
+    wd::GameObject* topGroup = wd::GameObject::create("BoardTop", c);
+    for (int i = 0; i < 3; ++i)
+        panel->boardRows[size_t(i)] = ink(&topGroup->transform(), "BoardRow" + std::to_string(i + 1), "", theme.smallSize,
+                                          {-320, -86 - 26.0f * float(i)}, kInk, wd::TextAlign::Left);
+    panel->boardTop.reset(topGroup);
+    topGroup->setActive(false);
+
+    // The ways on.
+    panel->lbPrice = ink(c, "LevelPrice", "", theme.smallSize, {0, -188}, kMuted);
+    auto addButton = [&](const char* name, const char* text, wd::Vec2 at, bool primary, wd::Ref<wd::GameObject>& slot, auto action) {
+        wd::Button* b = wd::UIBuilder::button(c, name, text, {200, 52}, primary);
+        b->transform().setLocalPosition(wd::Vec3(at, 0));
+        b->clicked.add(action);
+        slot.reset(&b->gameObject());
+    };
+    addButton("ReplayButton", "Try again (R)", {-220, -240}, true, panel->btnReplay, [gc] { gc->resetSimulate(); });
+    addButton("UnlockButton", "Unlock level", {-220, -240}, true, panel->btnUnlock, [panel] { panel->UnlockLevel(); });
+    addButton("TryAgainButton", "Ad: one more try", {0, -240}, false, panel->btnTryAgain, [panel] { panel->WatchAdTryOnceMore(); });
+    addButton("MenuButton", "Levels", {220, -240}, false, panel->btnMenu, [gc] { gc->toLevels(); });
+    addButton("EditLevelButton", "Edit level", {220, -240}, false, panel->btnEditLevel, [gc] { gc->ClickEditLevel(); });
+    addButton("OnlineListButton", "Online levels", {220, -240}, false, panel->btnOnlineList, [gc] { gc->ClickOnlineList(); });
+    return panel;
+}
+
+bool EndgameUIController::levelOwned() const {
+    const Level* level = gc ? gc->currentLevel.get() : nullptr;
+    const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (!level || !profile) return true;
+    return profile->hasShopItem("LEVEL" + std::to_string(level->levelID), level->levelID);
+}
+
+void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t airscore, int64_t flipscore, int64_t bonescore,
+                               int64_t vehiclescore, int64_t dismemberscore) {
+    startBoard();
+    const GameFlowData* hub = GameFlowData::gInstance();
+    currentPlayMode = hub ? hub->currentPlayMode : PlayMode::Normal;
+    const bool normal = currentPlayMode == PlayMode::Normal;
+    for (auto* slot : {&btnReplay, &btnMenu, &btnOnlineList, &btnEditLevel, &btnUnlock, &btnTryAgain}) showObject(*slot, false);
+    showObject(x5Group, false);
+    x5Taken_ = false;
+    const Level* level = gc ? gc->currentLevel.get() : nullptr;
+    if (lbPrice) lbPrice->setText(level && normal && !levelOwned() ? "Unlock the level for " + std::to_string(level->price) + " coins" : "");
+
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (lbBest) {
+        lbBest->gameObject().setActive(normal);
+        if (normal && level && profile) {
+            profile->setBestScore(level->levelID, totalscore);
+            lbBest->setText("Best Score: " + std::to_string(profile->getBestScore(level->levelID)));
+        }
+    }
+    if (lbScore) lbScore->setText("Score: " + std::to_string(totalscore));
+
+    coins = EndgameCoins();
+    if (normal && level) {
+        EndgameCoins::Input in;
+        in.totalScore = totalscore;
+        in.coinExchangeRate = coinExchangeRate;
+        in.totalLevelScore = profile ? profile->GetTotalLevelScore(level->levelID) : 0;
+        in.meanScore = level->meanScore;
+        if (hub && gc && gc->lastDismount) {
+            if (auto vehicle = hub->GetVehiclePrefab(gc->lastDismount->VehicleName); vehicle && !gc->lastDismount->VehicleName.empty()) {
+                in.hasVehicle = true;
+                in.vehicleBonusPercent = vehicle->bonusCoinEarn;
+            }
+            if (auto doll = hub->GetDollPrefab(gc->lastDismount->DollName)) {
+                in.hasDoll = true;
+                in.dollBonusPercent = doll->bonusCoinEarn;
+            }
+        }
+        coins = EndgameCoins::compute(in);
+    }
+    coinEarnedAmount = coins.total;
+    const std::string* texts[] = {&coins.baseText, &coins.levelText, &coins.vehicleText, &coins.dollText};
+    for (size_t i = 0; i < descriptions.size(); ++i)
+        if (descriptions[i]) descriptions[i]->setText(*texts[i]);
+    if (GameFlowData* h = GameFlowData::gInstance(); h && coinEarnedAmount > 0) h->UpdateAchievement(7, coinEarnedAmount);
+
+    for (wd::Label* l : values)
+        if (l) l->setText("0");
+    // The coins are the player's from now on; the counter counts them up while the labels run, so
+    // leaving the results early loses nothing.
+    credit(coinEarnedAmount, false);
+    if (animation_) stopRoutine(animation_);
+    animation_ = startRoutine(animate({damagescore, airscore, flipscore, bonescore, vehiclescore, dismemberscore,
+                                       coins.base, coins.levelBonus, coins.vehicleBonus, coins.dollBonus, coins.total}));
+}
+
+wd::Routine EndgameUIController::animate(std::array<int64_t, 11> target) {
+    while (wd::Time::deltaTime() == 0 && wd::Time::realDeltaTime() == 0) co_await wd::realSeconds(0.02);
+    // Each label counts up in timeRun seconds of real time, in steps of 0.02 s, however slowly
+    // frames come.
+    for (size_t i = 0; i < target.size(); ++i) {
+        const double value = double(target[i]);
+        const double startedAt = wd::Time::realtimeSinceStartup();
+        double shown = 0;
+        while (shown < value) {
+            co_await wd::realSeconds(0.02);
+            const double elapsed = wd::Time::realtimeSinceStartup() - startedAt;
+            shown = std::min(value, value * std::floor(elapsed / 0.02) * 0.02 / std::max(0.001f, timeRun));
+            if (values[i]) values[i]->setText(std::to_string(int64_t(shown)));
+        }
+    }
+    co_await wd::realSeconds(0.15);
+    if (coinEarnedAmount > 100) {
+        if (lbBonusCoins) lbBonusCoins->setText("+" + std::to_string(int64_t(coinEarnedAmount) * 5));
+        showObject(x5Group, true);
+    } else {
+        showObject(x5Group, false);
+    }
+    co_await wd::realSeconds(0.1);
+    const bool normal = currentPlayMode == PlayMode::Normal;
+    const bool owned = levelOwned();
+    showObject(btnUnlock, normal && !owned);
+    showObject(btnTryAgain, normal && !owned);
+    showObject(btnReplay, !normal || owned);
+    showObject(btnMenu, normal);
+    showObject(btnEditLevel, currentPlayMode == PlayMode::Editor);
+    showObject(btnOnlineList, currentPlayMode == PlayMode::OnlineLevel);
+    animation_ = 0;
+}
+
+void EndgameUIController::credit(int32_t amount, bool flying) {
+    if (amount == 0) return;
+    if (UIButtonCoin* counter = UIButtonCoin::gInstance()) {
+        if (flying && x5Group.get()) counter->PlayFlyCoinEfx(amount, x5Group.get()->transform().position());
+        else counter->PlayDecreaseCoinVfx(-amount);
+    } else if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
+        profile->setCoin(profile->Coin() + float(amount));
+    }
+}
+
+void EndgameUIController::X5Coin() {
+    if (x5Taken_ || coinEarnedAmount <= 100) return;
+    auto* services = Hook<IServicesBridge>::get();
+    if (!services) return;
+    const int32_t bonus = clamp32(int64_t(coinEarnedAmount) * 5);
+    services->ShowRewarded("x5Coin", [this, bonus] {
+        if (x5Taken_) return;
+        x5Taken_ = true;
+        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(8, 1);
+        credit(bonus, true);
+        showObject(x5Group, false);
+    });
+}
+
+void EndgameUIController::UnlockLevel() {
+    const Level* level = gc ? gc->currentLevel.get() : nullptr;
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (!level || !profile) return;
+    if (UIButtonCoin* counter = UIButtonCoin::gInstance(); counter && !counter->CheckEnoughCoin(level->price)) return;
+    if (!profile->checkBuy(level->price)) return;
+    profile->unlockItem("LEVEL" + std::to_string(level->levelID));
+    showObject(btnUnlock, false);
+    showObject(btnTryAgain, false);
+    showObject(btnReplay, true);
+    if (lbPrice) lbPrice->setText("");
+}
+
+void EndgameUIController::WatchAdTryOnceMore() {
+    auto* services = Hook<IServicesBridge>::get();
+    if (!services) return;
+    services->ShowRewarded("trial_level", [this] {
+        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(8, 1);
+        if (gc) gc->resetSimulate();
+    });
+}
+
+void EndgameUIController::startBoard() {
+    showObject(boardLoading, true);
+    showObject(boardTop, false);
+    if (lbBoardStatus) lbBoardStatus->setText("Loading scores...");
+    const int request = ++boardRequest_;
+    const GameFlowData* hub = GameFlowData::gInstance();
+    const Level* level = gc ? gc->currentLevel.get() : nullptr;
+    if (!hub || hub->currentPlayMode != PlayMode::Normal || !level) {
+        if (lbBoardStatus) lbBoardStatus->setText("No leaderboard for this level");
+        return;
+    }
+    auto* boards = Hook<ILeaderBoardManager>::get();
+    if (!boards) {
+        showBoard(false, {});
+        return;
+    }
+    wd::Ref<EndgameUIController> self(this);
+    boards->GetListTopScore(level->levelName, 3, [self, request](bool ok, std::vector<LeaderBoardEntry> entries) {
+        // A late answer for an earlier run, or after the scene is gone, changes nothing.
+        if (EndgameUIController* panel = self.get(); panel && panel->boardRequest_ == request) panel->showBoard(ok, entries);
+    });
+}
+
+void EndgameUIController::showBoard(bool ok, const std::vector<LeaderBoardEntry>& entries) {
+    // A finished read shows what it has; only a read still under way looks like loading.
+    if (!ok) {
+        if (lbBoardStatus) lbBoardStatus->setText("Scores unavailable");
+        return;
+    }
+    if (entries.empty()) {
+        if (lbBoardStatus) lbBoardStatus->setText("No scores yet");
+        return;
+    }
+    showObject(boardLoading, false);
+    showObject(boardTop, true);
+    for (size_t i = 0; i < boardRows.size(); ++i) {
+        if (!boardRows[i]) continue;
+        boardRows[i]->gameObject().setActive(i < entries.size());
+        if (i < entries.size())
+            boardRows[i]->setText(std::to_string(i + 1) + ". " + entries[i].playerName + "   [E37115]" + std::to_string(entries[i].score) +
+                                  "[-]");
+    }
+}

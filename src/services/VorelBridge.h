@@ -1,0 +1,36 @@
+#pragma once
+#include "common/Singleton.h"
+#include "core/IServicesBridge.h"
+
+#include <functional>
+#include <string>
+
+class HouseAds;
+
+// The one object through which the game reaches its outside services: analytics events and the
+// rewarded and interstitial advertisements (played by HouseAds, our stand-in network), with the
+// interstitial pacing. It lives from the first scene to the end of the process and is the
+// IServicesBridge provider.
+class VorelBridge : public GameSingleton<VorelBridge>, public IServicesBridge {
+public:
+    static VorelBridge* instance() { return Instance(); }
+    // The bridge and its ad player on a long-lived object (once).
+    static VorelBridge* ensure();
+
+    void LogEvent(const std::string& name) override;
+    bool ShowRewarded(const std::string& feature, std::function<void()> onRewarded, std::function<void()> onFailed = {}) override;
+    void ShowInterstitial(std::function<void()> onShowDone = {}, std::function<void()> onShowFail = {}) override;
+
+    // Minimum unscaled seconds between the end of one interstitial and the next ("TimeShowAds").
+    static float TimeShowAds();
+    HouseAds* ads() const { return ads_; }
+    double lastTimeShowAd = 0;
+
+    void onDestroy() override;
+
+protected:
+    void onAwake() override;
+
+private:
+    HouseAds* ads_ = nullptr;
+};
