@@ -97,10 +97,20 @@ void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec
         placer->setLayer(GameLayers::PropPlacer);
         placer->transform().setLocalPosition(wd::Vec3(at, 0));
         placer->addComponent<wd::BoxCollider>(wd::Vec3(2, 2, 1))->setTrigger(true);
+        // An empty slot: a bright frame with a plus, above everything else of the level.
         auto* sprite = placer->addComponent<wd::SpriteRenderer>();
-        sprite->setShape(wd::ShapeStyle::roundedRect(0.3f).withOutline(0.1f, wd::Color::white()));
-        sprite->color = wd::Color(1, 1, 1, 0.35f);
-        sprite->setSize({2, 2});
+        sprite->setShape(wd::ShapeStyle::roundedRect(0.35f).withOutline(0.16f, wd::Color::bytes(245, 166, 35)));
+        sprite->color = wd::Color(1, 1, 1, 0.55f);
+        sprite->setSize({2.4f, 2.4f});
+        sprite->sortingOrder = 40;
+        for (wd::Vec2 bar : {wd::Vec2(1.2f, 0.3f), wd::Vec2(0.3f, 1.2f)}) {
+            wd::GameObject* plus = wd::GameObject::create("Plus", &placer->transform());
+            auto* p = plus->addComponent<wd::SpriteRenderer>();
+            p->setShape(wd::ShapeStyle::roundedRect(0.1f));
+            p->setSize(bar);
+            p->color = wd::Color::bytes(245, 166, 35);
+            p->sortingOrder = 41;
+        }
         placer->addComponent<PropPlacer>();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UISystem.h"
 
 PropPlacer* IngameRaycastProp::InteractScreen(wd::Vec2 screenPoint) {
     wd::Camera* camera = wd::Camera::main();
@@ -22,13 +23,17 @@ PropPlacer* IngameRaycastProp::InteractScreen(wd::Vec2 screenPoint) {
 }
 
 void IngameRaycastProp::update() {
-    // A tap is a press let go: the mouse button or the first finger.
+    // A tap is a press let go: the mouse button or a finger. A tap on a button is the button's.
+    auto tap = [this](wd::Vec2 at) {
+        wd::UISystem* ui = wd::UISystem::current();
+        if (!ui || !ui->hitTest(at)) InteractScreen(at);
+    };
     if (wd::Input::getMouseButtonUp(0)) {
-        InteractScreen(wd::Input::mousePosition());
+        tap(wd::Input::mousePosition());
         return;
     }
     for (int i = 0; i < wd::Input::touchCount(); ++i) {
         const wd::Touch t = wd::Input::getTouch(i);
-        if (t.phase == wd::TouchPhase::Ended && !t.fromMouse) InteractScreen(t.position);
+        if (t.phase == wd::TouchPhase::Ended && !t.fromMouse) tap(t.position);
     }
 }

@@ -7,11 +7,14 @@
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
+#include "core/IngameRaycastProp.h"
 #include "core/IngameUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
+#include "platform/ui/UIRoot.h"
 #include "ui/GameBoot.h"
+#include "ui/IngamePropList.h"
 
 namespace scenes {
 
@@ -23,13 +26,16 @@ void buildGameplay() {
         hub->currentPlayMode = PlayMode::Normal;
     }
     wd::Time::setTimeScale(1);
-    IngameCamera::create()->gameObject().addComponent<Screenshot>(); // T: the developer capture
+    IngameCamera* camera = IngameCamera::create();
+    camera->gameObject().addComponent<Screenshot>(); // T: the developer capture
+    camera->gameObject().addComponent<IngameRaycastProp>();
     auto* sky = wd::GameObject::create("Background")->addComponent<wd::GradientBackground>();
     const BackgroundColor look = CustomizeManager::backgroundColor();
     sky->top = look.gradientTop;
     sky->bottom = look.gradientBot;
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
+    IngamePropList::create(gc, &wd::UIRoot::create("PropsUI")->transform());
 }
 
 } // namespace scenes
