@@ -31,6 +31,7 @@ struct World {
         o.port = 0;
         o.dataFolder = folder.string();
         o.threads = 4;
+        o.levelNames = {"Hill", "Direct"};
         o.tokenRate = 0;
         o.anonRate = 0;
         o.seasonTimer = false;

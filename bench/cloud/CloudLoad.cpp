@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     so.database = target;
     so.threads = o.clients + 16;
     so.databaseConnections = 64;
+    so.levelNames = kLevels;
     so.tokenRate = 0;
     so.anonRate = 0;
     so.seasonTimer = false;

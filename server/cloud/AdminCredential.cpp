@@ -1,5 +1,7 @@
 #include "server/cloud/AdminCredential.h"
 
+#include "server/cloud/DataFolder.h"
+
 #include "platform/base/AtomicFile.h"
 #include "server/cloud/Secrets.h"
 
@@ -24,7 +26,7 @@ std::optional<AdminCredential> AdminCredential::load(const std::string& dataFold
             secret.pop_back();
     }
     if (secret.empty()) {
-        if (!AtomicFile::ensureDirectory(dataFolder, error)) return std::nullopt;
+        if (!DataFolder::prepare(dataFolder, "", error)) return std::nullopt;
         secret = Secrets::newToken();
         mode_t old = umask(077);
         bool written = AtomicFile::write(path, secret + "\n", error);

@@ -3,17 +3,18 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "server/cloud/AdminCredential.h"
+#include "server/cloud/DataFolder.h"
 #include "server/cloud/Database.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentService.h"
 #include "server/cloud/FileService.h"
-#include "server/cloud/HttpDate.h"
+#include "server/cloud/HttpListener.h"
+#include "server/cloud/JsonDepth.h"
+#include "server/cloud/LevelNames.h"
 #include "server/cloud/RateLimiter.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/Secrets.h"
 #include "server/cloud/SettingsService.h"
-
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -24,31 +25,17 @@ using nlohmann::json;
 
 namespace {
 constexpr size_t kMaxJsonBody = 256 * 1024;
+// The game's documents nest a few levels; anything deeper is refused before it is parsed.
+constexpr int kMaxJsonDepth = 32;
 
 int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string bearer(const httplib::Request& req) {
-    const auto& header = req.get_header_value("Authorization");
+std::string bearer(const HttpRequest& req) {
+    std::string header = req.header("Authorization");
     if (header.rfind("Bearer ", 0) != 0) return {};
     return header.substr(7);
-}
-
-std::string encodeSegment(const std::string& s) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~' || c == '/')
-            out += char(c);
-        else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 bool plainHost(const std::string& host) {
@@ -60,25 +47,42 @@ bool plainHost(const std::string& host) {
     return true;
 }
 
-void answer(httplib::Response& res, int status, const json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
+HttpResponse answer(int status, const json& body) { return HttpResponse::json(status, body.dump()); }
+
+json parseJson(const std::string& text, const char* what) {
+    if (!jsonDepthWithin(text, kMaxJsonDepth)) throw ApiError(400, std::string(what) + " nested too deeply");
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded()) throw ApiError(400, std::string(what) + " must be JSON");
+    return value;
 }
 
-json parseBody(const httplib::Request& req) {
+json parseBody(const HttpRequest& req) {
     if (req.body.size() > kMaxJsonBody) throw ApiError(413, "Request body too large");
     if (req.body.empty()) return json::object();
-    json body = json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) throw ApiError(400, "Body must be a JSON object");
+    json body = parseJson(req.body, "Body");
+    if (!body.is_object()) throw ApiError(400, "Body must be a JSON object");
     return body;
 }
 
-DocumentPath pathFrom(const httplib::Request& req) {
+DocumentPath pathFrom(const std::string& text) {
     std::string error;
-    auto p = DocumentPath::parse(req.matches[1].str(), &error);
+    auto p = DocumentPath::parse(text, &error);
     if (!p) throw ApiError(400, error);
     return *p;
 }
+
+// One request on its way through a route: what it asked and who asked.
+struct Call {
+    HttpRequest& req;
+    std::string rest; // the path after the route's prefix
+    Caller caller;
+};
+
+struct Route {
+    const char* method;
+    const char* path; // exact, or a prefix when it ends in '/'
+    std::function<HttpResponse(Call&)> run;
+};
 } // namespace
 
 struct CloudServer::Impl {
@@ -91,162 +95,171 @@ struct CloudServer::Impl {
     std::unique_ptr<SeasonCloser> closer;
     std::optional<AdminCredential> admin;
     std::unique_ptr<RateLimiter> tokenLimiter, anonLimiter;
-    httplib::Server http;
-    std::thread thread;
+    std::vector<Route> table;
+    std::unique_ptr<HttpListener> http;
     int port = 0;
-    bool running = false;
+    std::atomic<bool> running{false};
 
-    Caller callerOf(const httplib::Request& req) {
-        Caller c;
-        std::string token = bearer(req);
-        c.tokenGiven = !token.empty();
-        if (c.tokenGiven) c.userId = devices->resolve(token);
-        return c;
+    // Behind a trusted reverse proxy the player's address is the one the proxy reports.
+    std::string clientAddress(const HttpRequest& req) const {
+        if (options.trustedProxies.count(req.peerAddress)) {
+            std::string real = req.header("X-Real-IP");
+            if (!real.empty() && real.size() < 64) return real;
+        }
+        return req.peerAddress;
     }
 
-    void requireAdmin(const httplib::Request& req) {
+    void requireAdmin(const HttpRequest& req) {
         if (!admin || !admin->matches(bearer(req))) throw ApiError(401, "Admin credential required");
     }
 
-    // Runs a handler and turns its failures into JSON error answers.
-    template <class F>
-    httplib::Server::Handler guarded(F f) {
-        return [this, f](const httplib::Request& req, httplib::Response& res) {
-            try {
-                f(req, res);
-            } catch (const ApiError& e) {
-                answer(res, e.status(), json{{"error", e.what()}});
-            } catch (const StorageError& e) {
-                Log::error(std::string("wreckdoll-cloud storage: ") + e.what());
-                answer(res, 503, json{{"error", "Storage unavailable"}});
-            } catch (const json::exception& e) {
-                answer(res, 400, json{{"error", std::string("Malformed request: ") + e.what()}});
-            } catch (const std::exception& e) {
-                Log::error(std::string("wreckdoll-cloud: ") + e.what());
-                answer(res, 500, json{{"error", "Internal error"}});
-            }
-        };
+    std::string fileUrl(const HttpRequest& req, const std::string& path) {
+        std::string host = req.header("Host");
+        if (!plainHost(host))
+            host = (options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host) + ":" +
+                   std::to_string(port);
+        return "http://" + host + "/files/" + encodeUrlPath(path);
     }
 
-    std::string fileUrl(const httplib::Request& req, const std::string& path) {
-        std::string host = req.get_header_value("Host");
-        if (!plainHost(host)) host = (options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host) +
-                                     ":" + std::to_string(port);
-        return "http://" + host + "/files/" + encodeSegment(path);
+    // Requests without a token are limited by address before their body is read.
+    std::optional<HttpResponse> checkHead(const HttpRequest& head, size_t& bodyLimit) {
+        bodyLimit = head.method == "PUT" && head.path.rfind("/v1/files/", 0) == 0 ? FileService::kMaxFileBytes
+                                                                                    : kMaxJsonBody;
+        if (bearer(head).empty() && !anonLimiter->allow("a:" + clientAddress(head))) return tooMany();
+        return std::nullopt;
+    }
+
+    static HttpResponse tooMany() {
+        HttpResponse r = HttpResponse::error(429, "Too many requests");
+        r.headers.emplace_back("Retry-After", "1");
+        return r;
+    }
+
+    HttpResponse handle(HttpRequest& req) {
+        req.clientAddress = clientAddress(req);
+        try {
+            for (const Route& route : table) {
+                if (req.method != route.method) continue;
+                std::string_view pattern(route.path);
+                bool prefix = pattern.back() == '/';
+                if (prefix ? req.path.size() <= pattern.size() || req.path.compare(0, pattern.size(), pattern) != 0
+                           : req.path != pattern)
+                    continue;
+                Call call{req, prefix ? req.path.substr(pattern.size()) : std::string(), Caller{}};
+                std::string token = bearer(req);
+                call.caller.tokenGiven = !token.empty();
+                if (call.caller.tokenGiven) {
+                    call.caller.userId = devices->resolve(token);
+                    // A valid token is limited per device, anything else per address.
+                    bool allowed = call.caller.userId ? tokenLimiter->allow("d:" + *call.caller.userId)
+                                                      : anonLimiter->allow("a:" + req.clientAddress);
+                    if (!allowed) return tooMany();
+                }
+                return route.run(call);
+            }
+            return HttpResponse::error(404, "Not found");
+        } catch (const ApiError& e) {
+            return HttpResponse::error(e.status(), e.what());
+        } catch (const StorageError& e) {
+            Log::error(std::string("wreckdoll-cloud storage: ") + e.what());
+            return HttpResponse::error(503, "Storage unavailable");
+        } catch (const json::exception& e) {
+            return HttpResponse::error(400, std::string("Malformed request: ") + e.what());
+        } catch (const std::exception& e) {
+            Log::error(std::string("wreckdoll-cloud: ") + e.what());
+            return HttpResponse::error(500, "Internal error");
+        }
     }
 
     void routes() {
-        http.new_task_queue = [n = options.threads] { return new httplib::ThreadPool(size_t(n)); };
-        http.set_payload_max_length(FileService::kMaxFileBytes + 64 * 1024);
-        http.set_keep_alive_max_count(1000);
-        http.set_keep_alive_timeout(options.keepAliveSeconds);
-        http.set_tcp_nodelay(true); // small JSON answers must not wait for delayed ACKs
-        http.set_read_timeout(10, 0);
-        http.set_write_timeout(10, 0);
-
-        http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            std::string token = bearer(req);
-            std::string key = token.empty() ? "a:" + req.remote_addr : "t:" + Secrets::hash(token);
-            RateLimiter& limiter = token.empty() ? *anonLimiter : *tokenLimiter;
-            if (!limiter.allow(key)) {
-                res.set_header("Retry-After", "1");
-                answer(res, 429, json{{"error", "Too many requests"}});
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        http.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Date", formatHttpDate(unixNow()));
-            res.set_header("Cache-Control", "no-store");
-        });
-        http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            if (res.body.empty()) {
-                json body{{"error", res.status == 404 ? "Not found" : "Request failed"}};
-                res.set_content(body.dump(), "application/json");
-            }
-        });
-
-        http.Get("/v1/ping", guarded([](const httplib::Request&, httplib::Response& res) {
-                     answer(res, 200, json{{"ok", true}, {"time", unixNow()}});
-                 }));
-
-        http.Get(R"(/v1/documents/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     answer(res, 200, documents->get(callerOf(req), pathFrom(req)));
-                 }));
-        http.Post(R"(/v1/documents/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                      json body = parseBody(req);
-                      answer(res, 200, documents->add(callerOf(req), pathFrom(req), body.value("fields", json::object())));
-                  }));
-        http.Put(R"(/v1/documents/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     json body = parseBody(req);
-                     answer(res, 200, documents->set(callerOf(req), pathFrom(req), body.value("fields", json::object())));
-                 }));
-        http.Patch(R"(/v1/documents/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                       json body = parseBody(req);
-                       answer(res, 200,
-                              documents->update(callerOf(req), pathFrom(req), body.value("fields", json::object()),
-                                                body.value("transforms", json::array()),
-                                                body.value("createIfMissing", false)));
-                   }));
-        http.Delete(R"(/v1/documents/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                        answer(res, 200, documents->remove(callerOf(req), pathFrom(req)));
-                    }));
-        http.Get(R"(/v1/query/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     int64_t limit = 0;
-                     std::string text = req.get_param_value("limit");
-                     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-                         throw ApiError(400, "limit must be a number");
-                     limit = std::stoll(text);
-                     answer(res, 200, documents->query(callerOf(req), pathFrom(req), req.get_param_value("orderBy"), limit));
-                 }));
-
-        http.Put(R"(/v1/files/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     json metadata = json::array();
-                     if (req.has_param("metadata")) {
-                         metadata = json::parse(req.get_param_value("metadata"), nullptr, false);
-                         if (metadata.is_discarded()) throw ApiError(400, "metadata must be JSON");
-                     }
-                     std::string path = req.matches[1].str();
-                     json info = files->put(callerOf(req), path, req.get_header_value("Content-Type"), metadata,
-                                            req.body);
-                     info["url"] = fileUrl(req, path);
-                     answer(res, 200, info);
-                 }));
-        http.Get(R"(/v1/file-info/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     std::string path = req.matches[1].str();
-                     json info = files->info(path);
-                     info["url"] = fileUrl(req, path);
-                     answer(res, 200, info);
-                 }));
-        http.Get(R"(/files/(.+))", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     auto file = files->read(req.matches[1].str());
-                     if (!file) throw ApiError(404, "File not found");
-                     res.status = 200;
-                     res.set_content(std::move(file->bytes), file->contentType);
-                 }));
-
-        http.Get("/v1/settings", guarded([this](const httplib::Request&, httplib::Response& res) {
-                     answer(res, 200, settings->settings());
-                 }));
-        http.Post("/v1/analytics", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                      json body = parseBody(req);
-                      answer(res, 200, settings->recordEvents(callerOf(req), body.value("events", json::array())));
-                  }));
-        http.Put("/v1/admin/settings", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                     requireAdmin(req);
-                     json body = parseBody(req);
-                     settings->update(body.value("settings", json::object()));
-                     answer(res, 200, settings->settings());
-                 }));
-        http.Post("/v1/admin/renormalise-ratings", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                      requireAdmin(req);
-                      answer(res, 200, json{{"changed", documents->renormaliseRatings()}});
-                  }));
-        http.Post("/v1/admin/close-season", guarded([this](const httplib::Request& req, httplib::Response& res) {
-                      requireAdmin(req);
-                      auto closed = closer->closeCurrent(unixNow());
-                      answer(res, 200, json{{"closed", closed ? json(*closed) : json()}});
-                  }));
+        auto doc = [](Call& c) { return pathFrom(c.rest); };
+        table = {
+            {"GET", "/v1/ping", [](Call&) { return answer(200, json{{"ok", true}, {"time", unixNow()}}); }},
+            {"GET", "/v1/documents/",
+             [this, doc](Call& c) { return answer(200, documents->get(c.caller, doc(c))); }},
+            {"POST", "/v1/documents/",
+             [this, doc](Call& c) {
+                 json body = parseBody(c.req);
+                 return answer(200, documents->add(c.caller, doc(c), body.value("fields", json::object())));
+             }},
+            {"PUT", "/v1/documents/",
+             [this, doc](Call& c) {
+                 json body = parseBody(c.req);
+                 return answer(200, documents->set(c.caller, doc(c), body.value("fields", json::object())));
+             }},
+            {"PATCH", "/v1/documents/",
+             [this, doc](Call& c) {
+                 json body = parseBody(c.req);
+                 return answer(200, documents->update(c.caller, doc(c), body.value("fields", json::object()),
+                                                      body.value("transforms", json::array()),
+                                                      body.value("createIfMissing", false)));
+             }},
+            {"DELETE", "/v1/documents/",
+             [this, doc](Call& c) { return answer(200, documents->remove(c.caller, doc(c))); }},
+            {"GET", "/v1/query/",
+             [this, doc](Call& c) {
+                 std::string text = c.req.param("limit");
+                 if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+                     throw ApiError(400, "limit must be a number");
+                 return answer(200, documents->query(c.caller, doc(c), c.req.param("orderBy"), std::stoll(text)));
+             }},
+            {"PUT", "/v1/files/",
+             [this](Call& c) {
+                 json metadata = json::array();
+                 if (c.req.hasParam("metadata")) metadata = parseJson(c.req.param("metadata"), "metadata");
+                 json info = files->put(c.caller, c.rest, c.req.header("Content-Type"), metadata,
+                                        std::move(c.req.body));
+                 info["url"] = fileUrl(c.req, c.rest);
+                 return answer(200, info);
+             }},
+            {"GET", "/v1/file-info/",
+             [this](Call& c) {
+                 json info = files->info(c.rest);
+                 info["url"] = fileUrl(c.req, c.rest);
+                 return answer(200, info);
+             }},
+            {"GET", "/files/",
+             [this](Call& c) {
+                 auto file = files->open(c.rest);
+                 if (!file) throw ApiError(404, "File not found");
+                 HttpResponse r;
+                 r.contentType = file->contentType;
+                 r.streamSize = file->size;
+                 r.nextPiece = [reader = std::make_shared<FileReader>(std::move(*file), *files)] {
+                     return reader->next();
+                 };
+                 return r;
+             }},
+            {"GET", "/v1/settings", [this](Call&) { return answer(200, settings->settings()); }},
+            {"POST", "/v1/analytics",
+             [this](Call& c) {
+                 json body = parseBody(c.req);
+                 return answer(200, settings->recordEvents(c.caller, c.req.clientAddress,
+                                                           body.value("events", json::array())));
+             }},
+            {"PUT", "/v1/admin/settings",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 json body = parseBody(c.req);
+                 settings->update(body.value("settings", json::object()));
+                 return answer(200, settings->settings());
+             }},
+            {"POST", "/v1/admin/renormalise-ratings",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 return answer(200, json{{"changed", documents->renormaliseRatings()}});
+             }},
+            {"POST", "/v1/admin/close-season",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 json body = parseBody(c.req);
+                 // The season to close is named, so a retried request closes nothing more.
+                 if (!body.contains("season") || !body["season"].is_number_integer() || body["season"].get<int64_t>() < 1)
+                     throw ApiError(400, "Name the season to close: {\"season\": N}");
+                 auto closed = closer->closeSeason(body["season"].get<int64_t>(), unixNow());
+                 return answer(200, json{{"closed", closed ? json(*closed) : json()}, {"current", closer->currentSeason()}});
+             }},
+        };
     }
 };
 
@@ -257,7 +270,8 @@ CloudServer::~CloudServer() { stop(); }
 bool CloudServer::start(std::string* error) {
     auto& m = *impl_;
     try {
-        if (m.options.database.empty() && !AtomicFile::ensureDirectory(m.options.dataFolder, error)) return false;
+        if (m.options.database.empty() && !DataFolder::prepare(m.options.dataFolder, m.options.databaseTarget(), error))
+            return false;
         // SQLite connections are cheap; PostgreSQL's are not, and several processes share its limit.
         int fallback = m.options.database.empty() ? std::min(m.options.threads, 64) : std::min(m.options.threads, 16);
         int connections = m.options.databaseConnections > 0 ? m.options.databaseConnections : fallback;
@@ -269,9 +283,16 @@ bool CloudServer::start(std::string* error) {
     m.admin = AdminCredential::load(m.options.dataFolder, error);
     if (!m.admin) return false;
     m.devices = std::make_unique<DeviceRegistry>(*m.db);
-    m.documents = std::make_unique<DocumentService>(*m.db);
+    std::vector<std::string> levels = m.options.levelNames;
+    if (levels.empty()) {
+        auto read = LevelNames::read(
+            m.options.levelCatalogue.empty() ? LevelNames::defaultCatalogue() : m.options.levelCatalogue, error);
+        if (!read) return false;
+        levels = std::move(*read);
+    }
+    m.documents = std::make_unique<DocumentService>(*m.db, levels);
     m.files = std::make_unique<FileService>(*m.db);
-    m.settings = std::make_unique<SettingsService>(*m.db);
+    m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
     m.closer = std::make_unique<SeasonCloser>(*m.db);
     m.tokenLimiter = std::make_unique<RateLimiter>(m.options.tokenRate, m.options.tokenBurst);
     m.anonLimiter = std::make_unique<RateLimiter>(m.options.anonRate, m.options.anonBurst);
@@ -283,15 +304,19 @@ bool CloudServer::start(std::string* error) {
         return false;
     }
     m.routes();
-    if (m.options.port == 0) m.port = m.http.bind_to_any_port(m.options.host);
-    else m.port = m.http.bind_to_port(m.options.host, m.options.port) ? m.options.port : -1;
-    if (m.port <= 0) {
-        if (error) *error = "cannot listen on " + m.options.host + ":" + std::to_string(m.options.port);
-        return false;
-    }
-    m.thread = std::thread([&m] { m.http.listen_after_bind(); });
-    // A stop() that came before the accept loop began would be missed, so wait for it to run.
-    while (!m.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HttpLimits limits;
+    limits.requestTime = std::chrono::seconds(m.options.requestSeconds);
+    limits.idleTime = std::chrono::seconds(m.options.keepAliveSeconds);
+    limits.maxConnections = size_t(m.options.maxConnections);
+    limits.maxConnectionsPerAddress = size_t(m.options.maxConnectionsPerAddress);
+    limits.unlimitedAddresses = m.options.trustedProxies;
+    limits.ioThreads = m.options.ioThreads;
+    limits.workerThreads = m.options.threads;
+    m.http = std::make_unique<HttpListener>(
+        limits, [&m](const HttpRequest& head, size_t& bodyLimit) { return m.checkHead(head, bodyLimit); },
+        [&m](HttpRequest& req) { return m.handle(req); });
+    if (!m.http->start(m.options.host, m.options.port, error)) return false;
+    m.port = m.http->port();
     m.running = true;
     if (m.options.seasonTimer) m.closer->startTimer(m.options.seasonCheckSeconds);
     Log::info("wreckdoll-cloud listening on " + baseUrl() + " with " + m.db->description() + ", admin credential from " +
@@ -304,12 +329,11 @@ void CloudServer::stop() {
     if (!m.running) return;
     m.running = false;
     if (m.closer) m.closer->stopTimer();
-    m.http.stop();
-    if (m.thread.joinable()) m.thread.join();
+    if (m.http) m.http->stop();
 }
 
 void CloudServer::wait() {
-    while (impl_->running && impl_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (impl_->running) std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 int CloudServer::port() const { return impl_->port; }

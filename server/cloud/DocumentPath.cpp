@@ -37,6 +37,24 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+bool isCleanText(std::string_view text, bool singleLine) {
+    if (!isValidUtf8(text)) return false;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+        uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (code == 0) return false;
+        if (!singleLine) continue;
+        bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        bool bidi = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) || code == 0x200E ||
+                    code == 0x200F || code == 0x061C;
+        if (control || bidi) return false;
+    }
+    return true;
+}
+
 bool DocumentPath::validSegment(std::string_view s) {
     if (s.empty() || s.size() > kMaxSegmentBytes || s == "." || s == "..") return false;
     for (char ch : s) {

@@ -40,5 +40,9 @@ private:
 std::optional<std::vector<std::string>> parseFilePath(std::string_view text, std::string* error = nullptr);
 
 bool isValidUtf8(std::string_view text);
+// Valid UTF-8 without U+0000 (which PostgreSQL cannot store) and, when `singleLine`, without any
+// control character (C0, DEL, C1) or bidirectional override, embedding or isolate: for names shown
+// to other players.
+bool isCleanText(std::string_view text, bool singleLine);
 
 } // namespace wd::cloud

@@ -1,6 +1,7 @@
 #include "server/cloud/DocumentRules.h"
 
 #include "server/cloud/ApiError.h"
+#include "server/cloud/DocumentPath.h"
 
 #include <cmath>
 
@@ -94,6 +95,7 @@ void checkValue(const json& v, int depth) {
         return;
     case json::value_t::string:
         if (v.get_ref<const std::string&>().size() > kMaxStringBytes) throw ApiError(413, "String value too long");
+        if (!isCleanText(v.get_ref<const std::string&>(), false)) throw ApiError(400, "Text must not contain U+0000");
         return;
     case json::value_t::array:
         if (v.size() > kMaxArrayItems) throw ApiError(413, "Array too long");

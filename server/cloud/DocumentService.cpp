@@ -29,7 +29,8 @@ void requireOnly(const json& fields, std::initializer_list<const char*> allowed)
             throw ApiError(403, "Field not writable: " + it.key());
 }
 
-void requireString(const json& fields, const char* name, size_t maxBytes, bool required) {
+// `isName`: a single line shown to other players, so no control or bidirectional characters.
+void requireString(const json& fields, const char* name, size_t maxBytes, bool required, bool isName = false) {
     auto it = fields.find(name);
     if (it == fields.end()) {
         if (required) throw ApiError(400, std::string("Missing field ") + name);
@@ -37,6 +38,8 @@ void requireString(const json& fields, const char* name, size_t maxBytes, bool r
     }
     if (!it->is_string()) throw ApiError(400, std::string("Field ") + name + " must be a string");
     if (it->get_ref<const std::string&>().size() > maxBytes) throw ApiError(413, std::string("Field ") + name + " too long");
+    if (!isCleanText(it->get_ref<const std::string&>(), isName))
+        throw ApiError(400, std::string("Field ") + name + (isName ? " must be plain single-line text" : " must be text"));
 }
 
 void requireOwnUser(const Caller& caller, const std::string& userId) {
@@ -104,8 +107,8 @@ void checkLevelRecord(const json& f, const std::string& id) {
     requireOnly(f, {"LevelDataLocation", "LevelName", "Owner", "Rate", "RateTime", "Popular", "Time"});
     if (f.value("LevelDataLocation", std::string()) != "level_editor/" + id)
         throw ApiError(400, "LevelDataLocation must be level_editor/ + the document id");
-    requireString(f, "LevelName", kMaxNameBytes, true);
-    requireString(f, "Owner", kMaxNameBytes, true);
+    requireString(f, "LevelName", kMaxNameBytes, true, true);
+    requireString(f, "Owner", kMaxNameBytes, true, true);
     if (!f.contains("Rate") || !f["Rate"].is_number() || f["Rate"].get<double>() != 3.0)
         throw ApiError(403, "A new level starts with Rate 3");
     if (!f.contains("RateTime") || !f["RateTime"].is_number_integer() || f["RateTime"].get<int64_t>() != 20)
@@ -117,8 +120,8 @@ void checkLevelRecord(const json& f, const std::string& id) {
 
 void checkProfile(const json& f) {
     requireOnly(f, {"PlayerName", "CountryFlagId"});
-    requireString(f, "PlayerName", kMaxNameBytes, false);
-    requireString(f, "CountryFlagId", 32, false);
+    requireString(f, "PlayerName", kMaxNameBytes, false, true);
+    requireString(f, "CountryFlagId", 32, false, true);
 }
 
 void checkEntry(const json& f, const std::string& userId) {
@@ -129,6 +132,13 @@ void checkEntry(const json& f, const std::string& userId) {
 }
 
 } // namespace
+
+void DocumentService::requireKnownBoard(SqlConnection& c, const DocumentPath& p) const {
+    const std::string& level = p[4];
+    if (levels_.count(level)) return;
+    if (isGuid(level) && DocumentStore::get(c, "level_editor", level)) return;
+    throw ApiError(404, "No such level: " + level);
+}
 
 json DocumentService::toJson(const StoredDocument& d) {
     std::string path = d.collection + "/" + d.id;
@@ -213,8 +223,14 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
         Database::lockKey(c, p.text());
         auto before = DocumentStore::get(c, p.collection(), p.id());
         StoredDocument d{p.collection(), p.id(), fields, "", 0};
+        if (info.kind == PathKind::LeaderboardEntry) requireKnownBoard(c, p);
         if (info.kind == PathKind::Level) {
-            if (before) throw ApiError(409, "Level id already used");
+            if (before || !c.query("SELECT id FROM retired_ids WHERE collection = ? AND id = ?", {p.collection(), p.id()})
+                               .empty())
+                throw ApiError(409, "Level id already used");
+            // The upload time orders the newest list and frees the uploader's held coins a day
+            // later, so it is the server's clock, not the client's.
+            d.fields["Time"] = makeTimestamp(now / 1000000, int32_t(now % 1000000) * 1000);
             if (!FileService::folderOwnedBy(c, p.text(), *caller.userId))
                 throw ApiError(403, "The files of this level belong to another player");
             d.owner = *caller.userId;
@@ -267,15 +283,23 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         throw ApiError(403, "Only leaderboard entries are created by an update");
 
     // Check the transforms' shapes before touching the database.
+    int plays = 0, votes = 0;
     for (const auto& t : transforms) {
         if (!t.is_object()) throw ApiError(400, "A transform is an object");
         std::string op = t.value("op", "");
         std::string field = t.value("field", "");
         if (!t.contains("value")) throw ApiError(400, "A transform needs a value");
         if (info.kind == PathKind::Level) {
-            if (op == "increment" && field == "Popular") requireInt(t["value"], 1, 100, "Increment");
-            else if (op == "vote") requireInt(t["value"], 1, 5, "Rating");
-            else throw ApiError(403, "Levels take only the Popular increment and the vote");
+            // One request is one play and at most one vote.
+            if (op == "increment" && field == "Popular") {
+                requireInt(t["value"], 1, 1, "A play");
+                if (++plays > 1) throw ApiError(400, "One play per request");
+            } else if (op == "vote") {
+                requireInt(t["value"], 1, 5, "Rating");
+                if (++votes > 1) throw ApiError(400, "One vote per request");
+            } else {
+                throw ApiError(403, "Levels take only the Popular increment and the vote");
+            }
         } else if (info.kind == PathKind::LeaderboardEntry && field == "Score") {
             requireScore(t["value"]);
             if (op == "maximum" && !info.totalScore) continue;
@@ -296,6 +320,11 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         if (info.kind == PathKind::LeaderboardEntry) requireCurrentSeason(c, info);
         Database::lockKey(c, p.text());
         auto before = DocumentStore::get(c, p.collection(), p.id());
+        if (info.kind == PathKind::LeaderboardEntry && !before) requireKnownBoard(c, p);
+        // A collected prize stays collected: Converted goes from false to true only.
+        if (info.kind == PathKind::RankRecord && before && fields.contains("Converted") &&
+            !fields["Converted"].get<bool>() && before->fields.value("Converted", false))
+            throw ApiError(403, "Converted cannot be set back to false");
         StoredDocument d;
         if (before) {
             d = *before;
@@ -359,6 +388,9 @@ json DocumentService::remove(const Caller& caller, const DocumentPath& p) {
         if (!before) return;
         if (before->owner != user) throw ApiError(403, "Not your level");
         deleted = DocumentStore::remove(c, p.collection(), p.id());
+        // Its id is never given to another level: players' favourites and recents still name it.
+        c.query("INSERT INTO retired_ids (collection, id) VALUES (?, ?) ON CONFLICT (collection, id) DO NOTHING",
+                {p.collection(), p.id()});
         // A deleted level's files go with it, so its path no longer serves them.
         FileService::removeFolder(c, p.text());
         c.query("DELETE FROM votes WHERE level_id = ?", {p.id()});

@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace wd::cloud {
 
 // The document operations of the API with the game's access rules. Every method runs in one
@@ -14,17 +18,21 @@ namespace wd::cloud {
 // Rules, by what the path names:
 // - user/{id}: created by add (which issues the device token); set and update by its own device.
 // - level_editor/{guid}: created by set under a fresh GUID by a signed-in device, with the counters
-//   at their start values; counters change only through the increment and vote transforms; deleted
-//   only by its creator, together with its files.
-// - leaderboard entries: written only by their own player, only in the current season.
-// - rank records: written by the server; their player may only set `Converted`.
+//   at their start values and the server's time; counters change only through the increment (one
+//   play per request) and vote transforms; deleted only by its creator, together with its files;
+//   its id is never used again.
+// - leaderboard entries: written only by their own player, only in the current season, only on the
+//   board of a built-in level or of an online level that exists.
+// - rank records: written by the server; their player may only set `Converted`, and only to true.
 // - leadearboard/config: the server only. feedback: add only, never read.
 class DocumentService {
 public:
     static constexpr size_t kMaxDocumentBytes = 64 * 1024;
     static constexpr int64_t kMaxQueryLimit = 1000;
 
-    explicit DocumentService(Database& db) : db_(db) {}
+    // `levels`: the built-in levels' names, the boards that take scores besides online levels.
+    explicit DocumentService(Database& db, const std::vector<std::string>& levels = {})
+        : db_(db), levels_(levels.begin(), levels.end()) {}
 
     nlohmann::json get(const Caller& caller, const DocumentPath& path);
     nlohmann::json add(const Caller& caller, const DocumentPath& collection, const nlohmann::json& fields);
@@ -44,7 +52,11 @@ public:
     static nlohmann::json toJson(const StoredDocument& doc);
 
 private:
+    // Inside the transaction: the entry's board belongs to a built-in level or an existing online one.
+    void requireKnownBoard(SqlConnection& c, const DocumentPath& entry) const;
+
     Database& db_;
+    std::set<std::string> levels_;
 };
 
 } // namespace wd::cloud

@@ -40,7 +40,7 @@ json FileService::put(const Caller& caller, const std::string& path, const std::
             throw ApiError(400, "Metadata entries are [key, value] strings");
         const auto& key = pair[0].get_ref<const std::string&>();
         const auto& value = pair[1].get_ref<const std::string&>();
-        if (key.empty() || key.size() > 64 || value.size() > 1024 || !isValidUtf8(key) || !isValidUtf8(value))
+        if (key.empty() || key.size() > 64 || value.size() > 1024 || !isCleanText(key, true) || !isCleanText(value, false))
             throw ApiError(400, "Metadata entry too long or not text");
     }
     std::string folder = segments[0] + "/" + segments[1];
@@ -49,10 +49,18 @@ json FileService::put(const Caller& caller, const std::string& path, const std::
         auto level = DocumentStore::get(c, "level_editor", segments[1]);
         if (level && level->owner != user) throw ApiError(403, "Not your level");
         if (!folderOwnedBy(c, folder, user)) throw ApiError(403, "These files belong to another player");
-        c.query("INSERT INTO files (path, owner, content_type, metadata, data, created_at) VALUES (?, ?, ?, ?, ?, ?) "
+        int64_t version = nowMicros();
+        auto previous = c.query("SELECT created_at FROM files WHERE path = ?", {path});
+        if (!previous.empty() && toInt(previous[0][0]) >= version) version = toInt(previous[0][0]) + 1;
+        c.query("INSERT INTO files (path, owner, content_type, metadata, data, size, created_at) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?) "
                 "ON CONFLICT (path) DO UPDATE SET content_type = excluded.content_type, metadata = excluded.metadata, "
-                "data = excluded.data, created_at = excluded.created_at",
-                {path, user, contentType, metadata.dump(), SqlBlob{std::move(bytes)}, nowMicros()});
+                "data = excluded.data, size = excluded.size, created_at = excluded.created_at",
+                {path, user, contentType, metadata.dump(), SqlBlob{}, int64_t(bytes.size()), version});
+        c.query("DELETE FROM file_chunks WHERE path = ?", {path});
+        for (size_t at = 0, index = 0; at < bytes.size(); at += kPieceBytes, ++index)
+            c.query("INSERT INTO file_chunks (path, seq, data) VALUES (?, ?, ?)",
+                    {path, int64_t(index), SqlBlob{bytes.substr(at, kPieceBytes)}});
     });
     return info(path);
 }
@@ -61,10 +69,7 @@ json FileService::info(const std::string& path) {
     checkedPath(path);
     SqlRows rows;
     db_.withConnection([&](SqlConnection& c) {
-        rows = c.query(c.dialect() == SqlDialect::Postgres
-                           ? "SELECT content_type, metadata, octet_length(data) FROM files WHERE path = ?"
-                           : "SELECT content_type, metadata, length(data) FROM files WHERE path = ?",
-                       {path});
+        rows = c.query("SELECT content_type, metadata, size FROM files WHERE path = ?", {path});
     });
     if (rows.empty()) throw ApiError(404, "File not found");
     return json{{"path", path},
@@ -74,14 +79,40 @@ json FileService::info(const std::string& path) {
 }
 
 std::optional<StoredFile> FileService::read(const std::string& path) {
+    auto opened = open(path);
+    if (!opened) return std::nullopt;
+    StoredFile file{opened->contentType, {}};
+    FileReader reader(*opened, *this);
+    while (file.bytes.size() < opened->size) {
+        auto piece = reader.next();
+        if (!piece) return std::nullopt;
+        file.bytes += *piece;
+    }
+    return file;
+}
+
+std::optional<OpenedFile> FileService::open(const std::string& path) {
     checkedPath(path);
-    std::optional<StoredFile> file;
+    std::optional<OpenedFile> file;
     db_.withConnection([&](SqlConnection& c) {
-        auto rows = c.query("SELECT content_type, data FROM files WHERE path = ?", {path});
-        if (!rows.empty()) file = StoredFile{*rows[0][0], *rows[0][1]};
+        auto rows = c.query("SELECT content_type, size, created_at FROM files WHERE path = ?", {path});
+        if (!rows.empty()) file = OpenedFile{path, *rows[0][0], uint64_t(toInt(rows[0][1])), toInt(rows[0][2])};
     });
     return file;
 }
+
+std::optional<std::string> FileService::readPiece(const OpenedFile& file, int64_t index) {
+    std::optional<std::string> piece;
+    db_.withConnection([&](SqlConnection& c) {
+        auto rows = c.query("SELECT k.data FROM file_chunks k JOIN files f ON f.path = k.path "
+                            "WHERE k.path = ? AND k.seq = ? AND f.created_at = ?",
+                            {file.path, index, file.version});
+        if (!rows.empty() && rows[0][0]) piece = std::move(*rows[0][0]);
+    });
+    return piece;
+}
+
+std::optional<std::string> FileReader::next() { return files_.readPiece(file_, piece_++); }
 
 bool FileService::folderOwnedBy(SqlConnection& c, const std::string& folder, const std::string& user) {
     std::string prefix = folder + "/";
@@ -93,6 +124,7 @@ bool FileService::folderOwnedBy(SqlConnection& c, const std::string& folder, con
 void FileService::removeFolder(SqlConnection& c, const std::string& folder) {
     std::string prefix = folder + "/";
     c.query("DELETE FROM files WHERE path >= ? AND path < ?", {prefix, upperBound(prefix)});
+    c.query("DELETE FROM file_chunks WHERE path >= ? AND path < ?", {prefix, upperBound(prefix)});
 }
 
 } // namespace wd::cloud

@@ -85,7 +85,42 @@ CREATE TABLE server_state (
 );
 )SQL";
 
-const char* kSteps[] = {kStep1};
+// Step 2: files kept in pieces (a transfer never holds a whole file), the daily analytics quotas
+// the ids of deleted levels, which are never given out again, and the season closer's ranking table.
+const char* kStep2 = R"SQL(
+CREATE TABLE file_chunks (
+  path {TEXTKEY} NOT NULL,
+  seq {INT} NOT NULL,
+  data {BLOB} NOT NULL,
+  PRIMARY KEY (path, seq)
+);
+ALTER TABLE files ADD COLUMN size {INT} NOT NULL DEFAULT 0;
+INSERT INTO file_chunks (path, seq, data) SELECT path, 0, data FROM files WHERE length(data) > 0;
+UPDATE files SET size = length(data);
+UPDATE files SET data = substr(data, 1, 0);
+CREATE TABLE analytics_quota (
+  key TEXT NOT NULL,
+  day {INT} NOT NULL,
+  events {INT} NOT NULL,
+  PRIMARY KEY (key, day)
+);
+CREATE TABLE season_ranks (
+  season {INT} NOT NULL,
+  user_id {TEXTKEY} NOT NULL,
+  total {INT} NOT NULL,
+  level {TEXTKEY} NOT NULL,
+  position {INT} NOT NULL,
+  score {REAL} NOT NULL,
+  PRIMARY KEY (season, user_id, total, level)
+);
+CREATE TABLE retired_ids (
+  collection TEXT NOT NULL,
+  id TEXT NOT NULL,
+  PRIMARY KEY (collection, id)
+);
+)SQL";
+
+const char* kSteps[] = {kStep1, kStep2};
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "server/cloud/SeasonState.h"
 
 #include <chrono>
-#include <map>
+#include <algorithm>
 
 namespace wd::cloud {
 
@@ -16,27 +16,31 @@ int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-struct PlayerRanks {
-    json top = json::array();
-    json total = json::array();
-};
+// A player's ranks of one kind kept in their rank record: the best positions, listed by level.
+constexpr int64_t kMaxRanksPerKind = 500;
+// Players ranked per page while rank records are written.
+constexpr int64_t kPlayersPerPage = 500;
 
-// Adds the positions of every board under `prefix` to `players`.
-void rankBoards(SqlConnection& c, const std::string& prefix, bool total, std::map<std::string, PlayerRanks>& players) {
-    std::string board;
-    int position = 0;
-    for (const auto& entry : DocumentStore::scanByScore(c, prefix)) {
-        if (entry.collection != board) {
-            board = entry.collection;
-            position = 0;
-        }
-        ++position;
-        json rank{{"LevelName", board.substr(prefix.size())},
-                  {"Top", position},
-                  {"Score", entry.fields["Score"].get<double>()}};
-        auto& ranks = players[entry.id];
-        (total ? ranks.total : ranks.top).push_back(std::move(rank));
-    }
+// Ranks every board under `prefix` in the database itself, into season_ranks.
+void rankBoards(SqlConnection& c, int64_t season, const std::string& prefix, bool total) {
+    std::string upper = prefix;
+    upper.back() = char(upper.back() + 1); // '/' + 1 == '0' closes the range
+    c.query("INSERT INTO season_ranks (season, user_id, total, level, position, score) "
+            "SELECT ?, id, ?, substr(collection, ?), "
+            "ROW_NUMBER() OVER (PARTITION BY collection ORDER BY k_score DESC, score_at ASC, id ASC), k_score "
+            "FROM documents WHERE collection >= ? AND collection < ? AND k_score IS NOT NULL",
+            {season, int64_t(total ? 1 : 0), int64_t(prefix.size() + 1), prefix, upper});
+}
+
+json ranksOf(SqlConnection& c, int64_t season, const std::string& user, bool total) {
+    auto rows = c.query("SELECT level, position, score FROM season_ranks WHERE season = ? AND user_id = ? AND total = ? "
+                        "ORDER BY position, level LIMIT ?",
+                        {season, user, int64_t(total ? 1 : 0), kMaxRanksPerKind});
+    std::sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) { return *a[0] < *b[0]; });
+    json out = json::array();
+    for (const auto& row : rows)
+        out.push_back(json{{"LevelName", *row[0]}, {"Top", std::stoll(*row[1])}, {"Score", std::stod(*row[2])}});
+    return out;
 }
 } // namespace
 
@@ -59,11 +63,15 @@ std::optional<int64_t> SeasonCloser::closeDue(int64_t now) {
     return close(*season, now, true);
 }
 
-std::optional<int64_t> SeasonCloser::closeCurrent(int64_t now) {
+std::optional<int64_t> SeasonCloser::closeSeason(int64_t season, int64_t now) {
     ensureSeason(now);
+    return close(season, now, false);
+}
+
+int64_t SeasonCloser::currentSeason() {
     std::optional<int64_t> season;
     db_.withConnection([&](SqlConnection& c) { season = SeasonState::current(c); });
-    return close(*season, now, false);
+    return season.value_or(1);
 }
 
 std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onlyIfDue) {
@@ -78,30 +86,43 @@ std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onl
             if (!ends || now < *ends) return;
         }
         std::string base = "leadearboard/data/season" + std::to_string(season) + "/";
-        std::map<std::string, PlayerRanks> ranks;
-        rankBoards(c, base + "top_score/", false, ranks);
-        rankBoards(c, base + "total_score/", true, ranks);
+        // Ranked in the database and written one player at a time, so neither the number of
+        // players nor the boards one player is on can make the close run out of memory.
+        c.query("DELETE FROM season_ranks WHERE season = ?", {season});
+        rankBoards(c, season, base + "top_score/", false);
+        rankBoards(c, season, base + "total_score/", true);
 
         std::string collection = "leadearboard/rank/season" + std::to_string(season);
         int64_t stamp = nowMicros();
         int written = 0;
-        for (auto& [user, r] : ranks) {
-            if (failAfter_ >= 0 && written >= failAfter_) throw StorageError("season closer stopped for a test", false);
-            StoredDocument d{collection, user,
-                             json{{"UserDataDocumentId", user},
-                                  {"Converted", false},
-                                  {"TopScoreRanks", std::move(r.top)},
-                                  {"TotalScoreRanks", std::move(r.total)}},
-                             user, 0};
-            DocumentStore::put(c, d, stamp);
-            ++written;
+        std::string after;
+        while (true) {
+            auto page = c.query("SELECT DISTINCT user_id FROM season_ranks WHERE season = ? AND user_id > ? "
+                                "ORDER BY user_id LIMIT ?",
+                                {season, after, kPlayersPerPage});
+            for (const auto& row : page) {
+                const std::string& user = *row[0];
+                if (failAfter_ >= 0 && written >= failAfter_)
+                    throw StorageError("season closer stopped for a test", false);
+                StoredDocument d{collection, user,
+                                 json{{"UserDataDocumentId", user},
+                                      {"Converted", false},
+                                      {"TopScoreRanks", ranksOf(c, season, user, false)},
+                                      {"TotalScoreRanks", ranksOf(c, season, user, true)}},
+                                 user, 0};
+                DocumentStore::put(c, d, stamp);
+                ++written;
+            }
+            if (int64_t(page.size()) < kPlayersPerPage) break;
+            after = *page.back()[0];
         }
+        c.query("DELETE FROM season_ranks WHERE season = ?", {season});
         // The ended season's boards take no more writes, so their run ids are no longer needed.
         c.query("DELETE FROM applied_runs WHERE substr(doc_path, 1, ?) = ?", {int64_t(base.size()), base});
         SeasonState::setCurrent(c, season + 1, stamp);
         SeasonState::setEndsAt(c, season + 1, nextMondayUtc(now));
         SeasonState::setState(c, "season_closed:" + std::to_string(season), std::to_string(now));
-        players = ranks.size();
+        players = size_t(written);
         closed = true;
     });
     if (!closed) return std::nullopt;

@@ -11,7 +11,7 @@ namespace wd::cloud {
 
 // Ends leaderboard seasons. A season ends on the Monday 00:00 UTC after it began. Closing season S
 // ranks every top-score and total-score board of S (higher score first; on a tie the entry that
-// reached its score first), writes "leadearboard"/"rank"/"season"+S/{user} for every ranked player
+// reached its score first; at most 500 ranks of each kind per player, the best), writes "leadearboard"/"rank"/"season"+S/{user} for every ranked player
 // with `Converted` = false, and sets "leadearboard"/"config" `season` to S + 1, all in one
 // transaction under the exclusive season lock: a crash leaves either nothing or everything, a
 // second closer (another thread or another server process) finds the season already closed, and
@@ -25,8 +25,11 @@ public:
     void ensureSeason(int64_t nowSeconds);
     // Closes the current season if its end has passed (a server that was down catches up here).
     std::optional<int64_t> closeDue(int64_t nowSeconds);
-    // Closes the current season at once (the admin command); the next one ends the coming Monday.
-    std::optional<int64_t> closeCurrent(int64_t nowSeconds);
+    // Closes `season` at once if it is the current one (the admin command; the next season ends the
+    // coming Monday). Nothing when it is not current: already closed, or not begun, so a repeated
+    // or retried command never closes a further season.
+    std::optional<int64_t> closeSeason(int64_t season, int64_t nowSeconds);
+    int64_t currentSeason();
 
     // Checks every `intervalSeconds` on a thread of its own until stopped.
     void startTimer(int intervalSeconds);

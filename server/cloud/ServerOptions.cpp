@@ -42,7 +42,7 @@ std::string ServerOptions::usage() {
            "  settings list                print the remote settings\n"
            "  settings set KEY VALUE       set a remote setting\n"
            "  settings unset KEY           remove a remote setting\n"
-           "  close-season                 close the current leaderboard season now\n"
+           "  close-season N               close leaderboard season N now, if it is the current one\n"
            "  renormalise-ratings          set every level rated above 2 to 3 + 2 x min(Popular / 3000, 1)\n"
            "\n"
            "Options:\n"
@@ -50,11 +50,22 @@ std::string ServerOptions::usage() {
            "  --data DIR                   data folder: SQLite database, admin credential\n"
            "                               (default ./wreckdoll-cloud-data)\n"
            "  --database URL               use PostgreSQL (postgresql://...) instead of SQLite\n"
-           "  --threads N                  request threads (default 64)\n"
+           "  --threads N                  worker threads running requests (default 32)\n"
+           "  --io-threads N               threads serving connections (default 2)\n"
+           "  --max-connections N          open connections in total (default 10000)\n"
+           "  --max-connections-per-address N\n"
+           "                               open connections from one address (default 256)\n"
+           "  --trust-proxy ADDR           a reverse proxy on ADDR: no connection cap for it, and the\n"
+           "                               player's address (for rate limits) from its X-Real-IP header;\n"
+           "                               may be given more than once\n"
            "  --db-connections N           database connections (default: SQLite one per thread up to 64,\n"
            "                               PostgreSQL at most 16 per process)\n"
            "  --token-rate N               requests per second per device token (default 50)\n"
            "  --anon-rate N                requests per second per address without a token (default 100)\n"
+           "  --levels FILE                the game's level catalogue (catalogue.json): its built-in\n"
+           "                               levels are the boards that take scores, besides online levels\n"
+           "                               (default $WRECKDOLL_ASSETS/data/catalogue.json, else the\n"
+           "                               source tree's)\n"
            "  --no-season-timer            do not close seasons on schedule in this process\n"
            "  --help                       show this text\n"
            "\n"
@@ -62,7 +73,7 @@ std::string ServerOptions::usage() {
            "unset, the file admin-token in the data folder (created with a random value on first start).\n"
            "Admin HTTP endpoints take it as 'Authorization: Bearer <credential>':\n"
            "  PUT  /v1/admin/settings      {\"settings\": {\"key\": \"value\" | null}}\n"
-           "  POST /v1/admin/close-season\n"
+           "  POST /v1/admin/close-season  {\"season\": N}: closes N if it is current\n"
            "  POST /v1/admin/renormalise-ratings\n";
 }
 
@@ -88,6 +99,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return fail("--database needs a postgresql:// URL");
         } else if (a == "--threads") {
             if (!value(v) || !parseInt(v, o.threads, 1, 1024)) return fail("--threads needs 1 to 1024");
+        } else if (a == "--io-threads") {
+            if (!value(v) || !parseInt(v, o.ioThreads, 1, 64)) return fail("--io-threads needs 1 to 64");
+        } else if (a == "--max-connections") {
+            if (!value(v) || !parseInt(v, o.maxConnections, 1, 1000000)) return fail("--max-connections needs 1 to 1000000");
+        } else if (a == "--max-connections-per-address") {
+            if (!value(v) || !parseInt(v, o.maxConnectionsPerAddress, 1, 1000000))
+                return fail("--max-connections-per-address needs 1 to 1000000");
+        } else if (a == "--trust-proxy") {
+            if (!value(v) || v.empty()) return fail("--trust-proxy needs an address");
+            o.trustedProxies.insert(v);
         } else if (a == "--db-connections") {
             if (!value(v) || !parseInt(v, o.databaseConnections, 1, 1024)) return fail("--db-connections needs 1 to 1024");
         } else if (a == "--token-rate" || a == "--anon-rate") {
@@ -95,6 +116,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             if (!value(v) || !parseInt(v, n, 0, 1000000)) return fail(a + " needs a number (0: unlimited)");
             (a == "--token-rate" ? o.tokenRate : o.anonRate) = n;
             (a == "--token-rate" ? o.tokenBurst : o.anonBurst) = 4.0 * n;
+        } else if (a == "--levels") {
+            if (!value(o.levelCatalogue) || o.levelCatalogue.empty()) return fail("--levels needs a file");
         } else if (a == "--no-season-timer") {
             o.seasonTimer = false;
         } else if (a.rfind("--", 0) == 0) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,20 @@ struct ServerOptions {
     int port = 8787;                          // 0: any free port (the embedded server)
     std::string dataFolder = "wreckdoll-cloud-data";
     std::string database;                     // "postgresql://..."; empty: SQLite file under dataFolder
-    int threads = 64;                         // request threads
+    int threads = 32;                         // worker threads running requests (connections wait on none)
+    int ioThreads = 2;                        // threads reading and writing connections
     int databaseConnections = 0;              // 0: SQLite one per request thread (at most 64), PostgreSQL at most 16
     double tokenRate = 50, tokenBurst = 200;  // requests per second per device token
     double anonRate = 100, anonBurst = 400;   // requests per second per address without a token
-    int keepAliveSeconds = 5;                 // idle keep-alive connections close after this (and stop() waits for them)
+    int keepAliveSeconds = 5;                 // idle keep-alive connections close after this
+    int requestSeconds = 10;                  // a request's head and body must arrive within this
+    int maxConnections = 10000;               // open connections in total
+    int maxConnectionsPerAddress = 256;       // open connections from one address (trusted proxies: no cap)
+    std::set<std::string> trustedProxies;     // peers whose X-Real-IP names the player's address
+    int64_t analyticsPerDevice = 2000;        // analytics events a day per device token
+    int64_t analyticsPerAddress = 20000;      // and per address
+    std::string levelCatalogue;               // the game's catalogue.json; empty: the default one
+    std::vector<std::string> levelNames;      // the built-in levels; empty: read from the catalogue
     bool seasonTimer = true;
     int seasonCheckSeconds = 30;
 

@@ -18,9 +18,11 @@ json SettingsService::settings() {
 void SettingsService::update(const json& patch) {
     if (!patch.is_object() || patch.size() > 200) throw ApiError(400, "Settings must be an object");
     for (auto it = patch.begin(); it != patch.end(); ++it) {
-        if (it.key().empty() || it.key().size() > 128 || !isValidUtf8(it.key())) throw ApiError(400, "Invalid key");
+        if (it.key().empty() || it.key().size() > 128 || !isCleanText(it.key(), true)) throw ApiError(400, "Invalid key");
         if (!it->is_null() && !it->is_string()) throw ApiError(400, "Setting values are strings");
         if (it->is_string() && it->get_ref<const std::string&>().size() > 8192) throw ApiError(413, "Value too long");
+        if (it->is_string() && !isCleanText(it->get_ref<const std::string&>(), false))
+            throw ApiError(400, "Setting values must not contain U+0000");
     }
     db_.transaction([&](SqlConnection& c) {
         for (auto it = patch.begin(); it != patch.end(); ++it) {
@@ -33,7 +35,17 @@ void SettingsService::update(const json& patch) {
     });
 }
 
-json SettingsService::recordEvents(const Caller& caller, const json& events) {
+namespace {
+// Adds `count` to `key`'s tally of the day; false when that goes over `limit`.
+bool withinQuota(SqlConnection& c, const std::string& key, int64_t day, int64_t count, int64_t limit) {
+    auto rows = c.query("INSERT INTO analytics_quota (key, day, events) VALUES (?, ?, ?) ON CONFLICT (key, day) "
+                        "DO UPDATE SET events = analytics_quota.events + excluded.events RETURNING events",
+                        {key, day, count});
+    return !rows.empty() && toInt(rows[0][0]) <= limit;
+}
+} // namespace
+
+json SettingsService::recordEvents(const Caller& caller, const std::string& address, const json& events) {
     if (!events.is_array() || events.size() > 50) throw ApiError(400, "Events must be a list of at most 50");
     for (const auto& e : events) {
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) throw ApiError(400, "An event needs a name");
@@ -45,8 +57,15 @@ json SettingsService::recordEvents(const Caller& caller, const json& events) {
         json params = e.value("params", json::object());
         if (!params.is_object() || params.dump().size() > 2048) throw ApiError(400, "Event parameters too large");
     }
+    if (events.empty()) return json{{"accepted", 0}};
     db_.transaction([&](SqlConnection& c) {
         int64_t now = nowMicros();
+        int64_t day = now / (86400 * int64_t(1000000));
+        int64_t count = int64_t(events.size());
+        if (now % 64 == 0) c.query("DELETE FROM analytics_quota WHERE day < ?", {day - 1});
+        if ((caller.userId && !withinQuota(c, "d:" + *caller.userId, day, count, eventsPerDevice_)) ||
+            !withinQuota(c, "a:" + address, day, count, eventsPerAddress_))
+            throw ApiError(429, "Analytics quota of the day used up");
         for (const auto& e : events)
             c.query("INSERT INTO analytics (received_at, user_id, name, params) VALUES (?, ?, ?, ?)",
                     {now, caller.userId ? SqlValue(*caller.userId) : SqlValue(nullptr), e["name"].get<std::string>(),

@@ -1,7 +1,9 @@
 // wreckdoll-cloud: the cloud backend as a program, and its admin commands.
+#include "platform/base/ArgumentList.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "server/cloud/CloudServer.h"
+#include "server/cloud/DataFolder.h"
 #include "server/cloud/Database.h"
 #include "server/cloud/DocumentService.h"
 #include "server/cloud/SeasonCloser.h"
@@ -27,7 +29,7 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
     using namespace wd::cloud;
     if (options.database.empty()) {
         std::string error;
-        if (!wd::AtomicFile::ensureDirectory(options.dataFolder, &error)) {
+        if (!DataFolder::prepare(options.dataFolder, options.databaseTarget(), &error)) {
             std::cerr << "wreckdoll-cloud: " << error << "\n";
             return 1;
         }
@@ -49,11 +51,19 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
         std::cout << "removed " << words[2] << "\n";
         return 0;
     }
-    if (command == "close-season" && words.size() == 1) {
+    if (command == "close-season" && words.size() == 2) {
+        int season = 0;
+        if (!wd::ArgumentList::parseInt(words[1], season, 1, 1000000000)) {
+            std::cerr << "wreckdoll-cloud: close-season needs the season number\n";
+            return 2;
+        }
         SeasonCloser closer(*db);
-        auto closed = closer.closeCurrent(unixNow());
-        if (closed) std::cout << "closed season " << *closed << "\n";
-        else std::cout << "no season was closed\n";
+        if (auto closed = closer.closeSeason(season, unixNow())) {
+            std::cout << "closed season " << *closed << "\n";
+            return 0;
+        }
+        std::cout << "season " << season << " is not the current one (the current season is "
+                  << closer.currentSeason() << "): nothing closed\n";
         return 0;
     }
     if (command == "renormalise-ratings" && words.size() == 1) {

@@ -81,7 +81,8 @@ TEST_F(ConnectivityTest, LocalCloudRunsInProcessAndKeepsTheDeviceToken) {
     EXPECT_EQ(read.Owner, "Bob the 2nd");
     EXPECT_EQ(read.LevelDataLocation, "level_editor/" + id);
     EXPECT_EQ(read.RateTime, 20);
-    EXPECT_EQ(read.Time, (Timestamp{7, 0}));
+    // The upload time is the server's clock, not the one the client sent.
+    EXPECT_NEAR(double(read.Time.seconds), double(Timestamp::now().seconds), 60.0);
     get(Cloud::database().remove(OnlineLevelData::DocumentPath(id)));
 
     ASSERT_TRUE(CloudSetup::Start("off", path("data"), &error));

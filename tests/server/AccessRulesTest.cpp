@@ -120,13 +120,16 @@ TEST_P(ServerTest, RankRecordsTakeOnlyTheirPlayersConvertedFlag) {
                    json{{"fields", {{"UserDataDocumentId", player.id}, {"Score", 10.0}}}}, player.token)
                   .status,
               200);
-    ASSERT_EQ(server_->seasonCloser().closeCurrent(2000000000), std::optional<int64_t>(1));
+    ASSERT_EQ(server_->seasonCloser().closeSeason(1, 2000000000), std::optional<int64_t>(1));
     std::string rank = "/v1/documents/leadearboard/rank/season1/" + player.id;
     ASSERT_EQ(call("GET", rank).body["fields"]["Converted"], false);
     EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"Converted", true}}}}).status, 401);
     EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"Converted", true}}}}, other.token).status, 403);
     EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"TopScoreRanks", json::array()}}}}, player.token).status, 403);
     EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"Converted", "yes"}}}}, player.token).status, 400);
+    EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"Converted", true}}}}, player.token).status, 200);
+    // Setting it back would let the client import the ranks and collect every prize again.
+    EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"Converted", false}}}}, player.token).status, 403);
     EXPECT_EQ(call("PATCH", rank, json{{"fields", {{"Converted", true}}}}, player.token).status, 200);
     auto fields = call("GET", rank).body["fields"];
     EXPECT_EQ(fields["Converted"], true);

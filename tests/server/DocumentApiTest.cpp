@@ -1,6 +1,8 @@
 // Documents, queries, files and the Date header of the real server, on both backends.
 #include "ServerFixture.h"
 
+#include <chrono>
+
 namespace wd::cloud::test {
 
 TEST_P(ServerTest, ProfilesAreCreatedWithATokenAndReadBack) {
@@ -64,7 +66,9 @@ TEST_P(ServerTest, LevelsAreListedByEachOrderingFieldWithALimit) {
 
     auto level = call("GET", "/v1/documents/level_editor/" + guid(0)).body["fields"];
     EXPECT_EQ(level["LevelName"], "Saw & Stairs!");
-    EXPECT_EQ(level["Time"]["$timestamp"]["seconds"], 1000);
+    // The upload time is the server's, whatever the client sent.
+    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(double(level["Time"]["$timestamp"]["seconds"].get<int64_t>()), double(now), 60.0);
     EXPECT_EQ(level["RateTime"], 20);
 }
 

@@ -4,6 +4,7 @@
 
 #include "server/cloud/SeasonState.h"
 
+#include <atomic>
 #include <thread>
 
 namespace wd::cloud::test {
@@ -129,12 +130,22 @@ TEST_P(SeasonTest, TwoClosersAtOnceCloseTheSeasonOnce) {
     EXPECT_EQ(season(), 2);
     EXPECT_EQ(rank(b_.id)["TopScoreRanks"][0]["Top"], 1);
 
-    // The admin command closes the current season whatever the day.
+    // The admin command closes the season it names whatever the day; retried at once (a dozen
+    // times), it closes nothing more.
     std::string admin;
     std::ifstream(db_->folder() + "/admin-token") >> admin;
-    auto closed = call("POST", "/v1/admin/close-season", json::object(), admin);
-    EXPECT_EQ(closed.body["closed"], 2);
-    EXPECT_EQ(call("POST", "/v1/admin/close-season", json::object(), "wrong").status, 401);
+    EXPECT_EQ(call("POST", "/v1/admin/close-season", json::object(), admin).status, 400);
+    std::vector<std::thread> retries;
+    std::atomic<int> closedNow{0};
+    for (int i = 0; i < 12; ++i)
+        retries.emplace_back([&] {
+            auto closed = call("POST", "/v1/admin/close-season", json{{"season", 2}}, admin);
+            if (closed.status == 200 && closed.body["closed"] == 2) ++closedNow;
+        });
+    for (auto& t : retries) t.join();
+    EXPECT_EQ(closedNow, 1);
+    EXPECT_EQ(call("POST", "/v1/admin/close-season", json{{"season", 2}}, "wrong").status, 401);
+    EXPECT_EQ(call("POST", "/v1/admin/close-season", json{{"season", 7}}, admin).body["closed"], json());
     EXPECT_EQ(season(), 3);
 }
 

@@ -99,6 +99,7 @@ protected:
         o.anonRate = 0;
         o.seasonTimer = false;
         o.keepAliveSeconds = 1;
+        o.levelNames = {"Hill", "Double Stairs"};
         return o;
     }
 

@@ -138,10 +138,11 @@ TEST_P(ServerTest, RatingRenormalisationIsAnAdminStep) {
     std::string id = guid(8);
     std::string path = "/v1/documents/level_editor/" + id;
     ASSERT_EQ(call("PUT", path, json{{"fields", levelRecord(id)}}, owner.token).status, 200);
-    ASSERT_EQ(call("PATCH", path, json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 100}}})}},
-                   owner.token)
-                  .status,
-              200);
+    for (int play = 0; play < 100; ++play)
+        ASSERT_EQ(call("PATCH", path, json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}},
+                       owner.token)
+                      .status,
+                  200);
     EXPECT_EQ(call("POST", "/v1/admin/renormalise-ratings", json::object(), owner.token).status, 401);
     std::string admin;
     std::ifstream(db_->folder() + "/admin-token") >> admin;

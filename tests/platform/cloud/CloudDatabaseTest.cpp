@@ -38,7 +38,9 @@ TEST_F(CloudFixture, DocumentsRoundTripWithTypedReads) {
     EXPECT_FLOAT_EQ(snap.getFloat("Rate"), (5.0f + 60.0f) / 21.0f);
     EXPECT_EQ(snap.getInt64("Popular"), 0);
     EXPECT_EQ(snap.getString("LevelName"), "Hill?!");
-    EXPECT_EQ(snap.getTimestamp("Time"), (Timestamp{1709647629, 250}));
+    // The server stamps the upload time itself.
+    ASSERT_TRUE(snap.getTimestamp("Time"));
+    EXPECT_NEAR(double(snap.getTimestamp("Time")->seconds), double(Timestamp::now().seconds), 60.0);
 
     DocumentSnapshot missing = get(Cloud::database().get("user/nobody"));
     EXPECT_FALSE(missing.exists());

@@ -1,0 +1,416 @@
+#include "server/cloud/HttpListener.h"
+
+#include "server/cloud/HttpDate.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace wd::cloud {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// After a refusal the client may still be sending the body it announced; reading (and dropping) a
+// bounded amount of it for a moment lets the answer arrive instead of being cut by a reset.
+constexpr size_t kLingerBytes = 16 * 1024 * 1024;
+constexpr std::chrono::milliseconds kLingerTime{2000};
+
+class Session;
+} // namespace
+
+struct HttpListener::Impl {
+    HttpLimits limits;
+    HeadCheck check;
+    Handler handler;
+
+    // Declared before the I/O context, so connections it still holds can release their count.
+    mutable std::mutex mutex;
+    size_t total = 0;
+    std::map<std::string, size_t> perAddress;
+    std::map<Session*, std::weak_ptr<Session>> sessions; // to close them all on stop
+
+    asio::io_context ioc;
+    tcp::acceptor acceptor{ioc};
+    asio::steady_timer acceptPause{ioc};
+    std::unique_ptr<asio::thread_pool> workers;
+    std::vector<std::thread> ioThreads;
+    int port = 0;
+    bool running = false;
+
+    bool admit(const std::string& address) {
+        std::lock_guard lock(mutex);
+        if (total >= limits.maxConnections) return false;
+        bool capped = limits.unlimitedAddresses.count(address) == 0;
+        size_t& mine = perAddress[address];
+        if (capped && mine >= limits.maxConnectionsPerAddress) return false;
+        ++mine;
+        ++total;
+        return true;
+    }
+
+    void release(const std::string& address) {
+        std::lock_guard lock(mutex);
+        --total;
+        auto it = perAddress.find(address);
+        if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
+    }
+
+    void accept();
+    void closeAll();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(HttpListener::Impl& owner, tcp::socket socket, std::string address)
+        : owner_(owner), stream_(std::move(socket)), address_(std::move(address)),
+          buffer_(owner.limits.headerBytes + 16 * 1024) {}
+    ~Session() {
+        {
+            std::lock_guard lock(owner_.mutex);
+            owner_.sessions.erase(this);
+        }
+        owner_.release(address_);
+    }
+
+    void start() {
+        {
+            std::lock_guard lock(owner_.mutex);
+            owner_.sessions[this] = weak_from_this();
+        }
+        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->awaitRequest(); });
+    }
+
+    // On the server's stop: whatever the connection was doing ends now.
+    void closeNow() {
+        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+            beast::error_code ec;
+            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+            self->stream_.close();
+        });
+    }
+
+private:
+    // A kept-alive connection may wait idle; once a request's first byte is in, the whole request
+    // has to arrive within the request deadline, however slowly it trickles.
+    void awaitRequest() {
+        if (buffer_.size() > 0) return readHead();
+        stream_.expires_after(owner_.limits.idleTime);
+        stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            if (ec) return self->shut();
+            self->buffer_.commit(n);
+            self->readHead();
+        });
+    }
+
+    void readHead() {
+        parser_.emplace();
+        parser_->header_limit(uint32_t(owner_.limits.headerBytes));
+        // Set per route once the head is known (not boost::none: 1.74 compares a content length
+        // against an empty limit as exceeding it).
+        parser_->body_limit(std::numeric_limits<uint64_t>::max());
+        stream_.expires_after(owner_.limits.requestTime);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code ec, size_t) { self->onHead(ec); });
+    }
+
+    void onHead(beast::error_code ec) {
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return refuse(431, "Request header too large");
+        if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == asio::error::eof ||
+            ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
+            return shut();
+        if (ec) return refuse(400, "Malformed request");
+        auto& head = parser_->get();
+        if (size_t(std::distance(head.begin(), head.end())) > owner_.limits.headerFields)
+            return refuse(431, "Too many header fields");
+
+        HttpRequest request;
+        request.method = std::string(head.method_string());
+        std::string_view target(head.target().data(), head.target().size());
+        size_t question = target.find('?');
+        auto path = decodeUrlPath(target.substr(0, question));
+        auto query = question == std::string_view::npos ? std::optional<HttpFields>(HttpFields{})
+                                                        : decodeQuery(target.substr(question + 1));
+        if (!path || !query || path->empty() || (*path)[0] != '/') return refuse(400, "Malformed request target");
+        request.path = std::move(*path);
+        request.query = std::move(*query);
+        for (const auto& field : head)
+            request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+        request.peerAddress = address_;
+        request.clientAddress = address_;
+
+        auto encoding = head[http::field::content_encoding];
+        if (!encoding.empty() && !beast::iequals(encoding, "identity"))
+            return refuse(415, "Compressed request bodies are not accepted");
+        size_t bodyLimit = 0;
+        if (auto answer = owner_.check(request, bodyLimit)) {
+            answer->close = true;
+            lingering_ = true;
+            return send(std::move(*answer));
+        }
+        if (auto length = parser_->content_length(); length && *length > bodyLimit)
+            return refuse(413, "Request body too large");
+        parser_->body_limit(uint64_t(bodyLimit)); // a chunked body is stopped at the same size
+        request_ = std::move(request);
+        if (beast::iequals(head[http::field::expect], "100-continue")) {
+            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(stream_, asio::buffer(kContinue),
+                              [self = shared_from_this()](beast::error_code ec, size_t) {
+                                  if (ec) return self->shut();
+                                  self->readBody();
+                              });
+            return;
+        }
+        readBody();
+    }
+
+    void readBody() {
+        if (parser_->is_done()) return dispatch();
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec == http::error::body_limit) return self->refuse(413, "Request body too large");
+            if (ec) return self->shut();
+            self->dispatch();
+        });
+    }
+
+    void dispatch() {
+        keepAlive_ = parser_->get().keep_alive();
+        request_.body = std::move(parser_->get().body());
+        parser_.reset();
+        stream_.expires_never(); // the handler's time is not the client's
+        asio::post(*owner_.workers, [self = shared_from_this()] {
+            HttpResponse answer;
+            try {
+                answer = self->owner_.handler(self->request_);
+            } catch (...) {
+                answer = HttpResponse::error(500, "Internal error");
+            }
+            self->request_ = HttpRequest{};
+            asio::post(self->stream_.get_executor(),
+                       [self, answer = std::move(answer)]() mutable { self->send(std::move(answer)); });
+        });
+    }
+
+    // Answers a request whose body was not read: the connection closes afterwards.
+    void refuse(int status, const char* message) {
+        lingering_ = true;
+        HttpResponse answer = HttpResponse::error(status, message);
+        answer.close = true;
+        send(std::move(answer));
+    }
+
+    template <class Message>
+    void decorate(Message& m, const HttpResponse& answer) {
+        m.result(unsigned(answer.status));
+        m.set(http::field::date, formatHttpDate(unixNow()));
+        m.set(http::field::cache_control, "no-store");
+        m.set(http::field::content_type, answer.contentType);
+        for (const auto& [name, value] : answer.headers) m.set(name, value);
+        m.keep_alive(!closeAfter_);
+    }
+
+    void send(HttpResponse answer) {
+        answer_ = std::move(answer);
+        closeAfter_ = answer_.close || !keepAlive_;
+        stream_.expires_after(owner_.limits.writeTime);
+        if (answer_.nextPiece) {
+            auto header = std::make_shared<http::response<http::empty_body>>();
+            header->version(11);
+            decorate(*header, answer_);
+            header->content_length(answer_.streamSize);
+            sent_ = 0;
+            http::async_write(stream_, *header, [self = shared_from_this(), header](beast::error_code ec, size_t) {
+                if (ec) return self->shut();
+                self->askPiece();
+            });
+            return;
+        }
+        auto message = std::make_shared<http::response<http::string_body>>();
+        message->version(11);
+        decorate(*message, answer_);
+        message->body() = std::move(answer_.body);
+        message->prepare_payload();
+        http::async_write(stream_, *message, [self = shared_from_this(), message](beast::error_code ec, size_t) {
+            if (ec) return self->shut();
+            self->written();
+        });
+    }
+
+    void askPiece() {
+        if (sent_ >= answer_.streamSize) return written();
+        asio::post(*owner_.workers, [self = shared_from_this()] {
+            std::optional<std::string> piece;
+            try {
+                piece = self->answer_.nextPiece();
+            } catch (...) {
+            }
+            asio::post(self->stream_.get_executor(),
+                       [self, piece = std::move(piece)]() mutable { self->writePiece(std::move(piece)); });
+        });
+    }
+
+    void writePiece(std::optional<std::string> piece) {
+        if (!piece || piece->empty() || sent_ + piece->size() > answer_.streamSize) return shut();
+        piece_ = std::move(*piece);
+        stream_.expires_after(owner_.limits.writeTime);
+        asio::async_write(stream_, asio::buffer(piece_), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            if (ec) return self->shut();
+            self->sent_ += n;
+            self->askPiece();
+        });
+    }
+
+    void written() {
+        answer_ = HttpResponse{};
+        piece_ = std::string();
+        if (closeAfter_) return shut();
+        awaitRequest();
+    }
+
+    void shut() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        if (!lingering_ || ec) return stream_.close();
+        lingering_ = false;
+        stream_.expires_after(kLingerTime);
+        drain();
+    }
+
+    void drain() {
+        stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            self->drained_ += n;
+            if (ec || self->drained_ > kLingerBytes) return self->stream_.close();
+            self->drain();
+        });
+    }
+
+    HttpListener::Impl& owner_;
+    beast::tcp_stream stream_;
+    std::string address_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    HttpRequest request_;
+    HttpResponse answer_;
+    std::string piece_;
+    uint64_t sent_ = 0;
+    bool keepAlive_ = true;
+    bool closeAfter_ = false;
+    bool lingering_ = false;
+    size_t drained_ = 0;
+    std::array<char, 4096> scratch_{};
+};
+
+} // namespace
+
+void HttpListener::Impl::accept() {
+    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        if (!acceptor.is_open()) return;
+        if (ec) {
+            // Out of descriptors or similar: pause instead of spinning on the error.
+            acceptPause.expires_after(std::chrono::milliseconds(50));
+            acceptPause.async_wait([this](beast::error_code) { accept(); });
+            return;
+        }
+        beast::error_code peerError;
+        auto peer = socket.remote_endpoint(peerError);
+        std::string address = peerError ? std::string() : peer.address().to_string();
+        if (!peerError && admit(address)) {
+            socket.set_option(tcp::no_delay(true), peerError); // small answers must not wait for delayed ACKs
+            std::make_shared<Session>(*this, std::move(socket), std::move(address))->start();
+        } else {
+            socket.close(peerError);
+        }
+        accept();
+    });
+}
+
+void HttpListener::Impl::closeAll() {
+    std::vector<std::shared_ptr<Session>> open;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [raw, weak] : sessions)
+            if (auto s = weak.lock()) open.push_back(std::move(s));
+    }
+    for (auto& s : open) s->closeNow();
+}
+
+HttpListener::HttpListener(HttpLimits limits, HeadCheck check, Handler handler) : impl_(std::make_shared<Impl>()) {
+    impl_->limits = std::move(limits);
+    impl_->check = std::move(check);
+    impl_->handler = std::move(handler);
+}
+
+HttpListener::~HttpListener() { stop(); }
+
+bool HttpListener::start(const std::string& host, int port, std::string* error) {
+    auto& m = *impl_;
+    beast::error_code ec;
+    auto address = asio::ip::make_address(host == "localhost" ? std::string("127.0.0.1") : host, ec);
+    if (ec) {
+        if (error) *error = "cannot listen on " + host + ": not an IP address";
+        return false;
+    }
+    tcp::endpoint endpoint(address, uint16_t(port));
+    m.acceptor.open(endpoint.protocol(), ec);
+    if (!ec) m.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) m.acceptor.bind(endpoint, ec);
+    if (!ec) m.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        if (error) *error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
+        m.acceptor.close(ec);
+        return false;
+    }
+    m.port = m.acceptor.local_endpoint().port();
+    m.workers = std::make_unique<asio::thread_pool>(size_t(std::max(1, m.limits.workerThreads)));
+    m.accept();
+    for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i) m.ioThreads.emplace_back([&m] { m.ioc.run(); });
+    m.running = true;
+    return true;
+}
+
+void HttpListener::stop() {
+    auto& m = *impl_;
+    if (!m.running) return;
+    m.running = false;
+    asio::post(m.ioc, [&m] {
+        beast::error_code ec;
+        m.acceptor.close(ec);
+        m.acceptPause.cancel();
+        m.closeAll();
+    });
+    // Running handlers finish; their answers go nowhere, as their connections are closed.
+    m.workers->join();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (openConnections() > 0 && std::chrono::steady_clock::now() < deadline) {
+        m.closeAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m.ioc.stop();
+    for (auto& t : m.ioThreads) t.join();
+    m.ioThreads.clear();
+}
+
+int HttpListener::port() const { return impl_->port; }
+
+size_t HttpListener::openConnections() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->total;
+}
+
+} // namespace wd::cloud

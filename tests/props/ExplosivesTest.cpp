@@ -1,0 +1,110 @@
+#include "HazardFixture.h"
+#include "core/Explosive.h"
+#include "core/GameLayers.h"
+#include "platform/physics/Collider.h"
+#include "props/MeteorShower.h"
+#include "props/TNT.h"
+
+using namespace wdtest;
+
+namespace {
+
+class ExplosivesTest : public HazardFixture {};
+
+float speedOf(wd::GameObject* o) { return glm::length(o->getComponent<wd::Rigidbody>()->velocity()); }
+
+} // namespace
+
+TEST_F(ExplosivesTest, ADollLeaningOnABarrelLeavesItButACarFasterThanItsTriggerForceSetsItOff) {
+    playWith({{{"type", "ExplosiveBarrel"}, {"position", {1.6, 1.0}}, {"settings", {{"triggerForce", 20}, {"blowForce", 400}}}}});
+    gc->startSimulate(0);
+    runFor(2.0);
+    wd::GameObject* barrel = placed("ExplosiveBarrel", 0);
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_TRUE(barrel->activeSelf()) << "the doll's touches are far below the trigger force";
+    EXPECT_EQ(sounds.count("explosion"), 0);
+
+    wd::GameObject* car = box("Car", {9, 1.0f, 0}, 40, {3, 1.6f});
+    car->setLayer(GameLayers::Vehicle);
+    car->getComponent<wd::Rigidbody>()->setVelocity({-30, 0, 0});
+    runFor(0.6);
+    EXPECT_FALSE(barrel->activeSelf());
+    EXPECT_EQ(sounds.count("explosion"), 1);
+    EXPECT_EQ(particles.count("explosion"), 1);
+}
+
+TEST_F(ExplosivesTest, ABarrelWithoutBlowUpBangsAndVanishesButPushesNothing) {
+    playWith({{{"type", "ExplosiveBarrel"}, {"position", {20, 1.0}}, {"settings", {{"blowUp", false}, {"blowRadius", 10}}}}});
+    gc->startSimulate(0);
+    wd::GameObject* neighbour = box("Neighbour", {23, 0.5f, 0}, 2);
+    runFor(1.0);
+    box("Hammer", {20, 5, 0}, 10)->getComponent<wd::Rigidbody>()->setVelocity({0, -40, 0});
+    runFor(0.3);
+    EXPECT_FALSE(placed("ExplosiveBarrel", 0)->activeSelf());
+    EXPECT_EQ(sounds.count("explosion"), 1);
+    EXPECT_LT(speedOf(neighbour), 0.5f) << "no push reaches the crate next to it";
+}
+
+TEST_F(ExplosivesTest, TNTIsUntouchableBeforeTheLaunchExplodesDuringTheRunAndIsBackForTheNext) {
+    playWith({{{"type", "TNT"}, {"position", {20, 1.0}}, {"angle", 10}, {"settings", {{"triggerForce", 15}}}}});
+    TNT* tnt = placedComponent<TNT>("TNT", 0);
+    ASSERT_NE(tnt, nullptr);
+    EXPECT_TRUE(tnt->rigid->isKinematic());
+    EXPECT_TRUE(tnt->col->isTrigger());
+    // Before the launch a falling crate passes straight through it.
+    wd::GameObject* dropped = box("Dropped", {20, 8, 0}, 2);
+    dropped->getComponent<wd::Rigidbody>()->setVelocity({0, -30, 0});
+    runFor(0.6);
+    EXPECT_TRUE(tnt->gameObject().activeSelf());
+    EXPECT_EQ(sounds.count("explosion"), 0);
+    dropped->destroy();
+
+    for (int run = 1; run <= 2; ++run) {
+        gc->startSimulate(0);
+        EXPECT_FALSE(tnt->rigid->isKinematic());
+        EXPECT_FALSE(tnt->col->isTrigger());
+        box("Hammer", {12, 1.0f, 0}, 10)->getComponent<wd::Rigidbody>()->setVelocity({40, 0, 0});
+        runFor(0.6);
+        EXPECT_FALSE(tnt->gameObject().activeSelf()) << "run " << run;
+        EXPECT_EQ(sounds.count("explosion"), run);
+        gc->resetSimulate();
+        driver.step(1);
+        EXPECT_TRUE(tnt->gameObject().activeSelf());
+        EXPECT_NEAR(tnt->transform().position().x, 20, 1e-3f);
+        EXPECT_NEAR(tnt->transform().position().y, 1, 1e-3f);
+        EXPECT_NEAR(tnt->transform().angleZ(), 10, 1e-2f);
+        EXPECT_TRUE(tnt->rigid->isKinematic());
+        for (wd::GameObject* o : {wd::GameObject::find("Hammer")})
+            if (o) o->destroy();
+    }
+}
+
+TEST_F(ExplosivesTest, MeteorsFallOnlyDuringTheRunAndAResetClearsTheOnesStillFalling) {
+    playWith({{{"type", "MeteorShower"}, {"position", {30, 40}}, {"settings", {{"numSpawn", 4}}}}});
+    MeteorShower* shower = placedComponent<MeteorShower>("MeteorShower", 0);
+    ASSERT_NE(shower, nullptr);
+    runFor(3.0);
+    EXPECT_EQ(shower->fallingMeteors(), 0u) << "none before the launch";
+    EXPECT_EQ(particles.count("meteor"), 0);
+
+    gc->startSimulate(0);
+    runFor(1.6);
+    ASSERT_GT(shower->fallingMeteors(), 0u);
+    gc->resetSimulate();
+    driver.step(1);
+    EXPECT_EQ(shower->fallingMeteors(), 0u) << "the reset takes them out of the sky";
+    const int blastsAtReset = sounds.count("explosion");
+    runFor(3.0);
+    EXPECT_EQ(sounds.count("explosion"), blastsAtReset) << "nothing falls into the next run";
+
+    gc->startSimulate(0);
+    runFor(3.0);
+    EXPECT_GT(particles.count("meteor"), 0) << "meteors strike during the run";
+    gc->endGame();
+    driver.step(2);
+    const size_t afterEnd = shower->fallingMeteors();
+    const int explosionsAtEnd = sounds.count("explosion");
+    runFor(3.0);
+    EXPECT_LE(shower->fallingMeteors(), afterEnd) << "none are dropped after the end";
+    EXPECT_LE(sounds.count("explosion") - explosionsAtEnd, int(afterEnd));
+}
