@@ -55,9 +55,9 @@ GameController* buildGameplayScene() {
     world->setLayerCollision(GameLayers::PropPlacer, GameLayers::Prop, false);
     wd::GameObject::create("GameTimeManager")->addComponent<GameTimeManager>();
     auto* gc = wd::GameObject::create("GameController")->addComponent<GameController>();
-    gc->hexaLevel1.reset(backgroundLayer("HexaLevel1", 12, wd::Color(1, 1, 1, 0.10f), -40));
-    gc->hexaLevel2.reset(backgroundLayer("HexaLevel2", 7, wd::Color(1, 1, 1, 0.16f), -36));
-    gc->hexaLevel3.reset(backgroundLayer("HexaLevel3", 4, wd::Color(1, 1, 1, 0.24f), -32));
+    gc->hexaLevel1.reset(backgroundLayer("HexaLevel1", 14, wd::Color(1, 1, 1, 0.22f), -40));
+    gc->hexaLevel2.reset(backgroundLayer("HexaLevel2", 8, wd::Color(1, 1, 1, 0.3f), -36));
+    gc->hexaLevel3.reset(backgroundLayer("HexaLevel3", 4.5f, wd::Color(1, 1, 1, 0.4f), -32));
     return gc;
 }
 

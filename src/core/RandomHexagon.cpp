@@ -42,6 +42,8 @@ void RandomHexagon::Reposition(wd::Vec2 boundX, wd::Vec2 boundY) {
             wd::ShapeStyle style = look;
             style.outlineWidth = sprite->shape().outlineWidth;
             style.outlineColor = sprite->shape().outlineColor;
+            // Polygon points are drawn as given: size them to the layer's shapes.
+            for (wd::Vec2& point : style.points) point *= sprite->size();
             sprite->setShape(style);
         }
         child->transform().setLocalPosition(

@@ -16,11 +16,20 @@
 #include "ui/GameBoot.h"
 #include "ui/IngamePropList.h"
 
+#include <cstdlib>
+
 namespace scenes {
 
 void buildGameplay() {
     ensureGameBooted();
     GameFlowData* hub = GameFlowData::gInstance();
+    // WRECKDOLL_LEVEL=<name> opens that built-in level directly (screenshots, trying levels).
+    if (const char* asked = std::getenv("WRECKDOLL_LEVEL"); asked && *asked) {
+        if (auto level = gameCatalogue().level(asked)) {
+            hub->levelPrefab = level;
+            hub->currentPlayMode = PlayMode::Normal;
+        }
+    }
     if (!hub->levelPrefab) {
         hub->levelPrefab = gameCatalogue().level("Double Stairs");
         hub->currentPlayMode = PlayMode::Normal;

@@ -371,5 +371,5 @@ TEST_F(GameplaySceneTest, TapAPlacerPickAPropClearItAndTheChoiceIsRemembered) {
     list->choices().front()->click();
     click("ReadyButton");
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
-    EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_" + level->levelName), "0-");
+    EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_" + level->levelName), "0---") << "the first of three placers";
 }
