@@ -1,10 +1,14 @@
-// The physics layer against plain Box2D on the same bodies: a 14-part sprung doll, a 10-part
-// cart with motorised wheels and breakable welds, and 20 loose props on the ground, for 90 s of
-// game time at 60 steps per second. `x_realtime` is game time over wall time; the ratio of the
-// two benchmarks' times is the layer's overhead.
+// The physics layer against plain Box2D on the same bodies. The main scene: a 14-part sprung
+// doll, a 10-part cart with motorised wheels and breakable welds, and 20 loose props on the
+// ground, for 90 s of game time at 60 steps per second. The scaling series: props dropped in a
+// pile, dolls dropped side by side, and props lying asleep, each for 10 s. `x_realtime` is game
+// time over wall time; the ratio of a layer benchmark's time to its raw twin's is the layer's
+// overhead (scripts/bench-ratios prints them).
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/physics/EdgeCollider.h"
 #include "demos/PhysicsDemoObjects.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,9 +17,11 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace wd;
@@ -36,70 +42,6 @@ void buildScene() {
     buildDemoProps(Vec3(8, 0, 0), 20);
 }
 
-// A copy of every body, fixture and joint of `from` in a world of its own, with the joints'
-// motors as they stand.
-std::unique_ptr<b2World> cloneWorld(b2World& from) {
-    auto to = std::make_unique<b2World>(from.GetGravity());
-    std::map<const b2Body*, b2Body*> bodies;
-    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.gravityScale = b->GetGravityScale();
-        def.fixedRotation = b->IsFixedRotation();
-        def.bullet = b->IsBullet();
-        b2Body* c = to->CreateBody(&def);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.isSensor = f->IsSensor();
-            fd.density = 0;
-            c->CreateFixture(&fd);
-        }
-        b2MassData md;
-        b->GetMassData(&md);
-        c->SetMassData(&md);
-        bodies[b] = c;
-    }
-    for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
-        if (j->GetType() == e_revoluteJoint) {
-            auto* r = static_cast<b2RevoluteJoint*>(j);
-            b2RevoluteJointDef def;
-            def.bodyA = bodies[r->GetBodyA()];
-            def.bodyB = bodies[r->GetBodyB()];
-            def.localAnchorA = r->GetLocalAnchorA();
-            def.localAnchorB = r->GetLocalAnchorB();
-            def.referenceAngle = r->GetReferenceAngle();
-            def.enableLimit = r->IsLimitEnabled();
-            def.lowerAngle = r->GetLowerLimit();
-            def.upperAngle = r->GetUpperLimit();
-            def.enableMotor = r->IsMotorEnabled();
-            def.motorSpeed = r->GetMotorSpeed();
-            def.maxMotorTorque = r->GetMaxMotorTorque();
-            // Marks the doll's sprung joints (the cart's wheel motors have no limits).
-            def.userData.pointer = r->IsLimitEnabled() ? 1 : 0;
-            to->CreateJoint(&def);
-        } else if (j->GetType() == e_weldJoint) {
-            auto* w = static_cast<b2WeldJoint*>(j);
-            b2WeldJointDef def;
-            def.bodyA = bodies[w->GetBodyA()];
-            def.bodyB = bodies[w->GetBodyB()];
-            def.localAnchorA = w->GetLocalAnchorA();
-            def.localAnchorB = w->GetLocalAnchorB();
-            def.referenceAngle = w->GetReferenceAngle();
-            to->CreateJoint(&def);
-        }
-    }
-    return to;
-}
-
 // The layer's rule for a spring pressing a part that cannot move: it keeps the speed it has
 // while a new one would ask for the same full-torque push.
 bool heldOff(const b2RevoluteJoint& joint, float speed) {
@@ -111,63 +53,187 @@ bool heldOff(const b2RevoluteJoint& joint, float speed) {
     return before * push > 0 && now * push > 0 && std::fabs(now) >= 0.5f * std::fabs(before);
 }
 
-void setCounters(benchmark::State& state) {
-    state.counters["x_realtime"] =
-        benchmark::Counter(90.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+// The scaling scenes, built through the layer (the raw twin clones them).
+enum class Scene { Main, Pile, Dolls, Sleeping };
+
+void buildGround(float left, float right) {
+    GameObject* ground = GameObject::create("Ground");
+    ground->addComponent<EdgeCollider>(std::vector<Vec2>{{left, 20}, {left, 0}, {right, 0}, {right, 20}});
 }
 
-void BM_PhysicsLayer(benchmark::State& state) {
+GameObject* buildProp(int i, const Vec3& at) {
+    GameObject* g = GameObject::create("Prop" + std::to_string(i));
+    g->transform().setPosition(at);
+    if (i % 2)
+        g->addComponent<CircleCollider>(0.4f);
+    else
+        g->addComponent<BoxCollider>(Vec3(0.8f, 0.8f, 1));
+    g->addComponent<Rigidbody>()->setMass(0.5f + 0.1f * float(i % 5));
+    return g;
+}
+
+void buildScaled(Scene scene, int count) {
+    switch (scene) {
+    case Scene::Main:
+        buildScene();
+        break;
+    case Scene::Pile:
+        // Ten columns dropped into a pit ten props wide: they land on each other.
+        buildGround(-6, 6);
+        for (int i = 0; i < count; ++i)
+            buildProp(i, Vec3(-5.4f + 1.2f * float(i % 10) + 0.05f * float((i / 10) % 3), 2 + 1.1f * float(i / 10), 0));
+        break;
+    case Scene::Dolls:
+        buildGround(-4, 6 * float(count) + 4);
+        for (int i = 0; i < count; ++i) {
+            DemoRagdoll doll = buildDemoRagdoll(Vec3(6 * float(i), 3.0f, 0), 40);
+            doll.parts.front()->addForce(Vec3(2, 0, 0), ForceMode::VelocityChange);
+        }
+        break;
+    case Scene::Sleeping:
+        buildGround(-2, 1.5f * float(count) + 2);
+        for (int i = 0; i < count; ++i) buildProp(2 * i, Vec3(1.5f * float(i), 0.4f, 0)); // crates only
+        break;
+    }
+}
+
+constexpr int kScaledSteps = 10 * 60;
+
+int timedSteps(Scene scene) { return scene == Scene::Main ? kSteps : kScaledSteps; }
+// Untimed steps first: joints take hold; lying props settle and fall asleep.
+int settleSteps(Scene scene) { return scene == Scene::Sleeping ? 240 : 1; }
+
+// Bodies awake at the end of a run: the two sides should settle alike.
+double awakeBodies(b2World& world) {
+    int n = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+    return n;
+}
+
+void setCounters(benchmark::State& state, int steps) {
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(steps) * kStep * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void layerRun(benchmark::State& state, Scene scene) {
+    const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
         PhysicsWorld& physics = engine->emplaceSystem<PhysicsWorld>();
-        buildScene();
-        physics.step(kStep); // joints take hold and springs engage
+        buildScaled(scene, count);
+        for (int i = 0; i < settleSteps(scene); ++i) physics.step(kStep);
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) physics.step(kStep);
+        for (int i = 0; i < timedSteps(scene); ++i) physics.step(kStep);
         state.PauseTiming();
+        state.counters["awake"] = awakeBodies(physics.box2d());
         engine.reset();
         state.ResumeTiming();
     }
-    setCounters(state);
+    setCounters(state, timedSteps(scene));
 }
 
-void BM_RawBox2D(benchmark::State& state) {
+// The same spring drive the layer gives the doll's joints (target 0), written against Box2D
+// directly.
+struct RawSprings {
+    explicit RawSprings(b2World& world) {
+        // The doll's sprung joints are the limited ones (the cart's wheel motors have no limits).
+        for (b2Joint* j = world.GetJointList(); j; j = j->GetNext())
+            if (j->GetType() == e_revoluteJoint && static_cast<b2RevoluteJoint*>(j)->IsLimitEnabled())
+                joints.push_back(static_cast<b2RevoluteJoint*>(j));
+    }
+    void drive() {
+        for (b2RevoluteJoint* joint : joints) {
+            if (!joint->GetBodyA()->IsAwake() && !joint->GetBodyB()->IsAwake()) continue;
+            float error = std::remainder(0.0f - joint->GetJointAngle(), 2 * b2_pi);
+            float speed = std::fabs(error) < 0.1f * b2_pi / 180 ? 0.0f : error / (3 * kStep);
+            if (std::fabs(speed - joint->GetMotorSpeed()) > 0.01f && !heldOff(*joint, speed)) joint->SetMotorSpeed(speed);
+        }
+    }
+    std::vector<b2RevoluteJoint*> joints;
+};
+
+// The layer's body rules: spin capped at 7 rad/s (before and after the step), and a body swept
+// against other moving bodies for the steps in which it travels further than its own
+// thickness. Left out for the sleeping props, where nothing moves and the rules never fire, so
+// that side does the bare minimum.
+struct RawBodyRules {
+    static constexpr float kMaxSpin = 7;
+    explicit RawBodyRules(b2World& world) {
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
+            float smallest = b2_maxFloat;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+                smallest = std::min(smallest, std::min(box.GetExtents().x, box.GetExtents().y));
+            }
+            bodies.push_back({b, smallest == b2_maxFloat ? 0.5f : 2 * smallest});
+        }
+    }
+    static void clampSpin(b2Body* body) {
+        float w = body->GetAngularVelocity();
+        if (std::fabs(w) > kMaxSpin) body->SetAngularVelocity(std::copysign(kMaxSpin, w));
+    }
+    void beforeStep() {
+        for (auto& [body, thickness] : bodies) {
+            if (!body->IsAwake()) continue;
+            clampSpin(body);
+            bool bullet = body->GetLinearVelocity().Length() * kStep > thickness;
+            if (bullet != body->IsBullet()) body->SetBullet(bullet);
+        }
+    }
+    void afterStep() {
+        for (auto& [body, thickness] : bodies)
+            if (body->IsAwake()) clampSpin(body);
+    }
+    std::vector<std::pair<b2Body*, float>> bodies;
+};
+
+// The raw side steps the very Box2D world the layer built and settled, once the layer has let
+// go of it (no listener, Box2D's own filter): the same bodies, contacts and order, so the two
+// sides start from one state and differ only by the layer's work.
+void rawRun(benchmark::State& state, Scene scene) {
+    const int count = int(state.range(0));
+    b2ContactFilter plainFilter;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<b2World> raw;
-        {
-            Engine engine;
-            PhysicsWorld& physics = engine.emplaceSystem<PhysicsWorld>();
-            buildScene();
-            physics.step(kStep);
-            raw = cloneWorld(physics.box2d());
-        }
-        // The same spring drive the layer gives the doll's joints (target 0), written
-        // against Box2D directly.
-        std::vector<std::pair<b2RevoluteJoint*, float>> springs;
-        for (b2Joint* j = raw->GetJointList(); j; j = j->GetNext())
-            if (j->GetType() == e_revoluteJoint && j->GetUserData().pointer != 0)
-                springs.push_back({static_cast<b2RevoluteJoint*>(j), 0.0f});
+        auto engine = std::make_unique<Engine>();
+        PhysicsWorld& physics = engine->emplaceSystem<PhysicsWorld>();
+        buildScaled(scene, count);
+        for (int i = 0; i < settleSteps(scene); ++i) physics.step(kStep);
+        b2World& raw = physics.box2d();
+        raw.SetContactListener(nullptr);
+        raw.SetContactFilter(&plainFilter);
+        raw.SetAutoClearForces(true);
+        RawSprings springs(raw);
+        RawBodyRules rules(raw);
+        if (scene == Scene::Sleeping) rules.bodies.clear();
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) {
-            for (auto& [joint, target] : springs) {
-                if (!joint->GetBodyA()->IsAwake() && !joint->GetBodyB()->IsAwake()) continue;
-                float error = std::remainder(target - joint->GetJointAngle(), 2 * b2_pi);
-                float speed = std::fabs(error) < 0.1f * b2_pi / 180 ? 0.0f : error / (3 * kStep);
-                if (std::fabs(speed - joint->GetMotorSpeed()) > 0.01f && !heldOff(*joint, speed))
-                    joint->SetMotorSpeed(speed);
-            }
-            raw->Step(kStep, 8, 3);
+        for (int i = 0; i < timedSteps(scene); ++i) {
+            springs.drive();
+            rules.beforeStep();
+            raw.Step(kStep, 8, 3);
+            rules.afterStep();
         }
         state.PauseTiming();
-        raw.reset();
+        state.counters["awake"] = awakeBodies(raw);
+        engine.reset();
         state.ResumeTiming();
     }
-    setCounters(state);
+    setCounters(state, timedSteps(scene));
 }
 
-// The whole engine frame loop around the same scene (components, routines, fixed steps).
+void BM_RawBox2D(benchmark::State& state) { rawRun(state, Scene::Main); }
+void BM_PhysicsLayer(benchmark::State& state) { layerRun(state, Scene::Main); }
+void BM_RawPile(benchmark::State& state) { rawRun(state, Scene::Pile); }
+void BM_LayerPile(benchmark::State& state) { layerRun(state, Scene::Pile); }
+void BM_RawDolls(benchmark::State& state) { rawRun(state, Scene::Dolls); }
+void BM_LayerDolls(benchmark::State& state) { layerRun(state, Scene::Dolls); }
+void BM_RawSleeping(benchmark::State& state) { rawRun(state, Scene::Sleeping); }
+void BM_LayerSleeping(benchmark::State& state) { layerRun(state, Scene::Sleeping); }
+
+// The whole engine frame loop around the main scene (components, routines, fixed steps).
 void BM_EngineFrames(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -182,11 +248,25 @@ void BM_EngineFrames(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    setCounters(state);
+    setCounters(state, kSteps);
 }
 
 } // namespace
 
-BENCHMARK(BM_RawBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PhysicsLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each raw benchmark runs right before its layer twin, so the pair sees the same machine load.
+BENCHMARK(BM_RawBox2D)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PhysicsLayer)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineFrames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A series interleaves the two sides count by count, so each pair runs under the same load.
+int registerSeries(const char* raw, void (*rawFn)(benchmark::State&), const char* layer,
+                   void (*layerFn)(benchmark::State&), std::initializer_list<int> counts) {
+    for (int n : counts) {
+        benchmark::RegisterBenchmark(raw, rawFn)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(layer, layerFn)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+const int kSeries = registerSeries("BM_RawPile", BM_RawPile, "BM_LayerPile", BM_LayerPile, {1, 10, 50, 200}) +
+                    registerSeries("BM_RawDolls", BM_RawDolls, "BM_LayerDolls", BM_LayerDolls, {1, 4, 14}) +
+                    registerSeries("BM_RawSleeping", BM_RawSleeping, "BM_LayerSleeping", BM_LayerSleeping,
+                                   {1, 10, 100, 1000});

@@ -2,8 +2,10 @@
 
 #include "content/DollBuilder.h"
 #include "content/JsonFile.h"
+#include "content/KitBuilder.h"
 #include "content/LevelBuilder.h"
 #include "content/PropBuilder.h"
+#include "content/VehicleBuilder.h"
 #include "core/GameFlowData.h"
 #include "platform/core/GameObject.h"
 
@@ -70,6 +72,10 @@ Catalogue loadCatalogue(const std::string& assets) {
         c.testLevels.push_back(loadLevelTemplate(dataFile(data, name, what)));
     for (const std::string& name : names(j, "dolls", what)) c.dolls.push_back(loadDollTemplate(dataFile(data, name, what)));
     checkPositions(c.dolls, what + " dolls");
+    for (const std::string& name : names(j, "vehicles", what)) c.vehicles.push_back(loadVehicleTemplate(dataFile(data, name, what)));
+    checkPositions(c.vehicles, what + " vehicles");
+    for (const std::string& name : names(j, "kits", what)) c.kits.push_back(loadKitTemplate(dataFile(data, name, what)));
+    checkPositions(c.kits, what + " kits");
     if (j.contains("props")) {
         const std::string path = dataFile(data, text(j, "props", what), what);
         c.props = makePropPool(readJsonFile(path), path);

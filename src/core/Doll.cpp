@@ -8,6 +8,7 @@
 #include "core/Ground.h"
 #include "core/Vehicle.h"
 #include "core/VehiclePart.h"
+#include "core/VehicleWheel.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/base/Random.h"
@@ -124,7 +125,12 @@ wd::Transform* Doll::TransformToFollow() const {
 }
 
 bool Doll::holdVehicle() const {
-    return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) { return j.get() && j->enabled(); });
+    // A grip on a part that has left the scene (a rocket gone up in its blast) holds nothing.
+    return std::any_of(holderJoints.begin(), holderJoints.end(), [](auto& j) {
+        if (!j.get() || !j->enabled()) return false;
+        wd::Rigidbody* target = j->connectedBody();
+        return !target || target->isActiveAndEnabled();
+    });
 }
 
 float Doll::getPartDamageMultiplier(const std::string& name) {
@@ -171,6 +177,7 @@ void Doll::StartSimulate(float amount, Vehicle* vehicle) {
     }
     holdingVehicle.reset(vehicle);
     if (vehicle) {
+        vehicle->letRiderThrough(*this);
         gripVehicle(vehicle);
         vehicle->startEngine(amount, this);
         onVehicle = true;
@@ -186,9 +193,15 @@ void Doll::gripVehicle(Vehicle* vehicle) {
         wd::GameObject* holder = holderRef.get();
         if (!holder || !holder->parent()) continue;
         wd::Rigidbody* target = nullptr;
+        // Only the vehicle's own parts are gripped, and never a wheel: the floor, a prop or the
+        // doll's kit may come first in the query's order, and a hand glued to them would never
+        // hold the ride; one welded to a wheel would lock it.
         for (wd::Collider* c : wd::Physics::overlapCircle(holder->transform().position(), 3)) {
             if (c->gameObject().getComponent<DollPart>()) continue;
-            target = c->attachedRigidbody();
+            wd::Rigidbody* body = c->attachedRigidbody();
+            VehiclePart* part = body ? body->getComponent<VehiclePart>() : nullptr;
+            if (!part || part->vehicle != vehicle || dynamic_cast<VehicleWheel*>(part)) continue;
+            target = body;
             break;
         }
         if (!target) continue;

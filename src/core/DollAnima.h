@@ -13,6 +13,8 @@ public:
     std::map<std::string, int> poseDictionary;
 
     DollAnima();
+    // Pose prefixes and how many poses each has.
+    static const std::map<std::string, int>& poseTable();
     void awake() override;
 
     void playPose(const std::string& prefix, int index);

@@ -210,6 +210,13 @@ void IngameUIController::start() {
     Hook<IIngameUI>::set(this);
     if (!gameController) gameController = GameController::instance();
     if (const char* a = std::getenv("WRECKDOLL_AUTOLAUNCH"); a && *a) autoLaunch_ = std::strtof(a, nullptr);
+    // The cast of a screenshot run, by item name.
+    if (GameFlowData* hub = GameFlowData::gInstance(); hub && gameController) {
+        if (const char* v = std::getenv("WRECKDOLL_VEHICLE"); v && *v)
+            if (auto item = hub->GetVehiclePrefab(v)) gameController->createVehicle(item->id);
+        if (const char* k = std::getenv("WRECKDOLL_KIT"); k && *k)
+            if (auto item = hub->GetKitPrefab(k)) gameController->createKit(item->id);
+    }
     if (gameController) {
         stateListener_ = gameController->OnStateChange.add([this](GAMESTATE s) { OnGameStateChange(s); });
         scoreListener_ = gameController->score.OnScoreChange.add([this](int64_t amount, int64_t total) { ShowScore(amount, total); });
@@ -399,6 +406,11 @@ void IngameUIController::ClickRestart() {
     gameController->resetSimulate();
 }
 
+int IngameUIController::nextItem(int current, size_t poolSize) {
+    const int next = current + 1;
+    return next >= int(poolSize) ? -1 : next;
+}
+
 void IngameUIController::setHint(const std::string& t) {
     if (lbHint) lbHint->setText(t);
 }
@@ -414,7 +426,9 @@ void IngameUIController::updateHint() {
     switch (gameController->State()) {
     case GAMESTATE::PREGAME_READY:
         setHint(std::string(k) + "Hold Space" + e + " to swing the power, release to launch   " + k + "Left/Right" + e + " pose   " + k +
-                "Esc" + e + " pause");
+                "V" + e + " " + (gameController->lastVehicleName.empty() ? std::string("no vehicle") : gameController->lastVehicleName) +
+                "   " + k + "K" + e + " " + (gameController->lastKitName.empty() ? std::string("no kit") : gameController->lastKitName) +
+                "   " + k + "Esc" + e + " pause");
         break;
     case GAMESTATE::PREGAME_PROPS: setHint(std::string(k) + "Ready" + e + " when the props are placed"); break;
     case GAMESTATE::SIMULATING: setHint(std::string(k) + "R" + e + " again   " + k + "Esc" + e + " pause"); break;
@@ -432,6 +446,13 @@ void IngameUIController::update() {
     if (state == GAMESTATE::PREGAME_READY) {
         if (wd::Input::getKeyDown(wd::Key::Left)) gc->prevPose();
         if (wd::Input::getKeyDown(wd::Key::Right)) gc->nextPose();
+        // Stand-ins for the shop's pickers: every vehicle and kit can be tried.
+        if (GameFlowData* hub = GameFlowData::gInstance()) {
+            const bool vehicle = wd::Input::getKeyDown(wd::Key::V), kit = wd::Input::getKeyDown(wd::Key::K);
+            if (vehicle) gc->createVehicle(nextItem(gc->lastVehicleID, hub->vehiclePoolPrefab.size()));
+            if (kit) gc->createKit(nextItem(gc->lastKitID, hub->kitPoolPrefab.size()));
+            if (vehicle || kit) updateHint();
+        }
         if (autoLaunch_ >= 0 && wd::Time::time() > 0.5) {
             gc->startSimulate(std::clamp(autoLaunch_, 0.0f, 1.0f));
             autoLaunch_ = -1;

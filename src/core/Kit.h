@@ -5,7 +5,10 @@
 #include <string>
 
 class Doll;
-namespace wd { class FixedJoint; }
+namespace wd {
+class FixedJoint;
+class Rigidbody;
+} // namespace wd
 
 // A gadget fixed to one body part of the doll and triggered by the use button during a run.
 class Kit : public InstantiateObject {
@@ -14,6 +17,7 @@ public:
     int32_t useCount = 0;
     std::string partToAttach = "Chest";
     wd::Vec3 localAttachPosition{0, 0, 0};
+    wd::Rigidbody* rigidbody = nullptr;
 
     // Sits on the doll's part until the launch.
     void Attach(Doll* doll);
@@ -21,6 +25,8 @@ public:
     virtual void Detach();
     // Uses the kit once; the uses left. The plain kit does nothing.
     virtual int useKit() { return 0; }
+
+    void awake() override;
 
 private:
     wd::Ref<wd::FixedJoint> joint_;

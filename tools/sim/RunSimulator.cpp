@@ -11,6 +11,9 @@
 #include "core/CoinIngame.h"
 #include "core/Level.h"
 #include "core/StatsManager.h"
+#include "core/Kit.h"
+#include "core/Vehicle.h"
+#include "core/VehiclePart.h"
 #include "platform/base/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
@@ -163,6 +166,7 @@ private:
             part->OnTear.add([this](DollPart* p) { event("tear", {{"part", p->name()}}); });
         }
         gc_->OnStateChange.add([this](GAMESTATE s) { event("state", {{"state", toString(s)}}); });
+        if (Vehicle* vehicle = gc_->currentVehicle.get()) vehicle->onStopEngine.add([this] { event("engine-stop", {}); });
         if (GameTimeManager* time = GameTimeManager::instance())
             time->OnGameTimeChange.add([this](float pitch) { event("time", {{"pitch", round4(pitch)}}); });
         last_ = gc_->score;
@@ -171,6 +175,8 @@ private:
             if (s.airScore != last_.airScore) event("air", {{"points", amount}});
             if (s.flipScore != last_.flipScore) event("flip", {{"points", amount}});
             if (s.dismemberScore != last_.dismemberScore) event("dismember", {{"points", amount}});
+            if (s.vehicleScore != last_.vehicleScore) event("vehicle-break", {{"points", amount}});
+            last_.vehicleScore = s.vehicleScore;
             last_.airScore = s.airScore;
             last_.flipScore = s.flipScore;
             last_.dismemberScore = s.dismemberScore;
@@ -184,7 +190,11 @@ private:
         event("input", hidden ? nlohmann::json{{"action", action}, {"ignored", true}} : nlohmann::json{{"action", action}});
         if (hidden) return;
         if (action == "eject") gc_->Eject();
-        else if (action == "use-kit") gc_->UseKit();
+        else if (action == "use-kit") {
+            gc_->UseKit();
+            event("kit", {{"usesLeft", gc_->currentKit.get() ? gc_->currentKit->useCount : 0},
+                          {"buttonShown", gc_->useKitButton.visible}});
+        }
         else if (action == "pause") gc_->pauseGame();
         else if (action == "resume") gc_->resumeGame();
         else if (action == "accept-revival") acceptRevival();
@@ -232,6 +242,8 @@ private:
         nlohmann::json out;
         out["level"] = d_.level;
         out["doll"] = d_.doll;
+        out["vehicle"] = d_.vehicle;
+        out["kit"] = d_.kit;
         out["pose"] = d_.pose;
         out["power"] = d_.power;
         out["seed"] = d_.seed;
@@ -253,6 +265,15 @@ private:
                                {"totalDismemberments", doll->totalDismemberments},
                                {"listBreakPart", doll->listBreakPart},
                                {"listTearedPart", doll->listTearedPart}};
+        }
+        if (Vehicle* vehicle = gc_->currentVehicle.get()) {
+            out["vehicle_run"] = {{"totalBreaks", vehicle->totalBreaks},
+                                  {"parts", vehicle->parts.size()},
+                                  {"engineRunning", vehicle->running},
+                                  {"dollHolds", doll && doll->holdVehicle()}};
+            // How far the crash threw the doll from the vehicle's main body.
+            if (VehiclePart* main = vehicle->PartToPush(); main && doll && doll->hip)
+                out["vehicle_run"]["dollDistance"] = round4(glm::length(doll->hip->transform().position() - main->transform().position()));
         }
         nlohmann::json stats = nlohmann::json::object();
         for (const char* key : StatsManager::PageOrder()) stats[key] = StatsManager::get(key);

@@ -9,6 +9,18 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t gLayerChanges = 0; // main thread only
+} // namespace
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++gLayerChanges;
+}
+
+uint64_t GameObject::layerChanges() { return gLayerChanges; }
+
 GameObject* GameObject::create(std::string name, Transform* parent) {
     return Engine::current().scene().createObject(std::move(name), parent);
 }

@@ -7,6 +7,20 @@
 
 namespace wd {
 
+namespace {
+uint64_t gTransformChanges = 0; // main thread only
+uint64_t gHierarchyChanges = 0;
+std::vector<Transform*> gChanged; // watched subtrees changed since the last takeChanged
+int gQuiet = 0;
+} // namespace
+
+Transform::QuietScope::QuietScope() { ++gQuiet; }
+Transform::QuietScope::~QuietScope() { --gQuiet; }
+
+Transform::~Transform() {
+    if (changeListed_) gChanged.erase(std::remove(gChanged.begin(), gChanged.end(), this), gChanged.end());
+}
+
 void Transform::setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
 void Transform::setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
 void Transform::setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
@@ -60,7 +74,11 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     Vec3 worldScale = lossyScale();
     detachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ += watchedBelow_;
+    }
+    ++gHierarchyChanges;
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -74,6 +92,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ -= watchedBelow_;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -120,11 +139,26 @@ Transform* Transform::root() {
     return t;
 }
 
-namespace {
-uint64_t gTransformChanges = 0; // main thread only
-} // namespace
+void Transform::touch() {
+    version_ = ++gTransformChanges;
+    if (watchedBelow_ > 0 && !changeListed_ && !(gQuiet > 0 && watchedBelow_ == watched_)) {
+        changeListed_ = true;
+        gChanged.push_back(this);
+    }
+}
 
-void Transform::touch() { version_ = ++gTransformChanges; }
+void Transform::addWatched(int delta) {
+    watched_ += delta;
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::takeChanged(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(gChanged);
+    for (Transform* t : out) t->changeListed_ = false;
+}
+
+uint64_t Transform::hierarchyChanges() { return gHierarchyChanges; }
 
 uint64_t Transform::version() const {
     uint64_t v = version_;

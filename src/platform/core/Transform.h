@@ -14,6 +14,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
 
@@ -63,11 +66,34 @@ public:
     // tell when a pose was set from outside.
     uint64_t version() const;
 
+    // Change notification for caches that must not poll every transform (physics): a watched
+    // transform, or any ancestor of one, lands in a shared list of changed transforms when it
+    // changes. Watching counts; each watch() needs its unwatch().
+    void watch() { addWatched(1); }
+    void unwatch() { addWatched(-1); }
+    bool isWatched() const { return watched_ > 0; }
+    // Some watched transform of this subtree (this one included).
+    bool hasWatchedBelow() const { return watchedBelow_ > 0; }
+    // Hands over the transforms changed since the last call (each once) and empties the list.
+    static void takeChanged(std::vector<Transform*>& out);
+    // Grows whenever a transform changes its parent.
+    static uint64_t hierarchyChanges();
+    // While one lives, a change to a transform whose subtree holds no other watched transform is
+    // not listed: its own watcher makes the change and needs no word of it.
+    class QuietScope {
+    public:
+        QuietScope();
+        ~QuietScope();
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+    };
+
 private:
     friend class GameObject;
     friend class Scene;
     void detachFromParent();
     void touch();
+    void addWatched(int delta);
 
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -76,6 +102,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    int watched_ = 0;      // watchers of this transform
+    int watchedBelow_ = 0; // watchers of this transform and its descendants
+    bool changeListed_ = false;
 };
 
 } // namespace wd

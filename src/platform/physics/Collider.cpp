@@ -138,6 +138,7 @@ void Collider::createFixtures(b2Body* body) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(this);
         fixtures_.push_back(body->CreateFixture(&def));
     }
+    onePiece_ = fixtures_.size() == 1 && fixtures_.front()->GetShape()->GetChildCount() == 1;
     measurePlacement(placement_);
     syncedVersion_ = transform().version();
     layer_ = gameObject().layer();
@@ -178,11 +179,13 @@ void Collider::refilter() {
         f->Refilter();
         f->GetBody()->SetAwake(true); // sleeping bodies would not notice new contacts
     }
+    if (body_) body_->stir();
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
+    if (world_ && slot_ != UINT32_MAX) world_->triggerChanged(this);
     // New fixtures end the old contacts and start the new kind afresh.
     shapeChanged();
     if (body_) body_->updateMassData();

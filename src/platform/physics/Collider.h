@@ -84,6 +84,8 @@ private:
     uint64_t syncedVersion_ = 0;
     float placement_[6] = {0, 0, 0, 0, 0, 0}; // local origin and axes in the body frame when built
     uint64_t queryStamp_ = 0;
+    bool queued_ = false; // waits in the world's list of colliders to look at before the next step
+    bool onePiece_ = false; // one Box2D shape of one child: meets another collider through one contact at most
 };
 
 } // namespace wd

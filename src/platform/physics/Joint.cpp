@@ -137,6 +137,9 @@ bool Joint::tryCreate() {
     if (!a) return false;
     Vec3 worldAnchor = transform().transformPoint(anchor_);
     joint_ = createJoint(world_->box2d(), a, b, worldAnchor);
+    // A new joint to an awake body wakes a sleeping one in the next step: let the world know.
+    world_->noteAwake(a);
+    world_->noteAwake(b);
     if (!joint_) return false;
     joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
     own_ = own;
@@ -148,7 +151,12 @@ bool Joint::tryCreate() {
 
 void Joint::release() {
     if (!joint_) return;
-    if (world_) world_->box2d().DestroyJoint(joint_);
+    if (world_) {
+        // Box2D wakes both bodies of a joint it removes.
+        world_->noteAwake(joint_->GetBodyA());
+        world_->noteAwake(joint_->GetBodyB());
+        world_->box2d().DestroyJoint(joint_);
+    }
     joint_ = nullptr;
     if (own_) unlist(own_, this, own_->joints_);
     if (connectedRaw_) unlist(connectedRaw_, this, connectedRaw_->joints_);

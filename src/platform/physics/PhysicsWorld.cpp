@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace wd {
 
@@ -66,11 +67,18 @@ struct TriggerPair {
 struct PhysicsWorld::Events {
     std::vector<ContactRecord> contacts;
     struct Begun {
-        b2Contact* contact;
         size_t record;
-        bool operator<(const Begun& o) const { return contact < o.contact; }
+        bool joined; // a further shape of a pair that had already begun this step
+        bool flipped; // its fixtures in the other order than the record's colliders
     };
-    std::vector<Begun> begun; // contacts that began this step and the records they began
+    // Box2D contacts that began this step and the records they began. Only looked up, never
+    // walked, so the order of events never depends on addresses.
+    std::unordered_map<b2Contact*, Begun> begun;
+    // A collider made of several shapes meets another through several Box2D contacts; the pair
+    // begins with its first touching contact and ends with its last.
+    std::unordered_map<uint64_t, int> touching; // collider pair -> touching Box2D contacts
+    std::unordered_map<uint64_t, size_t> begunPairs; // pairs that began this step -> their record
+    std::unordered_map<uint64_t, size_t> stayPairs;  // pairs already reported staying this step
     struct Break {
         Ref<Joint> joint;
         float force;
@@ -114,6 +122,34 @@ void recordImpulse(ContactRecord& r, b2Contact* c) {
         sum += m->points[i].normalImpulse * r.normal + m->points[i].tangentImpulse * tangent;
     r.impulse = sum;
 }
+
+uint64_t pairOf(b2Contact* c) {
+    return pairKey(colliderOf(c->GetFixtureA())->serial(), colliderOf(c->GetFixtureB())->serial());
+}
+
+// True when the contact names the record's colliders the other way round.
+bool flippedAgainst(const ContactRecord& r, b2Contact* c) { return colliderOf(c->GetFixtureA())->serial() != r.serialA; }
+
+// Adds a further shape's impulse to a pair's record, in the record's direction.
+void addImpulse(ContactRecord& r, b2Contact* c, const float* normalImpulses, const float* tangentImpulses, int count) {
+    if (r.trigger) return;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    b2Vec2 tangent(wm.normal.y, -wm.normal.x);
+    b2Vec2 sum(0, 0);
+    for (int i = 0; i < count; ++i) sum += normalImpulses[i] * wm.normal + tangentImpulses[i] * tangent;
+    r.impulse += flippedAgainst(r, c) ? -sum : sum;
+}
+
+void addManifoldImpulse(ContactRecord& r, b2Contact* c) {
+    const b2Manifold* m = c->GetManifold();
+    float normal[b2_maxManifoldPoints], tangent[b2_maxManifoldPoints];
+    for (int i = 0; i < m->pointCount; ++i) {
+        normal[i] = m->points[i].normalImpulse;
+        tangent[i] = m->points[i].tangentImpulse;
+    }
+    addImpulse(r, c, normal, tangent, m->pointCount);
+}
 } // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
@@ -125,12 +161,27 @@ public:
     }
 
     void BeginContact(b2Contact* c) override {
+        auto& ev = *world_.events_;
+        b2Body* a = c->GetFixtureA()->GetBody();
+        b2Body* b = c->GetFixtureB()->GetBody();
+        world_.noteAwake(a); // Box2D wakes both
+        world_.noteAwake(b);
+        if (Rigidbody* rb = world_.bodyOf(a)) rb->touching_.push_back({c, b, true});
+        if (Rigidbody* rb = world_.bodyOf(b)) rb->touching_.push_back({c, a, false});
+        uint64_t key = pairOf(c);
+        if (ev.touching[key]++ > 0) {
+            // One more shape of a pair already touching: an impact that began this step gathers
+            // its impulse, anything else is the same contact going on.
+            if (auto it = ev.begunPairs.find(key); it != ev.begunPairs.end())
+                ev.begun[c] = {it->second, true, flippedAgainst(ev.contacts[it->second], c)};
+            return;
+        }
         ContactRecord r;
         r.kind = ContactRecord::Kind::Begin;
         recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
         recordGeometry(r, c);
-        auto& ev = *world_.events_;
-        ev.begun.push_back({c, ev.contacts.size()});
+        ev.begun[c] = {ev.contacts.size(), false, false};
+        ev.begunPairs[key] = ev.contacts.size();
         ev.contacts.push_back(r);
     }
 
@@ -138,22 +189,37 @@ public:
         // Impacts are solved in the regular step or in a time-of-impact sub-step; add both up.
         auto& ev = *world_.events_;
         if (ev.begun.empty()) return;
-        for (auto& b : ev.begun) {
-            if (b.contact != c) continue;
-            ContactRecord& r = ev.contacts[b.record];
-            if (r.trigger) return;
-            b2Vec2 tangent(r.normal.y, -r.normal.x);
-            for (int i = 0; i < impulse->count; ++i)
-                r.impulse += impulse->normalImpulses[i] * r.normal + impulse->tangentImpulses[i] * tangent;
-            return;
-        }
+        auto it = ev.begun.find(c);
+        if (it == ev.begun.end()) return;
+        ContactRecord& r = ev.contacts[it->second.record];
+        if (r.trigger) return;
+        if (it->second.joined) return addImpulse(r, c, impulse->normalImpulses, impulse->tangentImpulses, impulse->count);
+        b2Vec2 tangent(r.normal.y, -r.normal.x);
+        for (int i = 0; i < impulse->count; ++i)
+            r.impulse += impulse->normalImpulses[i] * r.normal + impulse->tangentImpulses[i] * tangent;
     }
 
     void EndContact(b2Contact* c) override {
-        auto& list = world_.events_->contacts;
-        auto& begun = world_.events_->begun;
-        begun.erase(std::remove_if(begun.begin(), begun.end(), [c](const Events::Begun& b) { return b.contact == c; }),
-                    begun.end());
+        auto& ev = *world_.events_;
+        for (b2Body* body : {c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody()}) {
+            world_.noteAwake(body);
+            if (Rigidbody* rb = world_.bodyOf(body)) {
+                auto& list = rb->touching_;
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (list[i].contact != c) continue;
+                    list[i] = list.back();
+                    list.pop_back();
+                    break;
+                }
+            }
+        }
+        auto& list = ev.contacts;
+        ev.begun.erase(c);
+        uint64_t key = pairOf(c);
+        auto touching = ev.touching.find(key);
+        if (touching != ev.touching.end() && --touching->second > 0) return; // other shapes still touch
+        if (touching != ev.touching.end()) ev.touching.erase(touching);
+        ev.begunPairs.erase(key);
         ContactRecord r;
         r.kind = ContactRecord::Kind::End;
         recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
@@ -192,6 +258,9 @@ PhysicsWorld::~PhysicsWorld() {
         j->world_ = nullptr;
     }
     for (Rigidbody* b : bodies_) {
+        b->transform().unwatch();
+        b->active_ = false;
+        b->touching_.clear();
         b->body_ = nullptr;
         b->world_ = nullptr;
         b->colliders_.clear();
@@ -199,6 +268,8 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& s : colliderSlots_) {
         if (Collider* c = s.collider) {
+            c->transform().unwatch();
+            c->queued_ = false;
             c->fixtures_.clear();
             c->staticBody_ = nullptr;
             c->body_ = nullptr;
@@ -219,7 +290,10 @@ void PhysicsWorld::setGravity(const Vec3& g) {
         return Log::error("physics: refused a non-finite gravity");
     gravity_ = Vec3(g.x, g.y, 0);
     world_->SetGravity(toB2(gravity_));
-    for (Rigidbody* b : bodies_) b->body_->SetAwake(true);
+    for (Rigidbody* b : bodies_) {
+        b->body_->SetAwake(true);
+        activate(b);
+    }
 }
 
 void PhysicsWorld::setIterations(int velocity, int position) {
@@ -231,10 +305,47 @@ bool PhysicsWorld::isLocked() const { return world_->IsLocked(); }
 
 // ---- registries ----
 
-void PhysicsWorld::addBody(Rigidbody* body) { bodies_.push_back(body); }
+void PhysicsWorld::addBody(Rigidbody* body) {
+    bodies_.push_back(body);
+    ordersDirty_ = true;
+    activate(body);
+}
 
 void PhysicsWorld::removeBody(Rigidbody* body) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+    if (body->active_) {
+        active_.erase(std::remove(active_.begin(), active_.end(), body), active_.end());
+        fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), body), fresh_.end());
+        body->active_ = false;
+    }
+    ordersDirty_ = true;
+}
+
+void PhysicsWorld::activate(Rigidbody* body) {
+    if (body->active_ || !body->body_) return;
+    body->active_ = true;
+    active_.push_back(body);
+    fresh_.push_back(body);
+}
+
+Rigidbody* PhysicsWorld::bodyOf(b2Body* body) const {
+    auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer);
+    return rb && rb->world_ == this ? rb : nullptr;
+}
+
+void PhysicsWorld::noteAwake(b2Body* body) {
+    if (Rigidbody* rb = bodyOf(body)) activate(rb);
+}
+
+void PhysicsWorld::queueCollider(Collider* c) {
+    if (c->queued_) return;
+    c->queued_ = true;
+    pendingColliders_.push_back(c);
+}
+
+void PhysicsWorld::triggerChanged(Collider* c) {
+    triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), c), triggers_.end());
+    if (c->trigger_) triggers_.push_back(c);
 }
 
 void PhysicsWorld::addCollider(Collider* c) {
@@ -250,6 +361,8 @@ void PhysicsWorld::addCollider(Collider* c) {
     }
     colliderSlots_[slot] = {c, c->serial_};
     c->slot_ = slot;
+    c->transform().watch();
+    if (c->trigger_) triggers_.push_back(c);
 }
 
 void PhysicsWorld::removeCollider(Collider* c) {
@@ -257,6 +370,12 @@ void PhysicsWorld::removeCollider(Collider* c) {
     colliderSlots_[c->slot_] = {};
     freeSlots_.push_back(c->slot_);
     c->slot_ = UINT32_MAX;
+    c->transform().unwatch();
+    if (c->queued_) {
+        pendingColliders_.erase(std::remove(pendingColliders_.begin(), pendingColliders_.end(), c), pendingColliders_.end());
+        c->queued_ = false;
+    }
+    if (c->trigger_) triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), c), triggers_.end());
     if (!c->isAlive() || c->gameObject().destroyPending()) {
         // Gone for good: forget its ignored pairs.
         uint64_t s = c->serial_;
@@ -349,8 +468,32 @@ void PhysicsWorld::step(float dt) {
     ++stepCount_;
 }
 
-void PhysicsWorld::beforeStep(float dt) {
+void PhysicsWorld::takeTransformChanges() {
+    Transform::takeChanged(changed_);
+    for (Transform* t : changed_) queueSubtree(*t);
+    changed_.clear();
+}
+
+void PhysicsWorld::queueSubtree(Transform& t) {
+    // A change moves the whole subtree in the world: its bodies and colliders have a look.
+    if (t.isWatched()) {
+        for (auto& component : t.gameObject().components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
+                if (rb->world_) rb->world_->activate(rb);
+            } else if (auto* c = dynamic_cast<Collider*>(component.get())) {
+                if (c->world_ && c->slot_ != UINT32_MAX) c->world_->queueCollider(c);
+            }
+        }
+    }
+    for (Transform* child : t.children())
+        if (child->hasWatchedBelow()) queueSubtree(*child);
+}
+
+void PhysicsWorld::orderBodies() {
     // Parents before children, so a child body's pose is written after the one it rides on.
+    if (!ordersDirty_ && hierarchySeen_ == Transform::hierarchyChanges()) return;
+    ordersDirty_ = false;
+    hierarchySeen_ = Transform::hierarchyChanges();
     bool sorted = true;
     int previous = -1;
     for (Rigidbody* b : bodies_) {
@@ -362,9 +505,21 @@ void PhysicsWorld::beforeStep(float dt) {
     }
     if (!sorted)
         std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->order_ = i;
+}
+
+void PhysicsWorld::sortActive() {
+    // The same order as the body list whatever woke them, so a run repeats exactly.
+    orderBodies();
+    std::sort(active_.begin(), active_.end(), [](Rigidbody* a, Rigidbody* b) { return a->order_ < b->order_; });
+}
+
+void PhysicsWorld::beforeStep(float dt) {
+    takeTransformChanges();
+    sortActive();
 
     float need = 1;
-    for (Rigidbody* b : bodies_) {
+    for (Rigidbody* b : active_) {
         b->syncFromTransform(dt);
         b2Body* body = b->body_;
         if (body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
@@ -377,12 +532,21 @@ void PhysicsWorld::beforeStep(float dt) {
         bool bullet = b->continuous_ || travel > 2 * lengthToB2(b->minExtent_);
         if (bullet != body->IsBullet()) body->SetBullet(bullet);
     }
+    for (Rigidbody* b : active_)
+        if (b->externalChange_)
+            for (Collider* c : b->colliders_) queueCollider(c);
     lastSubsteps_ = std::min(kMaxSubsteps, int(std::ceil(need)));
 
-    for (size_t i = 0; i < colliderSlots_.size(); ++i) {
-        Collider* c = colliderSlots_[i].collider;
-        if (!c) continue;
-        if (validLayer(c->gameObject().layer()) != c->layer_) c->refilter();
+    if (layersSeen_ != GameObject::layerChanges()) {
+        layersSeen_ = GameObject::layerChanges();
+        for (auto& slot : colliderSlots_)
+            if (Collider* c = slot.collider; c && validLayer(c->gameObject().layer()) != c->layer_) c->refilter();
+    }
+    auto pending = std::move(pendingColliders_);
+    pendingColliders_.clear();
+    std::sort(pending.begin(), pending.end(), [](Collider* a, Collider* b) { return a->slot_ < b->slot_; });
+    for (Collider* c : pending) {
+        c->queued_ = false;
         if (c->staticBody_) {
             c->syncStatic();
         } else if (Rigidbody* rb = c->body_) {
@@ -396,7 +560,15 @@ void PhysicsWorld::beforeStep(float dt) {
         if (!j->joint_) {
             if (!j->broken_) j->tryCreate();
         }
-        if (j->joint_) j->beforeStep(dt);
+        if (j->joint_) {
+            b2Body* a = j->joint_->GetBodyA();
+            b2Body* b = j->joint_->GetBodyB();
+            bool awakeA = a->IsAwake(), awakeB = b->IsAwake();
+            j->beforeStep(dt);
+            // A drive that changed wakes its bodies.
+            if (!awakeA && a->IsAwake()) noteAwake(a);
+            if (!awakeB && b->IsAwake()) noteAwake(b);
+        }
     }
 }
 
@@ -413,7 +585,8 @@ void PhysicsWorld::afterSubstep(float h) {
 }
 
 void PhysicsWorld::writeBack() {
-    for (Rigidbody* b : bodies_) {
+    Transform::QuietScope quiet; // the bodies' own moves; only what rides on them needs telling
+    for (Rigidbody* b : active_) {
         b2Body* body = b->body_;
         if (body->GetType() == b2_dynamicBody) {
             if (body->IsAwake() || b->externalChange_) b->writeToTransform();
@@ -426,27 +599,79 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::afterStep(float dt) {
+    (void)dt;
+    gatherWoken();
+    sortActive();
     writeBack();
     auto& ev = *events_;
     collectStays();
     updateKinematicTriggers();
     ev.begun.clear();
+    ev.begunPairs.clear();
+    retireSleepers();
     deliverEvents();
 }
 
+void PhysicsWorld::retireSleepers() {
+    active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                 [](Rigidbody* b) {
+                                     if (b->body_->IsAwake() || b->hasMoveTarget_) return false;
+                                     b->active_ = false;
+                                     return true;
+                                 }),
+                  active_.end());
+}
+
+void PhysicsWorld::gatherWoken() {
+    // Box2D wakes a sleeping body in a step only through the island of an awake one (touching
+    // contacts and joints: a touching pile wakes whole) or when one of its contacts starts or
+    // stops touching (heard in the contact callbacks). Bodies awake after the last step had
+    // their whole islands awake with them, so only the islands of bodies stirred since then
+    // need following.
+    for (size_t i = 0; i < fresh_.size(); ++i) {
+        Rigidbody* rb = fresh_[i];
+        if (!rb->body_->IsAwake()) continue;
+        for (b2JointEdge* e = rb->body_->GetJointList(); e; e = e->next)
+            if (e->other->IsAwake()) noteAwake(e->other);
+        for (size_t k = 0; k < rb->touching_.size(); ++k) // noteAwake never changes these lists
+            if (rb->touching_[k].other->IsAwake()) noteAwake(rb->touching_[k].other);
+    }
+    fresh_.clear();
+}
+
 void PhysicsWorld::collectStays() {
+    // Stays come from the contacts of awake bodies: resting pairs (both asleep, or asleep on
+    // fixed geometry) report none and cost nothing.
     auto& ev = *events_;
-    std::sort(ev.begun.begin(), ev.begun.end());
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        // Resting pairs (both asleep, or asleep on fixed geometry) report no stay.
-        if (!c->GetFixtureA()->GetBody()->IsAwake() && !c->GetFixtureB()->GetBody()->IsAwake()) continue;
-        if (!ev.begun.empty() && std::binary_search(ev.begun.begin(), ev.begun.end(), Events::Begun{c, 0})) continue;
-        ContactRecord& r = ev.contacts.emplace_back();
-        r.kind = ContactRecord::Kind::Stay;
-        recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
-        recordGeometry(r, c);
-        recordImpulse(r, c);
+    ev.stayPairs.clear();
+    for (Rigidbody* rb : active_) {
+        if (!rb->body_->IsAwake()) continue;
+        for (const Rigidbody::TouchingContact& t : rb->touching_) {
+            // A contact between two awake bodies is reported from its first body only.
+            if (!t.first && t.other->IsAwake()) continue;
+            b2Contact* c = t.contact;
+            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            if (!ev.begun.empty() && ev.begun.count(c)) continue;
+            Collider* ca = colliderOf(c->GetFixtureA());
+            Collider* cb = colliderOf(c->GetFixtureB());
+            if (!ev.begunPairs.empty() || !ca->onePiece_ || !cb->onePiece_) {
+                uint64_t key = pairKey(ca->serial_, cb->serial_);
+                if (ev.begunPairs.count(key)) continue;
+                if (!ca->onePiece_ || !cb->onePiece_) {
+                    auto [it, fresh] = ev.stayPairs.try_emplace(key, ev.contacts.size());
+                    if (!fresh) {
+                        // A further shape of a pair already reported: one stay, with the pair's whole push.
+                        addManifoldImpulse(ev.contacts[it->second], c);
+                        continue;
+                    }
+                }
+            }
+            ContactRecord& r = ev.contacts.emplace_back();
+            r.kind = ContactRecord::Kind::Stay;
+            recordColliders(r, c->GetFixtureA(), c->GetFixtureB());
+            recordGeometry(r, c);
+            recordImpulse(r, c);
+        }
     }
 }
 
@@ -486,9 +711,8 @@ void PhysicsWorld::updateKinematicTriggers() {
     auto& ev = *events_;
     ev.nextPairs.clear();
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
-    for (auto& s : colliderSlots_) {
-        Collider* c = s.collider;
-        if (!c || !c->trigger_ || c->fixtures_.empty()) continue;
+    for (Collider* c : triggers_) {
+        if (!c->trigger_ || c->fixtures_.empty()) continue;
         if (c->fixtures_.front()->GetBody()->GetType() == b2_dynamicBody) continue;
         for (b2Fixture* f : c->fixtures_) {
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {

@@ -17,6 +17,7 @@ namespace wd {
 class Collider;
 class Joint;
 class Rigidbody;
+class Transform;
 
 // The physics of the running game: a Box2D world behind the Rigidbody, Collider and Joint
 // components, stepped as an engine system. Each fixed step it picks up poses set on transforms,
@@ -99,10 +100,23 @@ private:
     void addJoint(Joint* joint);
     void removeJoint(Joint* joint);
     bool shouldCollide(const Collider& a, const Collider& b) const;
+    // Bodies that may be awake, and the colliders whose placement may have changed: the only
+    // ones a step looks at, so what sleeps costs nothing beyond Box2D's own work.
+    void activate(Rigidbody* body);
+    void noteAwake(b2Body* body); // a Box2D body that is, or is about to be, awake
+    Rigidbody* bodyOf(b2Body* body) const; // the component behind a Box2D body of this world
+    void queueCollider(Collider* collider);
+    void triggerChanged(Collider* collider);
+    void takeTransformChanges();
+    void queueSubtree(Transform& t);
+    void orderBodies();
+    void sortActive();
+    void retireSleepers();
 
     void beforeStep(float dt);
     void afterSubstep(float dt);
     void afterStep(float dt);
+    void gatherWoken();
     void collectStays();
     void updateKinematicTriggers();
     void deliverEvents();
@@ -118,7 +132,15 @@ private:
     std::array<LayerMask, kLayerCount> layerMatrix_;
     std::vector<uint64_t> ignoredPairs_; // sorted keys of collider serial pairs
 
-    std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> bodies_; // parents before children
+    std::vector<Rigidbody*> active_; // every awake body (and some that just fell asleep), in body order
+    std::vector<Rigidbody*> fresh_;  // bodies that joined active_ since the last step
+    std::vector<Collider*> pendingColliders_;
+    std::vector<Collider*> triggers_;
+    std::vector<Transform*> changed_;
+    bool ordersDirty_ = true;
+    uint64_t hierarchySeen_ = 0;
+    uint64_t layersSeen_ = 0;
     struct ColliderSlot {
         Collider* collider = nullptr;
         uint64_t serial = 0;

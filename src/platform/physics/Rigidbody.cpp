@@ -81,6 +81,7 @@ void Rigidbody::createBody() {
     frozenPosition_ = t.position();
     syncedVersion_ = t.version();
     world_->addBody(this);
+    t.watch();
     // Colliders of this object and of children without a closer body move onto this body.
     for (Collider* c : gameObject().getComponentsInChildren<Collider>())
         if (c->world_ && c->slot_ != UINT32_MAX && c->nearestBody() == this && c->body_ != this) c->attach();
@@ -96,7 +97,9 @@ void Rigidbody::destroyBody() {
     if (world_) {
         world_->removeBody(this);
         world_->box2d().DestroyBody(body_);
+        transform().unwatch();
     }
+    touching_.clear();
     body_ = nullptr;
     // Colliders still in use fall back to a body further up, or become fixed geometry.
     for (Collider* c : colliders)
@@ -167,6 +170,7 @@ void Rigidbody::setKinematic(bool kinematic) {
 }
 
 void Rigidbody::applyType() {
+    stir();
     if (kinematic_) {
         body_->SetType(b2_kinematicBody);
         body_->SetLinearVelocity(b2Vec2(0, 0));
@@ -183,6 +187,7 @@ void Rigidbody::setUseGravity(bool use) {
     if (body_) {
         body_->SetGravityScale(use ? 1.0f : 0.0f);
         body_->SetAwake(true);
+        stir();
     }
 }
 
@@ -205,6 +210,7 @@ void Rigidbody::setMaxAngularVelocity(float w) {
         return Log::error("physics: refused maximum angular velocity " + std::to_string(w) + " on \"" + gameObject().name() + "\"");
     maxAngularVelocity_ = w;
     clampAngularVelocity();
+    stir();
 }
 
 void Rigidbody::clampAngularVelocity() {
@@ -217,6 +223,7 @@ void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
     bool wasFrozen = freezeRotation();
     constraints_ = constraints;
     frozenPosition_ = position();
+    stir();
     if (body_ && wasFrozen != freezeRotation()) {
         body_->SetFixedRotation(freezeRotation());
         updateMassData(); // Box2D resets the mass when this changes
@@ -242,6 +249,7 @@ void Rigidbody::setVelocity(const Vec3& v) {
         return;
     }
     body_->SetLinearVelocity(toB2(v));
+    stir();
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -257,6 +265,7 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
         return;
     }
     body_->SetAngularVelocity(z);
+    stir();
 }
 
 Vec3 Rigidbody::getPointVelocity(const Vec3& p) const {
@@ -290,6 +299,7 @@ void Rigidbody::movePosition(const Vec3& p) {
     if (!hasMoveTarget_) moveAngle_ = body_->GetAngle();
     hasMoveTarget_ = true;
     movePosition_ = Vec3(p.x, p.y, 0);
+    stir();
 }
 
 void Rigidbody::moveRotation(const Quat& q) {
@@ -303,6 +313,7 @@ void Rigidbody::moveRotation(const Quat& q) {
     // The nearest turn to the target, so a kinematic body never spins the long way round.
     float delta = std::remainder(target - current, 2 * kPi);
     moveAngle_ = current + delta;
+    stir();
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
@@ -328,6 +339,7 @@ void Rigidbody::applyForceTo(const Vec3& force, const Vec3* point, ForceMode mod
         body_->ApplyForce(f, at, true);
     else
         body_->ApplyLinearImpulse(f, at, true);
+    stir();
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) { applyForceTo(force, nullptr, mode); }
@@ -350,6 +362,7 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
         body_->ApplyTorque(t, true);
     else
         body_->ApplyAngularImpulse(t, true);
+    stir();
 }
 
 void Rigidbody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
@@ -374,8 +387,20 @@ void Rigidbody::addExplosionForce(float force, const Vec3& position, float radiu
 }
 
 bool Rigidbody::isSleeping() const { return body_ && !body_->IsAwake(); }
-void Rigidbody::sleep() { if (body_) body_->SetAwake(false); }
-void Rigidbody::wakeUp() { if (body_) body_->SetAwake(true); }
+void Rigidbody::sleep() {
+    if (!body_) return;
+    body_->SetAwake(false);
+    stir(); // a body put to sleep against an awake one wakes again in the next step
+}
+void Rigidbody::wakeUp() {
+    if (!body_) return;
+    body_->SetAwake(true);
+    stir();
+}
+
+void Rigidbody::stir() {
+    if (body_ && world_) world_->activate(this);
+}
 
 void Rigidbody::syncFromTransform(float dt) {
     Transform& t = transform();

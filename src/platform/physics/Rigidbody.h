@@ -7,6 +7,7 @@
 #include <vector>
 
 class b2Body;
+class b2Contact;
 
 namespace wd {
 
@@ -110,6 +111,8 @@ private:
     void clampAngularVelocity();
     void syncFromTransform(float dt);
     void writeToTransform();
+    // Tells the world this body may be awake or have changed, so the next step looks at it.
+    void stir();
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -133,8 +136,18 @@ private:
     float minExtent_ = 0.5f;
     int depth_ = 0;
     bool externalChange_ = false; // the transform was set from outside since the last step
+    bool active_ = false;         // in the world's list of bodies that may be awake
+    size_t order_ = 0;            // place in the world's parents-first body order
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
+    // The body's touching Box2D contacts, so stays are read without walking the ones that
+    // merely overlap. `first`: this body is the contact's first.
+    struct TouchingContact {
+        b2Contact* contact;
+        b2Body* other;
+        bool first;
+    };
+    std::vector<TouchingContact> touching_;
 };
 
 } // namespace wd

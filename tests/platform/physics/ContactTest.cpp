@@ -1,9 +1,11 @@
 #include "PhysicsFixture.h"
 
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -261,4 +263,59 @@ TEST_F(Contacts, FastSmallBodiesDoNotTunnel) {
     dart->getComponent<Rigidbody>()->setVelocity(Vec3(150, 0, 0)); // 3 units a step
     steps(10);
     EXPECT_LT(dart->transform().position().x, -20.0f);
+}
+
+namespace {
+// Counts, step by step, the stays each collider pair reports, so a pair reported twice in one
+// step shows.
+class StayCounter : public Component {
+public:
+    void onCollisionStay(const Collision& c) override { ++stays[c.gameObject->name()][stepOf()]; }
+    void onTriggerStay(Collider& c) override { ++stays[c.gameObject().name()][stepOf()]; }
+    int most(const std::string& other) const {
+        int n = 0;
+        if (auto it = stays.find(other); it != stays.end())
+            for (auto& [step, count] : it->second) n = std::max(n, count);
+        return n;
+    }
+    std::map<std::string, std::map<uint64_t, int>> stays;
+
+private:
+    uint64_t stepOf() const { return PhysicsWorld::current()->stepCount(); }
+};
+} // namespace
+
+TEST_F(Contacts, ACapsuleMakesOneContactPerColliderPair) {
+    // A capsule is three Box2D shapes; lying flat, all of them touch the ground at once, and one
+    // impact must still score once.
+    ground(0);
+    GameObject* limb = GameObject::create("Limb");
+    limb->transform().setPosition(Vec3(0, 2, 0));
+    limb->addComponent<CapsuleCollider>(0.25f, 2.0f, 0);
+    limb->addComponent<Rigidbody>();
+    auto* rec = limb->addComponent<Recorder>();
+    auto* stays = limb->addComponent<StayCounter>();
+    steps(40);
+    EXPECT_EQ(rec->count("enter"), 1);
+    EXPECT_GT(rec->count("stay"), 0);
+    EXPECT_EQ(stays->most("Ground"), 1) << "one stay a step for the pair";
+    limb->getComponent<Rigidbody>()->setVelocity(Vec3(0, 15, 0));
+    steps(5);
+    EXPECT_EQ(rec->count("exit"), 1);
+
+    // The same through a trigger zone, and for the zone's side.
+    GameObject* zone = GameObject::create("Zone");
+    zone->transform().setPosition(Vec3(10, 5, 0));
+    zone->addComponent<BoxCollider>(Vec3(4, 2, 1))->setTrigger(true);
+    auto* zoneRec = zone->addComponent<Recorder>();
+    auto* zoneStays = zone->addComponent<StayCounter>();
+    GameObject* falling = GameObject::create("Falling");
+    falling->transform().setPosition(Vec3(10, 8, 0));
+    falling->addComponent<CapsuleCollider>(0.25f, 2.0f, 0);
+    falling->addComponent<Rigidbody>();
+    steps(60);
+    EXPECT_EQ(zoneRec->count("tenter"), 1);
+    EXPECT_EQ(zoneRec->count("texit"), 1);
+    EXPECT_GT(zoneRec->count("tstay"), 0);
+    EXPECT_EQ(zoneStays->most("Falling"), 1);
 }

@@ -204,3 +204,54 @@ TEST_F(Rigidbodies, SleepAndWake) {
     EXPECT_FALSE(rb->isSleeping());
     EXPECT_GT(b->transform().position().y, 0.5f);
 }
+
+TEST_F(Rigidbodies, WhatWakesAPileMovesItsTransforms) {
+    // Steps look only at awake bodies; a body Box2D wakes through its neighbours (a row of
+    // crates touching, a stack, a joint) must still write its pose back.
+    ground(0);
+    std::vector<Rigidbody*> row, stack;
+    for (int i = 0; i < 5; ++i) row.push_back(box("Row" + std::to_string(i), Vec3(float(i) * 1.0f, 0.5f, 0))->getComponent<Rigidbody>());
+    for (int i = 0; i < 4; ++i) stack.push_back(box("Stack" + std::to_string(i), Vec3(20, 0.5f + float(i), 0))->getComponent<Rigidbody>());
+    steps(150);
+    for (Rigidbody* rb : row) ASSERT_TRUE(rb->isSleeping()) << rb->gameObject().name();
+    for (Rigidbody* rb : stack) ASSERT_TRUE(rb->isSleeping()) << rb->gameObject().name();
+    auto inStep = [](Rigidbody* rb) {
+        b2Vec2 p = rb->box2dBody()->GetPosition();
+        Vec3 t = rb->transform().position();
+        // A body writes its pose back while awake (the step it falls asleep in moves it by less).
+        return std::fabs(t.x - 2 * p.x) < 0.01f && std::fabs(t.y - 2 * p.y) < 0.01f;
+    };
+
+    // A push on the first crate of the row shoves them all.
+    std::vector<float> before;
+    for (Rigidbody* rb : row) before.push_back(rb->transform().position().x);
+    row.front()->addForce(Vec3(-30, 0, 0), ForceMode::VelocityChange);
+    row.back()->transform().position(); // untouched
+    steps(1);
+    row.front()->setVelocity(Vec3(0));
+    row.front()->addForce(Vec3(30, 0, 0), ForceMode::VelocityChange);
+    steps(6);
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_TRUE(inStep(row[i])) << row[i]->gameObject().name();
+        if (i > 0) EXPECT_GT(row[i]->transform().position().x, before[i] + 0.05f) << row[i]->gameObject().name();
+    }
+
+    // A ball dropped on the sleeping stack wakes the top crate through a new contact; the rest
+    // of the stack wakes with it.
+    ball("Ball", Vec3(20.3f, 6, 0), 0.3f, 20);
+    for (int i = 0; i < 30; ++i) {
+        steps(1);
+        for (Rigidbody* rb : stack) ASSERT_TRUE(inStep(rb)) << rb->gameObject().name() << " after " << i;
+    }
+    EXPECT_FALSE(stack.front()->isSleeping());
+
+    // A sleeping body's parent moved from outside carries it along.
+    GameObject* holder = GameObject::create("Holder");
+    GameObject* held = box("Held", Vec3(40, 0.5f, 0));
+    held->transform().setParent(&holder->transform());
+    steps(150);
+    ASSERT_TRUE(held->getComponent<Rigidbody>()->isSleeping());
+    holder->transform().setPosition(Vec3(5, 3, 0));
+    steps(1);
+    EXPECT_NEAR(held->getComponent<Rigidbody>()->box2dBody()->GetPosition().x * 2, 45.0f, 0.05f);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "core/InstantiateObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace content {
+
+// A kit template from its data (assets/data/kits/*.json). Throws ContentError for unusable data.
+std::shared_ptr<ItemTemplate> makeKitTemplate(const nlohmann::json& kit, const std::string& what);
+std::shared_ptr<ItemTemplate> loadKitTemplate(const std::string& path);
+
+} // namespace content

@@ -1,0 +1,103 @@
+#include "GameFixture.h"
+#include "core/DollAnima.h"
+#include "core/Kit.h"
+#include "core/Vehicle.h"
+#include "core/VehiclePart.h"
+#include "core/VehicleWheel.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/PoseAnimator.h"
+
+#include <typeinfo>
+
+using namespace wdtest;
+
+namespace {
+
+class VehicleContentTest : public GameFixture {
+protected:
+    // The physics step of a run in the game.
+    VehicleContentTest() { wd::Time::setFixedDeltaTime(0.02f); }
+    bool ordinary(Vehicle* v) { return typeid(*v) == typeid(Vehicle); }
+};
+
+} // namespace
+
+TEST_F(VehicleContentTest, EveryVehicleAndKitBuildsWithTheDollsPosesForIt) {
+    play("Wall Test");
+    ASSERT_GE(hub()->vehiclePoolPrefab.size(), 10u);
+    ASSERT_EQ(hub()->kitPoolPrefab.size(), 3u);
+    int special = 0;
+    for (auto& item : hub()->vehiclePoolPrefab) {
+        gc->createVehicle(item->id);
+        Vehicle* v = gc->currentVehicle.get();
+        ASSERT_NE(v, nullptr) << item->itemName;
+        EXPECT_EQ(v->itemName, item->itemName);
+        EXPECT_GE(v->parts.size(), 2u) << item->itemName;
+        if (ordinary(v)) {
+            int wheels = 0;
+            for (VehiclePart* p : v->parts) wheels += dynamic_cast<VehicleWheel*>(p) != nullptr;
+            EXPECT_GE(wheels, 2) << item->itemName;
+        } else {
+            ++special;
+        }
+        const int poses = DollAnima::poseTable().at(v->prefix);
+        for (int i = 0; i < poses; ++i)
+            EXPECT_TRUE(doll()->anima->anima->hasState(v->prefix + std::to_string(i))) << v->prefix << i;
+        EXPECT_EQ(doll()->savedPrefix, v->prefix);
+    }
+    EXPECT_EQ(special, 4) << "a cannon, a saucer, a rocket and a ball";
+    for (auto& item : hub()->kitPoolPrefab) {
+        gc->createKit(item->id);
+        Kit* kit = gc->currentKit.get();
+        ASSERT_NE(kit, nullptr) << item->itemName;
+        EXPECT_GT(kit->useCount, 0);
+        ASSERT_NE(kit->gameObject().parent(), nullptr);
+        EXPECT_EQ(kit->gameObject().parent()->name(), kit->partToAttach) << "sits on its body part";
+    }
+}
+
+// The doll's poses leave its parts clear of its vehicle's: launched without power, nothing shoves
+// the rider off or snaps a joint.
+TEST_F(VehicleContentTest, EveryPoseSitsStillOnItsOrdinaryVehicle) {
+    play("Wall Test");
+    for (auto& item : hub()->vehiclePoolPrefab) {
+        gc->createVehicle(item->id);
+        if (!ordinary(gc->currentVehicle.get())) continue;
+        const int poses = DollAnima::poseTable().at(gc->currentVehicle->prefix);
+        for (int pose = 0; pose < poses; ++pose) {
+            gc->resetSimulate();
+            driver.step(1);
+            while (doll()->currentPose != pose) gc->nextPose();
+            driver.step(1);
+            gc->startSimulate(0);
+            runFor(0.5);
+            EXPECT_LT(glm::length(doll()->hip->rigidbody->velocity()), 2.5f) << item->itemName << " pose " << pose;
+            EXPECT_EQ(gc->currentVehicle->totalBreaks, 0) << item->itemName << " pose " << pose;
+            EXPECT_TRUE(doll()->holdVehicle()) << item->itemName << " pose " << pose;
+        }
+    }
+}
+
+// At full power into the wall every ordinary vehicle comes apart and scores.
+TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicle) {
+    play("Wall Test");
+    for (auto& item : hub()->vehiclePoolPrefab) {
+        gc->createVehicle(item->id);
+        if (!ordinary(gc->currentVehicle.get())) continue;
+        gc->resetSimulate();
+        driver.step(1);
+        gc->startSimulate(1);
+        Vehicle* v = gc->currentVehicle.get();
+        float reached = 0;
+        for (int i = 0; i < 30; ++i) {
+            runFor(0.2);
+            reached = std::max(reached, v->PartToPush()->transform().position().x);
+        }
+        EXPECT_GE(v->totalBreaks, 1) << item->itemName;
+        EXPECT_GT(gc->score.vehicleScore, 0) << item->itemName;
+        EXPECT_GT(reached, 28) << item->itemName << " drove to the wall";
+    }
+}
+
