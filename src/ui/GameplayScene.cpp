@@ -15,6 +15,7 @@
 #include "platform/ui/UIRoot.h"
 #include "ui/GameBoot.h"
 #include "ui/IngamePropList.h"
+#include "ui/PanelMission.h"
 
 #include <cstdlib>
 
@@ -42,9 +43,12 @@ void buildGameplay() {
     const BackgroundColor look = CustomizeManager::backgroundColor();
     sky->top = look.gradientTop;
     sky->bottom = look.gradientBot;
+    // The mission panel answers before the controller starts the first run, which shows the mission.
+    wd::Transform* levelUI = &wd::UIRoot::create("LevelUI")->transform();
+    PanelMission::create(levelUI);
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
-    IngamePropList::create(gc, &wd::UIRoot::create("PropsUI")->transform());
+    IngamePropList::create(gc, levelUI);
 }
 
 } // namespace scenes

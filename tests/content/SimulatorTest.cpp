@@ -128,8 +128,10 @@ TEST_P(FullPowerRun, PlaysThroughAndReportsCoinsAndMission) {
     EXPECT_EQ(run["coins"]["earned"].get<int64_t>(), int64_t(collected.size()) * (100 + 10 * level->levelOrder));
     ASSERT_TRUE(run["mission"].is_object());
     EXPECT_EQ(run["mission"]["amount"], level->specialUnlock->amount);
-    EXPECT_EQ(run["mission"]["counted"].get<bool>(), run["score"]["total"].get<int64_t>() > level->specialUnlock->amount &&
-                                                       run["mission"]["missionType"] == "Score");
+    const bool beaten = run["score"]["total"].get<int64_t>() > level->specialUnlock->amount;
+    const bool needsVehicle = run["mission"]["missionType"] == "ScoreWithVehicle";
+    EXPECT_EQ(run["mission"]["counted"].get<bool>(), beaten && (!needsVehicle || !d.vehicle.empty()));
+    EXPECT_EQ(run["mission"]["count"].get<int>(), beaten ? 1 : 0) << "a fresh profile counts from 0";
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun,

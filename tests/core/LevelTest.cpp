@@ -205,6 +205,28 @@ TEST_F(LevelTest, BoundsSetHowManyBackgroundShapesEachLayerShows) {
     }
 }
 
+TEST_F(LevelTest, StaticHazardsStartWithTheLaunchAndResetWithTheRun) {
+    nlohmann::json data = testLevel();
+    data["objects"] = {{{"type", "BrickWall"}, {"position", {20, 0}}, {"settings", {{"columns", 1}, {"rows", 3}}}}};
+    catalogue.testLevels.push_back(content::makeLevelTemplate(data, "test level"));
+    play("Placer Yard");
+    ASSERT_EQ(level()->StaticObject.size(), 1u);
+    wd::GameObject* top = wd::GameObject::find("Brick2");
+    ASSERT_NE(top, nullptr);
+    const wd::Vec3 stacked = top->transform().position();
+    auto* body = top->getComponent<wd::Rigidbody>();
+    EXPECT_TRUE(body->isKinematic()) << "held still before the launch";
+    gc->startSimulate(0);
+    EXPECT_FALSE(body->isKinematic());
+    body->setVelocity({30, 0, 0});
+    runFor(0.5);
+    EXPECT_GT(glm::distance(top->transform().position(), stacked), 1.0f);
+    gc->resetSimulate();
+    runFor(0.1);
+    EXPECT_LT(glm::distance(top->transform().position(), stacked), 0.05f) << "stacked up again for the next run";
+    EXPECT_TRUE(body->isKinematic());
+}
+
 TEST_F(LevelTest, CoinRewardOfAMissionPaysTheBalanceOnce) {
     content::bootGame(catalogue);
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();

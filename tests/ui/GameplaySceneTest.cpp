@@ -24,6 +24,8 @@
 #include "services/VorelBridge.h"
 #include "support/TempDir.h"
 #include "ui/IngamePropList.h"
+#include "ui/PanelMission.h"
+#include "core/UnlockMission.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +374,27 @@ TEST_F(GameplaySceneTest, TapAPlacerPickAPropClearItAndTheChoiceIsRemembered) {
     click("ReadyButton");
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
     EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_" + level->levelName), "0---") << "the first of three placers";
+}
+
+// The level's mission shows at the start of a run, says what it pays and slides away again.
+TEST_F(GameplaySceneTest, TheMissionPanelShowsTheMissionAndItsReward) {
+    auto* panel = wd::GameObject::find("MissionAnchor")->getComponent<PanelMission>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(visible("MissionPanel")) << "Double Stairs has a mission whose doll is not owned";
+    EXPECT_EQ(panel->lbDescription->plainText(), "Score more than 5000 points 3 times (0/3)");
+    EXPECT_EQ(panel->lbReward->plainText(), "Reward:Crash Test Doll");
+    EXPECT_FALSE(visible("MissionTick"));
+    driver->advanceSeconds(4);
+    EXPECT_FALSE(visible("MissionPanel")) << "gone 2.5 s after it slid in";
+
+    UnlockMission coins;
+    coins.missionType = MissionType::Score;
+    coins.amount = 100;
+    coins.requireTime = 1;
+    coins.unlockType = SHOP_TYPE::COIN;
+    coins.unlockSID = 500;
+    EXPECT_EQ(PanelMission::rewardText(coins), "Reward:500 coins");
+    coins.unlockType = SHOP_TYPE::LEVEL;
+    coins.unlockSID = 2;
+    EXPECT_EQ(PanelMission::rewardText(coins), "Reward: Saw Corridor");
 }
