@@ -54,7 +54,7 @@ bool heldOff(const b2RevoluteJoint& joint, float speed) {
 }
 
 // The scaling scenes, built through the layer (the raw twin clones them).
-enum class Scene { Main, Pile, Dolls, Sleeping };
+enum class Scene { Main, Pile, Dolls, Sleeping, Vehicle };
 
 void buildGround(float left, float right) {
     GameObject* ground = GameObject::create("Ground");
@@ -70,6 +70,13 @@ GameObject* buildProp(int i, const Vec3& at) {
         g->addComponent<BoxCollider>(Vec3(0.8f, 0.8f, 1));
     g->addComponent<Rigidbody>()->setMass(0.5f + 0.1f * float(i % 5));
     return g;
+}
+
+// A vehicle of `count` parts (chassis, two driven wheels, the rest panels on breakable welds)
+// driving into a wall at full power and shedding its panels.
+void buildVehicle(int count) {
+    buildGround(-30, 30);
+    buildDemoCart(Vec3(10, 1.2f, 0), count, 720, 600);
 }
 
 void buildScaled(Scene scene, int count) {
@@ -89,6 +96,9 @@ void buildScaled(Scene scene, int count) {
             DemoRagdoll doll = buildDemoRagdoll(Vec3(6 * float(i), 3.0f, 0), 40);
             doll.parts.front()->addForce(Vec3(2, 0, 0), ForceMode::VelocityChange);
         }
+        break;
+    case Scene::Vehicle:
+        buildVehicle(count);
         break;
     case Scene::Sleeping:
         buildGround(-2, 1.5f * float(count) + 2);
@@ -231,6 +241,8 @@ void BM_LayerPile(benchmark::State& state) { layerRun(state, Scene::Pile); }
 void BM_RawDolls(benchmark::State& state) { rawRun(state, Scene::Dolls); }
 void BM_LayerDolls(benchmark::State& state) { layerRun(state, Scene::Dolls); }
 void BM_RawSleeping(benchmark::State& state) { rawRun(state, Scene::Sleeping); }
+void BM_RawVehicle(benchmark::State& state) { rawRun(state, Scene::Vehicle); }
+void BM_LayerVehicle(benchmark::State& state) { layerRun(state, Scene::Vehicle); }
 void BM_LayerSleeping(benchmark::State& state) { layerRun(state, Scene::Sleeping); }
 
 // The whole engine frame loop around the main scene (components, routines, fixed steps).
@@ -257,6 +269,9 @@ void BM_EngineFrames(benchmark::State& state) {
 BENCHMARK(BM_RawBox2D)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PhysicsLayer)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineFrames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A 20-part vehicle crashing into a wall, 10 s.
+BENCHMARK(BM_RawVehicle)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LayerVehicle)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A series interleaves the two sides count by count, so each pair runs under the same load.
 int registerSeries(const char* raw, void (*rawFn)(benchmark::State&), const char* layer,
                    void (*layerFn)(benchmark::State&), std::initializer_list<int> counts) {

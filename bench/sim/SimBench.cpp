@@ -47,4 +47,23 @@ void BM_DoubleStairsRunToItsEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_DoubleStairsRunToItsEnd)->Unit(benchmark::kMillisecond);
 
+// The heaviest vehicle (the bulldozer) at full power into the low wall of Wall Test, kept going
+// until the 90 s limit.
+void BM_BulldozerIntoTheWallFull90sRun(benchmark::State& state) {
+    sim::RunDescription d;
+    d.level = "Wall Test";
+    d.vehicle = "Bulldozer";
+    d.power = 1.0;
+    d.seed = 3;
+    d.endOnRest = false;
+    double simulated = 0;
+    for (auto _ : state) {
+        nlohmann::json run = sim::playRun(d, catalogue());
+        simulated += run["runSeconds"].get<double>();
+        benchmark::DoNotOptimize(run);
+    }
+    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BulldozerIntoTheWallFull90sRun)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -22,6 +22,7 @@ std::string AppOptions::usage() {
            "  --demo [NAME]         show a demo scene instead of the game (default: main)\n"
            "  --scene NAME          open the game at this scene (menu, gameplay, editor, replay)\n"
            "  --headless            draw into memory without a window (needs --frames)\n"
+           "  --script FILE         play a list of steps: wait N, scene NAME, key KEY, click WIDGET, shot FILE, quit\n"
            "  --help                show this help\n";
 }
 
@@ -66,6 +67,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (a == "--demo") {
             o.demo = "";
             if (list.optionalValue(v)) o.demo = v;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return fail("--script needs a file name");
+            o.scriptPath = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;

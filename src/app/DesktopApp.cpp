@@ -1,6 +1,7 @@
 #include "app/DesktopApp.h"
 
 #include "demos/DemoRegistry.h"
+#include "app/AppScript.h"
 #include "app/GameWindow.h"
 #include "online/CloudSetup.h"
 #include "platform/audio/AudioSystem.h"
@@ -16,7 +17,11 @@
 
 #include <SDL.h>
 
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <unistd.h>
 
 DesktopApp::DesktopApp(AppOptions options) : options_(std::move(options)) {}
 
@@ -62,6 +67,25 @@ struct SdlSession {
     }
 };
 
+// Milliseconds since this process started (its start time in the kernel's process table), so
+// start-up is measured from the moment the program was launched; -1 where that is unknown.
+double processAgeMs() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return -1;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(startTicks) / ticks) * 1000.0;
+}
+
 } // namespace
 
 int DesktopApp::run() {
@@ -85,6 +109,16 @@ int DesktopApp::run() {
             std::cerr << "wreckdoll: no demo named \"" << demoName << "\". Demos:";
             for (auto& n : DemoRegistry::instance().names()) std::cerr << " " << n;
             std::cerr << "\n";
+            return 2;
+        }
+    }
+
+    std::optional<AppScript> script;
+    if (options_.scriptPath) {
+        std::string error;
+        script = AppScript::load(*options_.scriptPath, &error);
+        if (!script) {
+            std::cerr << "wreckdoll: " << error << "\n";
             return 2;
         }
     }
@@ -139,6 +173,7 @@ int DesktopApp::run() {
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
     int frame = 0;
+    bool menuReported = false;
     while (!engine.quitRequested()) {
         double dt = fixedFrame;
         if (window) {
@@ -150,8 +185,24 @@ int DesktopApp::run() {
             dt = options_.frames > 0 ? fixedFrame : std::min(0.25, double(now - last) / frequency);
             last = now;
         }
+        // The menu's first drawn frame is the first frame that starts with the menu shown.
+        const bool menuDrawn = engine.scenes().activeScene() == scenes::kMenu;
         engine.runFrame(dt);
         ++frame;
+        if (!menuReported && menuDrawn) {
+            menuReported = true;
+            std::ostringstream age;
+            age.precision(0);
+            age << std::fixed << processAgeMs();
+            wd::Log::info("The menu's first frame: " + age.str() + " ms after the process started");
+        }
+        if (script) {
+            if (!script->afterFrame(input, renderer)) {
+                std::cerr << "wreckdoll: " << script->error() << "\n";
+                return 1;
+            }
+            if (script->quitRequested()) break;
+        }
         if (options_.frames > 0 && frame >= options_.frames) {
             if (options_.screenshotPath) {
                 std::string error;

@@ -189,6 +189,10 @@ void Doll::StartSimulate(float amount, Vehicle* vehicle) {
 }
 
 void Doll::gripVehicle(Vehicle* vehicle) {
+    const float strength = holderBreakForce * float(vehicle->holdMultiple);
+    // A ride that holds nothing (the cannon) gets no grips: a joint that gives at once would still
+    // hold for its first step and swallow the launch.
+    if (strength <= 0) return;
     for (auto& holderRef : Holders) {
         wd::GameObject* holder = holderRef.get();
         if (!holder || !holder->parent()) continue;
@@ -208,7 +212,6 @@ void Doll::gripVehicle(Vehicle* vehicle) {
         auto* joint = holder->parent()->addComponent<wd::FixedJoint>();
         joint->setAnchor(holder->transform().localPosition());
         joint->setConnectedBody(target);
-        const float strength = holderBreakForce * float(vehicle->holdMultiple);
         joint->setBreakForce(strength);
         joint->setBreakTorque(strength);
         joint->setEnablePreprocessing(false);

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/Singleton.h"
+#include "dialogs/PanelSequence.h"
 #include "dialogs/TweenManager.h"
-#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -26,25 +26,10 @@ public:
     }
 
     virtual void SShow() {
-        if (IsShow || (tweenManagerSHOW && tweenManagerSHOW->animating)) return;
-        if (debug) wd::Log::info("Show: " + this->gameObject().name());
-        IsShow = true;
-        if (group) group->setActive(true);
-        if (tweenManagerHIDE) tweenManagerHIDE->StopPlay();
-        if (tweenManagerSHOW) tweenManagerSHOW->Play();
+        PanelSequence::Show(IsShow, group.get(), tweenManagerSHOW.get(), tweenManagerHIDE.get(), debug, this->gameObject().name());
     }
-
     virtual void HHide() {
-        if (!IsShow || (tweenManagerHIDE && tweenManagerHIDE->animating)) return;
-        if (debug) wd::Log::info("Hide: " + this->gameObject().name());
-        IsShow = false;
-        if (tweenManagerSHOW) tweenManagerSHOW->StopPlay();
-        if (!tweenManagerHIDE) {
-            if (group) group->setActive(false);
-            return;
-        }
-        wd::Ref<wd::GameObject> g = group;
-        tweenManagerHIDE->Play([g] { if (g) g->setActive(false); });
+        PanelSequence::Hide(IsShow, group.get(), tweenManagerSHOW.get(), tweenManagerHIDE.get(), debug, this->gameObject().name());
     }
 
     // The tap on the pop-up's backdrop; taps closer than 0.1 s of real time count once.

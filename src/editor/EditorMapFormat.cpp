@@ -54,7 +54,7 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
         b.set(o, 7, Value::ofInt32(p.speed));
         b.set(items, i, Value::ofNode(o));
     }
-    b.set(root, 0, Value::ofDateTime(map.time.raw));
+    b.set(root, 0, dateTimeValue(map.time, "time"));
     b.set(root, 1, b.text(map.mapName));
     b.set(root, 2, Value::ofNode(GenericList::make(b, listClass, items, count)));
     b.set(root, 3, CustomVectorFormat::make(b, v2, map.dollPostion));

@@ -19,7 +19,7 @@ uint32_t build(GraphBuilder& b, const DismountData& d) {
          MemberType::ofString(), MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), MemberType::ofStringArray(),
          MemberType::ofPrimitiveArray(PrimitiveType::Int32), MemberType::ofPrimitive(PrimitiveType::Single)}));
     uint32_t root = b.object(cls);
-    b.set(root, 0, Value::ofDateTime(d.Time.raw));
+    b.set(root, 0, dateTimeValue(d.Time, "Time"));
     b.set(root, 1, d.LevelName ? b.text(*d.LevelName) : Value::null());
     b.set(root, 2, b.text(d.DollName));
     b.set(root, 3, b.text(d.VehicleName));

@@ -32,8 +32,13 @@ MemberType listOf(const char* element) { return MemberType::ofSystemClass(Generi
 class GraphMaker {
 public:
     GraphMaker(const Replay& replay, GraphBuilder& b) : replay_(replay), b_(b) {
-        bool firstTyped = !replay.Curves.empty() && replay.Curves.front() && !replay.Curves.front()->Type.fullName.empty();
-        // The class record declares the type member as the first curve's value presents itself.
+        // The class record declares the type member as the first curve written presents its value.
+        bool firstTyped = false;
+        for (const auto& c : replay.Curves)
+            if (c) {
+                firstTyped = !c->Type.fullName.empty();
+                break;
+            }
         MemberType typeMember = MemberType::ofSystemClass(firstTyped ? TypeObject::kHolderClass : "System.Type");
         replayClass_ = b_.addClass(gameClass(kReplayClass, kReplayMembers,
                                              {listOf(kCurveClass), listOf(kEventClass), gameClassMember("Level")}));

@@ -1,7 +1,7 @@
 #include "ui/FirstScene.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
@@ -10,43 +10,48 @@
 #include "platform/ui/UIRoot.h"
 #include "ui/GameBoot.h"
 #include "ui/GameScenes.h"
+#include "ui/LoadNextScene.h"
+#include "ui/LoadUIAsync.h"
 #include "ui/SceneBackdrop.h"
 
 namespace scenes {
 namespace {
 
-// Opens the menu once the start-up pause has passed.
-class OpenMenuLater : public wd::Component {
+// The start-up loads: the long-lived managers, then the online services (the player's cloud
+// profile, then the leaderboards' season clock) once those exist.
+class LoadFirst : public wd::Component {
 public:
-    float seconds = 2;
-    void update() override {
-        waited_ += wd::Time::deltaTime();
-        if (waited_ >= seconds && !opened_) {
-            opened_ = true;
-            wd::Engine::current().scenes().loadScene(kMenu);
-        }
+    void awake() override {
+        ensureGameBooted();
+        wd::Log::info("Start-up: the long-lived managers are ready");
     }
-
-private:
-    float waited_ = 0;
-    bool opened_ = false;
 };
 
 } // namespace
 
 void buildFirst() {
-    ensureGameBooted();
     wd::Time::setTimeScale(1);
+    wd::GameObject::create("LoadFirst")->addComponent<LoadFirst>();
+    LoadUIAsync::Ensure();
     buildBackdrop();
     const wd::Theme& theme = wd::Theme::current();
     wd::UIRoot* root = wd::UIRoot::create();
     wd::Label* title = wd::UIBuilder::label(&root->transform(), "Title", "[F5A623]Wreck[-]doll", theme.titleSize * 2);
     title->fontStyle = wd::FontStyle::Bold;
     title->effect = wd::TextEffect::Shadow;
-    wd::Label* sub = wd::UIBuilder::label(&root->transform(), "Loading", "Loading...", theme.bodySize, theme.text);
-    sub->effect = wd::TextEffect::Shadow;
-    sub->transform().setLocalPosition({0, -70, 0});
-    wd::GameObject::create("OpenMenuLater")->addComponent<OpenMenuLater>();
+    title->setAlpha(0);
+    wd::Label* tag = wd::UIBuilder::label(&root->transform(), "TagLine", "Crash it. Break it. Score it.", theme.bodySize, theme.text);
+    tag->effect = wd::TextEffect::Shadow;
+    tag->transform().setLocalPosition({0, -50, 0});
+    tag->setAlpha(0);
+    wd::GameObject* splash = wd::GameObject::create("Splash");
+    auto* next = splash->addComponent<LoadNextScene>();
+    next->nextScene = kMenu;
+    auto* logo = splash->addComponent<LogoAnimation>();
+    logo->title.reset(&title->gameObject());
+    logo->tagLine.reset(&tag->gameObject());
+    wd::Ref<LoadNextScene> self(next);
+    logo->onDone = [self] { if (self) self->LoadScene(); };
 }
 
 } // namespace scenes

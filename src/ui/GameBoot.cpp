@@ -4,11 +4,13 @@
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
 #include "services/VorelBridge.h"
+#include "core/App.h"
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"
 #include "dialogs/MessageBoxManager.h"
 #include "online/InternetController.h"
+#include "platform/core/GameObject.h"
 
 namespace scenes {
 
@@ -19,6 +21,8 @@ const content::Catalogue& gameCatalogue() {
 
 void ensureGameBooted() {
     content::bootGame(gameCatalogue());
+    if (!App::Instance()) wd::GameObject::create("App")->addComponent<App>();
+    if (!App2::Instance()) wd::GameObject::create("App2")->addComponent<App2>();
     VorelBridge::ensure();
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();

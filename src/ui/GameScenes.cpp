@@ -1,12 +1,19 @@
 #include "ui/GameScenes.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "ui/FirstScene.h"
 #include "ui/GameplayScene.h"
+#include "ui/LoadUIAsync.h"
 #include "ui/MenuScene.h"
 #include "ui/UnavailableScene.h"
 
 namespace scenes {
+
+void goTo(const std::string& name) {
+    if (LoadUIAsync* loader = LoadUIAsync::instance()) loader->Load(name);
+    else wd::Engine::current().scenes().loadScene(name);
+}
 
 void registerGameScenes(wd::SceneManager& scenes) {
     scenes.registerScene(kFirstScene, buildFirst);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace wd {
 class SceneManager;
@@ -13,6 +14,9 @@ inline constexpr const char* kMenu = "menu";
 inline constexpr const char* kGameplay = "gameplay";
 inline constexpr const char* kEditor = "editor";
 inline constexpr const char* kReplay = "replay";
+
+// Changes scene through the scene loader (its mask and progress bar), or at once without one.
+void goTo(const std::string& name);
 
 // Registers every scene of the game with its builder: the one place that lists them.
 void registerGameScenes(wd::SceneManager& scenes);

@@ -2,8 +2,9 @@
 
 namespace scenes {
 
-// The main menu: play the first level, the editor and the replays, quit. Enter plays, Escape
-// quits.
+// The main menu: the main screen over the background crash, the level list, the statistics and
+// the screens still to come, one shown at a time; the coin counter in the top right corner.
+// Arrows and Return move through the buttons, Escape goes back (and asks before quitting).
 void buildMenu();
 
 } // namespace scenes

@@ -43,7 +43,7 @@ void buildUnavailable(const std::string& titleText) {
     text->transform().setLocalPosition({0, 20, 0});
     wd::Button* back = wd::UIBuilder::button(p, "Back", "Back to the menu", {300, theme.buttonHeight});
     back->transform().setLocalPosition({0, -60, 0});
-    back->clicked.add([] { wd::Engine::current().scenes().loadScene(kMenu); });
+    back->clicked.add([] { goTo(kMenu); });
     wd::GameObject::create("BackKeys")->addComponent<BackKeys>()->back = back;
 }
 

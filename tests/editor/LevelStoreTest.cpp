@@ -118,6 +118,9 @@ TEST_F(LevelStore, LoadLevelsSkipsDamagedFilesAndKeepsTheOthers) {
     std::string truncated = EditorMapFormat::write(levelWithObjects("Cut", 4));
     writeRaw("Cut", truncated.substr(0, truncated.size() / 2));
     std::ofstream(dir.path() + "/CustomLevels/notes.txt") << "other files are not levels";
+    // A file above the size limit is refused before a byte of it is read (sparse: it takes no disk).
+    writeRaw("Huge", "");
+    fs::resize_file(levelFile("Huge"), LevelEditorManager::kMaxLevelBytes + 1);
     auto levels = LevelEditorManager::LoadLevels();
     std::vector<std::string> names;
     for (auto& l : levels) names.push_back(l.mapName);
@@ -125,6 +128,8 @@ TEST_F(LevelStore, LoadLevelsSkipsDamagedFilesAndKeepsTheOthers) {
     EXPECT_EQ(names, (std::vector<std::string>{"Good One", "Good Two"}));
     EXPECT_TRUE(log.containsError("LOAD LEVEL skipped Broken.lvl"));
     EXPECT_TRUE(log.containsError("LOAD LEVEL skipped Cut.lvl"));
+    EXPECT_TRUE(log.containsError("file too large"));
+    EXPECT_FALSE(LevelEditorManager::CheckLevelPathIsValid(levelFile("Huge")));
 }
 
 TEST_F(LevelStore, CheckLevelPathIsValidWantsAWholeEditorMap) {

@@ -150,3 +150,48 @@ TEST(HostileStreams, FuzzTargetRunsOverTheSeeds) {
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0) << entry.path();
     }
 }
+
+TEST(HostileStreams, InvalidUtf8IsRefusedWithItsOffset) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a lone continuation byte", "ab\x80"},
+        {"an overlong slash", "\xc0\xaf"},
+        {"a surrogate half", "\xed\xa0\x80"},
+        {"a sequence cut short", "ok\xe2\x82"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
+        {"a byte no UTF-8 has", "\xff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error = errorOf(withHeader().string(1, "fine").string(2, c.text).end().bytes());
+        EXPECT_NE(error.find("invalid UTF-8 in a string"), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("at byte ", 0), 0u) << error;
+        EditorMap named(c.text);
+        EXPECT_THROW(EditorMapFormat::write(named), FormatError) << "a name no other copy of the game can read";
+    }
+    // The offset is the bad byte's own: 17 header + 10 for the first string + 6 before the text, then "ab".
+    EXPECT_NE(errorOf(withHeader().string(1, "fine").string(2, "ab\x80").end().bytes()).find("at byte 35:"), std::string::npos);
+    EXPECT_EQ(errorOf(withHeader().string(1, "Ünïcødé 名前 ✓ 🎉").end().bytes()), "");
+}
+
+TEST(HostileStreams, TimesBeyondTheYear9999AreRefusedBothWays) {
+    EditorMap late("Late");
+    late.time = wd::nrbf::DateTime::fromTicks(wd::nrbf::DateTime::kMaxTicks + 1, 2);
+    EXPECT_THROW(EditorMapFormat::write(late), FormatError);
+    late.time = wd::nrbf::DateTime::fromTicks(wd::nrbf::DateTime::kMaxTicks, 2);
+    std::string bytes = EditorMapFormat::write(late);
+    EXPECT_EQ(EditorMapFormat::read(bytes).time, late.time);
+    // The same file with one tick more is refused on reading.
+    auto raw = [](uint64_t ticks) {
+        std::string out(8, 0);
+        for (int i = 0; i < 8; ++i) out[size_t(i)] = char((ticks | uint64_t(2) << 62) >> (8 * i));
+        return out;
+    };
+    auto at = bytes.find(raw(wd::nrbf::DateTime::kMaxTicks));
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 8, raw(wd::nrbf::DateTime::kMaxTicks + 1));
+    EXPECT_THROW(EditorMapFormat::read(bytes), FormatError);
+}

@@ -2,6 +2,8 @@
 // bound of 100 MB + 20 × its size, measured by the binary's own counting allocator.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "PeakMemory.h"
 #include "SampleGraphs.h"
 #include "StreamBytes.h"
@@ -155,4 +157,21 @@ TEST(MemoryBound, AFileReferringToOneLongListManyTimesIsRefused) {
     Replay few = ReplayFormat::read(replayOfOneCurveReferredTo(3, 10));
     ASSERT_EQ(few.Curves.size(), 3u);
     EXPECT_EQ(few.Curves[2]->Keys.size(), 10u);
+}
+
+TEST(MemoryBound, ARealLevelNeedsAFewTimesItsSize) {
+    EditorMap m = randomLevel(20000, 20000);
+    m.image.assign(60000, 0x5a);
+    std::string file = EditorMapFormat::write(m);
+    size_t peak = 0;
+    // A thread of its own starts with no kept buffers, as the game's first read does.
+    std::thread([&] {
+        PeakMemory memory;
+        EditorMap back = EditorMapFormat::read(file);
+        peak = memory.peakAbove();
+        EXPECT_EQ(back.param.size(), 20000u);
+    }).join();
+    // About 12 times the file (22 MB for 1.9 MB), the graph's arrays grown by doubling included;
+    // the bound for any file would allow 138 MB.
+    EXPECT_LT(peak, 16 * file.size()) << "peak " << peak << " for a file of " << file.size();
 }

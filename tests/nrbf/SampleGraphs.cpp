@@ -51,6 +51,70 @@ EditorMap randomLevel(uint64_t seed, int objects) {
     return m;
 }
 
+namespace {
+
+// A text from a small pool (so shared by many places) or one of its own.
+std::string someText(wd::RandomSource& rnd, const char* stem, int distinct) {
+    if (rnd.range(0, 3) == 0) return std::string(stem) + " " + std::to_string(distinct);
+    return kKinds[rnd.range(0, 13)];
+}
+
+} // namespace
+
+std::vector<SampleCase> randomCases(uint64_t seed) {
+    wd::RandomSource rnd(seed);
+    std::vector<SampleCase> cases;
+    int counts[] = {0, 1, 3, 12, 100, 777, 2048, 5000};
+    for (int n : counts) {
+        EditorMap m = randomLevel(seed + uint64_t(n), n);
+        for (int i = 0; i < n; ++i) {
+            if (rnd.range(0, 10) == 0) m.param[size_t(i)].reset();
+            else m.param[size_t(i)]->objectName = someText(rnd, "Object", i);
+        }
+        cases.push_back({"random-level-" + std::to_string(n), std::move(m)});
+    }
+    for (int n : {0, 5, 40, 300}) {
+        Replay r;
+        for (int i = 0; i < n; ++i) {
+            if (rnd.range(0, 8) == 0) {
+                r.Curves.emplace_back();
+                continue;
+            }
+            const wd::nrbf::TypeName* types[] = {&ReplayTypes::Transform, &ReplayTypes::SpriteRenderer, &ReplayTypes::Camera,
+                                                 &ReplayTypes::ScoreReplayElement};
+            r.Curves.push_back(curve(someText(rnd, "Level/Part", i), rnd.range(0, 9) == 0 ? wd::nrbf::TypeName{} : *types[rnd.range(0, 4)],
+                                     someText(rnd, "property", i), rnd.range(0, 20)));
+        }
+        for (int i = 0; i < 2 * n; ++i) {
+            if (rnd.range(0, 8) == 0) {
+                r.Events.emplace_back();
+                continue;
+            }
+            ReplayParameter p;
+            switch (rnd.range(0, 9)) {
+            case 0: break;
+            case 1: p = rnd.range(0, 2) == 1; break;
+            case 2: p = int32_t(rnd.range(-100000, 100000)); break;
+            case 3: p = int64_t(rnd.range(-100000, 100000)) << 20; break;
+            case 4: p = rnd.range(-10.f, 10.f); break;
+            case 5: p = double(rnd.range(-10.f, 10.f)) / 3; break;
+            case 6: p = wd::SharedString(someText(rnd, "argument", i)); break;
+            case 7: p = CustomVector2{rnd.range(-5.f, 5.f), rnd.range(-5.f, 5.f)}; break;
+            default: p = CustomVector3{rnd.range(-5.f, 5.f), 0, 1}; break;
+            }
+            r.Events.push_back(ReplayEvent{float(i) / 30, someText(rnd, "Level/Thing", i), someText(rnd, "Method", i), p});
+        }
+        cases.push_back({"random-replay-" + std::to_string(n), std::move(r)});
+    }
+    for (int n : {0, 1, 9, 600}) {
+        DismountData d(localTime(638000000000000000LL + rnd.range(0, 1000000)), rnd.range(0, 2) ? std::optional<std::string>("LEVEL 2") : std::nullopt,
+                       someText(rnd, "Doll", 0), "", "Pose", rnd.range(-1, 9), someText(rnd, "Kit", 1), {}, {}, rnd.range(0.f, 1e6f));
+        for (int i = 0; i < n; ++i) d.PropNames.emplace_back(rnd.range(0, 3) == 0 ? std::string() : someText(rnd, "Prop", i));
+        cases.push_back({"random-summary-" + std::to_string(n), std::move(d)});
+    }
+    return cases;
+}
+
 std::vector<SampleCase> sampleCases() {
     std::vector<SampleCase> cases;
     cases.push_back({"level-new", EditorMap("My Level")});

@@ -18,6 +18,9 @@ struct SampleCase {
 };
 
 std::vector<SampleCase> sampleCases();
+// Random levels (0 to 5,000 objects), replays and summaries from a fixed seed: texts shared and
+// distinct, null entries in every list, every argument kind the game passes.
+std::vector<SampleCase> randomCases(uint64_t seed);
 EditorMap randomLevel(uint64_t seed, int objects);
 
 } // namespace nrbftest

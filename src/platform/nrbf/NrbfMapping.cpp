@@ -54,7 +54,14 @@ bool asBool(const Value& v, std::string_view what) {
 
 DateTime asDateTime(const Value& v, std::string_view what) {
     if (!v.isPrimitive(PrimitiveType::DateTime)) wrongKind(what, "a DateTime");
-    return {v.bits};
+    DateTime t{v.bits};
+    if (!t.inRange()) throw FormatError(std::string(what) + ": " + std::to_string(t.ticks()) + " ticks lie beyond the year 9999");
+    return t;
+}
+
+Value dateTimeValue(DateTime t, std::string_view what) {
+    if (!t.inRange()) throw FormatError(std::string(what) + ": " + std::to_string(t.ticks()) + " ticks lie beyond the year 9999");
+    return Value::ofDateTime(t.raw);
 }
 
 std::optional<std::string> asString(const Graph& g, const Value& v, std::string_view what) {

@@ -21,6 +21,9 @@ struct DateTime {
     uint64_t raw = 0;
 
     static constexpr uint64_t kTicksMask = 0x3fffffffffffffffULL;
+    // 9999-12-31 23:59:59.9999999, the last moment the formatter reads back.
+    static constexpr int64_t kMaxTicks = 3155378975999999999LL;
+    bool inRange() const { return ticks() <= kMaxTicks; }
     static DateTime fromTicks(int64_t ticks, int kind) {
         return {(uint64_t(ticks) & kTicksMask) | (uint64_t(kind & 3) << 62)};
     }
@@ -72,6 +75,8 @@ int32_t asInt32(const Value& v, std::string_view what);
 float asSingle(const Value& v, std::string_view what);
 bool asBool(const Value& v, std::string_view what);
 DateTime asDateTime(const Value& v, std::string_view what);
+// A date-time member to write; FormatError when it lies beyond the year 9999.
+Value dateTimeValue(DateTime t, std::string_view what);
 // A string member: nothing for null.
 std::optional<std::string> asString(const Graph& g, const Value& v, std::string_view what);
 // A string member read as text, null giving "".

@@ -26,7 +26,7 @@ Ref<Button>& focusRef() {
 bool reachableButton(Button* b) {
     if (!b->isActiveAndEnabled() || !b->interactable()) return false;
     Widget* w = b->target();
-    return w && w->gameObject().activeInHierarchy() && w->finalAlpha() > 0.3f && w->width() > 0 && w->height() > 0;
+    return w && w->gameObject().activeInHierarchy() && w->width() > 0 && w->height() > 0;
 }
 
 void collectButtons(GameObject* object, std::vector<Button*>& out) {

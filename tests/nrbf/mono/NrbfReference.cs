@@ -1,11 +1,15 @@
 // Test tool: builds the graphs described in DIR/cases.txt with the game's classes, writes each with
-// the reference BinaryFormatter to DIR/mono/NAME.bin, reads DIR/ours/NAME.bin (our writer's output)
+// the reference BinaryFormatter to DIR/mono/NAME.bin (types always, the default) and
+// DIR/mono/NAME.when.bin (types only where needed), reads DIR/ours/NAME.bin (our writer's output)
 // back with it and describes what it read in DIR/ours-described.txt, in the same format.
 // Compiled as "Assembly-CSharp" so that class and library names match the game's files.
 // Strings are interned: equal texts are one object, as our writer treats them.
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Globalization;
+using System.Runtime.Serialization;
+using System.Runtime.Serialization.Formatters;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 
@@ -29,6 +33,10 @@ using System.Text;
 }
 
 [Serializable] public class Level {}
+// Replay arguments of kinds the game does not pass itself, named by key in the cases.
+public enum PropKind { Ground = 0, Saw = 7 }
+public enum SmallKind : byte { A = 1, B = 200 }
+[Serializable] public class Pickup { public PropKind kind; public int amount; public CustomVector2 where; public string label; public object extra; }
 public class ScoreReplayElement {}
 
 namespace ReplaySystem.Models {
@@ -73,7 +81,7 @@ public static class NrbfReference {
         m.boundX = V2(); m.boundY = V2(); m.image = Hex(Next().Substring(1)); m.isInvalid = B(); m.canUpload = B();
         int n = I();
         for (int i = 0; i < n; i++) {
-            Next(); // O
+            if (Next() == "N") { m.param.Add(null); continue; } // else O
             var p = new EditorObjectParameter(); p.id = I(); p.objectName = Str(); p.pos = V2(); p.angle = F();
             p.baseScale = V3(); p.scale = V3(); p.isStaticObject = B(); p.speed = I(); m.param.Add(p);
         }
@@ -84,6 +92,7 @@ public static class NrbfReference {
         var sb = new StringBuilder("x"); foreach (byte b in m.image) sb.Append(b.ToString("x2")); W(sb.ToString());
         W(m.isInvalid ? "1" : "0"); W(m.canUpload ? "1" : "0"); W(m.param.Count.ToString()); o.Append('\n');
         foreach (var p in m.param) {
+            if (p == null) { o.Append("N\n"); continue; }
             o.Append("O"); W(p.id.ToString()); WS(p.objectName); WV2(p.pos); WF(p.angle); WV3(p.baseScale); WV3(p.scale);
             W(p.isStaticObject ? "1" : "0"); W(p.speed.ToString()); o.Append('\n');
         }
@@ -94,7 +103,7 @@ public static class NrbfReference {
         var r = new ReplaySystem.Models.Replay(); r.Curves = new List<ReplaySystem.Models.ReplayCurve>(); r.Events = new List<ReplaySystem.Models.ReplayEvent>();
         int curves = I(), events = I();
         for (int i = 0; i < curves; i++) {
-            Next(); // C
+            if (Next() == "N") { r.Curves.Add(null); continue; } // else C
             var c = new ReplaySystem.Models.ReplayCurve(); c.GameObjectPath = Str();
             string type = Str(), lib = Str();
             c.Type = type == null ? null : Type.GetType(type + ", " + lib, true);
@@ -104,7 +113,7 @@ public static class NrbfReference {
             r.Curves.Add(c);
         }
         for (int i = 0; i < events; i++) {
-            Next(); // E
+            if (Next() == "N") { r.Events.Add(null); continue; } // else E
             var e = new ReplaySystem.Models.ReplayEvent(); e.Time = F(); e.GameObjectPath = Str(); e.MethodName = Str();
             string kind = Next();
             switch (kind) {
@@ -117,6 +126,7 @@ public static class NrbfReference {
             case "str": e.MethodParameter = Str(); break;
             case "v2": e.MethodParameter = V2(); break;
             case "v3": e.MethodParameter = V3(); break;
+            case "key": e.MethodParameter = Keyed(Next()); break;
             default: throw new Exception("unknown parameter kind " + kind);
             }
             r.Events.Add(e);
@@ -126,6 +136,7 @@ public static class NrbfReference {
     static void DescribeReplay(ReplaySystem.Models.Replay r) {
         o.Append("R"); W(r.Curves.Count.ToString()); W(r.Events.Count.ToString()); o.Append('\n');
         foreach (var c in r.Curves) {
+            if (c == null) { o.Append("N\n"); continue; }
             o.Append("C"); WS(c.GameObjectPath);
             if (c.Type == null) { W("-"); W("-"); } else { WS(c.Type.FullName); WS(c.Type.Assembly.FullName); }
             WS(c.PropertyName); W(c.Keys.Count.ToString());
@@ -133,6 +144,7 @@ public static class NrbfReference {
             o.Append('\n');
         }
         foreach (var e in r.Events) {
+            if (e == null) { o.Append("N\n"); continue; }
             o.Append("E"); WF(e.Time); WS(e.GameObjectPath); WS(e.MethodName);
             object p = e.MethodParameter;
             if (p == null) W("null");
@@ -144,7 +156,7 @@ public static class NrbfReference {
             else if (p is string) { W("str"); WS((string)p); }
             else if (p is CustomVector2) { W("v2"); WV2((CustomVector2)p); }
             else if (p is CustomVector3) { W("v3"); WV3((CustomVector3)p); }
-            else W("unknown");
+            else { W("any"); W(G(p)); }
             o.Append('\n');
         }
     }
@@ -163,10 +175,59 @@ public static class NrbfReference {
         W(d.SpawnedIds.Length.ToString()); foreach (var i in d.SpawnedIds) W(i.ToString()); o.Append('\n');
     }
 
+    // One instance per key, so two calls given one key share the object.
+    static Dictionary<string, object> keyed;
+    static object Keyed(string key) {
+        if (keyed == null) {
+            var pickup = new Pickup(); pickup.kind = PropKind.Saw; pickup.amount = -3; pickup.where.X = 1.5f; pickup.where.Y = -2;
+            pickup.label = "coin"; pickup.extra = (short)-7;
+            keyed = new Dictionary<string, object> {
+                {"u8", (byte)200}, {"i8", (sbyte)-5}, {"i16", (short)-300}, {"u16", (ushort)60000}, {"char", '\u00e9'},
+                {"u32", 4000000000u}, {"u64", ulong.MaxValue}, {"dec", 12.345m}, {"dt", new DateTime(2024, 5, 6, 7, 8, 9, DateTimeKind.Utc)},
+                {"ts", TimeSpan.FromTicks(-905000000)}, {"enum", PropKind.Saw}, {"enum-byte", SmallKind.B},
+                {"arr-i32", new int[] {1, -2, 3}}, {"arr-str", new string[] {"a", null, "b"}}, {"arr-obj", new object[] {1, "x", null, 2.5}},
+                {"arr-2d", new float[,] {{1, 2}, {3, 4}}}, {"game", pickup},
+            };
+        }
+        return keyed[key];
+    }
+
+    // Any value, in the same words as the C++ test's describer of graph values.
+    static string G(object p) {
+        if (p == null) return "null";
+        Type t = p.GetType();
+        if (p is string) { var sb = new StringBuilder("str:"); foreach (byte b in Encoding.UTF8.GetBytes((string)p)) sb.Append(b.ToString("x2")); return sb.ToString(); }
+        if (t.IsEnum) return "obj:" + t.FullName + "{value__=" + G(Convert.ChangeType(p, Enum.GetUnderlyingType(t))) + "}";
+        if (p is bool) return "Boolean:" + ((bool)p ? "1" : "0");
+        if (p is char) return "Char:" + ((int)(char)p).ToString();
+        if (p is float) return "Single:" + BitConverter.ToUInt32(BitConverter.GetBytes((float)p), 0).ToString();
+        if (p is double) return "Double:" + ((ulong)BitConverter.DoubleToInt64Bits((double)p)).ToString();
+        if (p is decimal) return "Decimal:" + ((decimal)p).ToString(CultureInfo.InvariantCulture);
+        if (p is DateTime) { var d = (DateTime)p; return "DateTime:" + ((ulong)d.Ticks | ((ulong)d.Kind << 62)).ToString(); }
+        if (p is TimeSpan) return "TimeSpan:" + ((TimeSpan)p).Ticks.ToString();
+        if (t.IsPrimitive) return t.Name + ":" + Convert.ToString(p, CultureInfo.InvariantCulture);
+        if (p is Array) { var parts = new List<string>(); foreach (object e in (Array)p) parts.Add(G(e)); return "arr[" + string.Join(",", parts) + "]"; }
+        var members = FormatterServices.GetSerializableMembers(t);
+        var values = FormatterServices.GetObjectData(p, members);
+        var fields = new List<string>();
+        for (int i = 0; i < members.Length; i++) fields.Add(members[i].Name + "=" + G(values[i]));
+        return "obj:" + t.FullName + "{" + string.Join(";", fields) + "}";
+    }
+
+    static void Describe(object graph) {
+        if (graph is EditorMap) DescribeLevel((EditorMap)graph);
+        else if (graph is ReplaySystem.Models.Replay) DescribeReplay((ReplaySystem.Models.Replay)graph);
+        else DescribeDismount((DismountData)graph);
+    }
+
+    // DIR write: builds every case, writes it both ways and describes the built graph in
+    // DIR/expected-described.txt. DIR read: reads DIR/ours/NAME.bin of every case.
     public static int Main(string[] args) {
         string dir = args[0];
+        bool write = args[1] == "write";
         Directory.CreateDirectory(Path.Combine(dir, "mono"));
         var formatter = new BinaryFormatter();
+        var whenNeeded = new BinaryFormatter(); whenNeeded.TypeFormat = FormatterTypeStyle.TypesWhenNeeded;
         var described = new StringBuilder();
         foreach (string block in File.ReadAllText(Path.Combine(dir, "cases.txt")).Split(new[] { "\nend\n" }, StringSplitOptions.RemoveEmptyEntries)) {
             string[] lines = block.Trim('\n').Split('\n');
@@ -175,21 +236,21 @@ public static class NrbfReference {
             tokens = new Queue<string>();
             for (int i = 1; i < lines.Length; i++) foreach (string t in lines[i].Split(' ')) tokens.Enqueue(t);
             try {
-                object graph = kind == "level" ? ParseLevel() : kind == "replay" ? ParseReplay() : ParseDismount();
-                using (var s = File.Create(Path.Combine(dir, "mono", name + ".bin"))) formatter.Serialize(s, graph);
                 o = new StringBuilder();
-                using (var s = File.OpenRead(Path.Combine(dir, "ours", name + ".bin"))) {
-                    object back = formatter.Deserialize(s);
-                    if (back is EditorMap) DescribeLevel((EditorMap)back);
-                    else if (back is ReplaySystem.Models.Replay) DescribeReplay((ReplaySystem.Models.Replay)back);
-                    else DescribeDismount((DismountData)back);
+                if (write) {
+                    object graph = kind == "level" ? ParseLevel() : kind == "replay" ? ParseReplay() : ParseDismount();
+                    using (var s = File.Create(Path.Combine(dir, "mono", name + ".bin"))) formatter.Serialize(s, graph);
+                    using (var s = File.Create(Path.Combine(dir, "mono", name + ".when.bin"))) whenNeeded.Serialize(s, graph);
+                    Describe(graph);
+                } else {
+                    using (var s = File.OpenRead(Path.Combine(dir, "ours", name + ".bin"))) Describe(formatter.Deserialize(s));
                 }
                 described.Append("case ").Append(name).Append(' ').Append(kind).Append('\n').Append(o).Append("end\n");
             } catch (Exception e) {
                 described.Append("case ").Append(name).Append(" error\n").Append(e.GetType().Name + ": " + e.Message.Replace('\n', ' ')).Append("\nend\n");
             }
         }
-        File.WriteAllText(Path.Combine(dir, "ours-described.txt"), described.ToString());
+        File.WriteAllText(Path.Combine(dir, write ? "expected-described.txt" : "ours-described.txt"), described.ToString());
         return 0;
     }
 }

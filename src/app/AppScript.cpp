@@ -1,0 +1,129 @@
+#include "app/AppScript.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UIDriver.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr int kSceneTimeoutFrames = 600;
+
+std::optional<wd::Key> keyNamed(const std::string& name) {
+    static const std::map<std::string, wd::Key> keys = {
+        {"Return", wd::Key::Return}, {"Escape", wd::Key::Escape}, {"Up", wd::Key::Up},       {"Down", wd::Key::Down},
+        {"Left", wd::Key::Left},     {"Right", wd::Key::Right},   {"Tab", wd::Key::Tab},     {"Space", wd::Key::Space},
+        {"Backspace", wd::Key::Backspace},
+    };
+    auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+std::optional<AppScript> AppScript::load(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot read the script " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+std::optional<AppScript> AppScript::parse(const std::string& text, std::string* error) {
+    AppScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        Step step;
+        step.line = number;
+        if (!(words >> step.verb) || step.verb[0] == '#') continue;
+        std::getline(words >> std::ws, step.argument);
+        const auto fail = [&](const std::string& why) -> std::optional<AppScript> {
+            if (error) *error = "script line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        if (step.verb == "wait") {
+            try {
+                if (std::stoi(step.argument) < 0) return fail("wait needs a number of frames");
+            } catch (const std::exception&) {
+                return fail("wait needs a number of frames");
+            }
+        } else if (step.verb == "key") {
+            if (!keyNamed(step.argument)) return fail("unknown key \"" + step.argument + "\"");
+        } else if (step.verb == "scene" || step.verb == "click" || step.verb == "shot") {
+            if (step.argument.empty()) return fail(step.verb + " needs an argument");
+        } else if (step.verb != "quit") {
+            return fail("unknown step \"" + step.verb + "\"");
+        }
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+bool AppScript::afterFrame(wd::InputSystem& input, wd::Renderer& renderer) {
+    // A key or click lasts one frame.
+    if (releaseKey_ >= 0) {
+        input.releaseKey(wd::Key(releaseKey_));
+        releaseKey_ = -1;
+        return true;
+    }
+    if (mouseDown_) {
+        input.releaseMouse(0);
+        mouseDown_ = false;
+        return true;
+    }
+    while (!finished()) {
+        const Step& step = steps_[next_];
+        const auto fail = [&](const std::string& why) {
+            error_ = "script line " + std::to_string(step.line) + ": " + why;
+            return false;
+        };
+        if (step.verb == "wait") {
+            if (waited_ < std::stoi(step.argument)) {
+                ++waited_;
+                return true;
+            }
+            waited_ = 0;
+        } else if (step.verb == "scene") {
+            if (wd::Engine::current().scenes().activeScene() != step.argument) {
+                if (++waited_ > kSceneTimeoutFrames) return fail("the scene " + step.argument + " did not open");
+                return true;
+            }
+            waited_ = 0;
+        } else if (step.verb == "key") {
+            input.pressKey(*keyNamed(step.argument));
+            releaseKey_ = int(*keyNamed(step.argument));
+            ++next_;
+            return true;
+        } else if (step.verb == "click") {
+            auto point = wd::UIDriver::screenPointOf(wd::GameObject::find(step.argument));
+            if (!point) return fail("no widget " + step.argument + " on screen");
+            input.moveMouse(*point);
+            input.pressMouse(0);
+            mouseDown_ = true;
+            ++next_;
+            return true;
+        } else if (step.verb == "shot") {
+            std::string why;
+            if (!renderer.readPixels().savePng(step.argument, &why)) return fail("cannot write " + step.argument + ": " + why);
+            wd::Log::info("Script screenshot " + step.argument);
+        } else if (step.verb == "quit") {
+            quit_ = true;
+        }
+        ++next_;
+    }
+    return true;
+}

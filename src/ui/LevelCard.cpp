@@ -1,0 +1,205 @@
+#include "ui/LevelCard.h"
+
+#include "content/ContentPaths.h"
+#include "core/GameFlowData.h"
+#include "platform/base/NumberExtension.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Image.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/UISprite.h"
+#include "progression/PlayerPersistentData.h"
+#include "ui/MenuController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+wd::UISprite* sprite(wd::Transform* parent, const char* name, wd::ShapeStyle shape, wd::Vec2 size, wd::Vec2 at, wd::Color color, int depth) {
+    wd::GameObject* o = wd::GameObject::create(name, parent);
+    o->transform().setLocalPosition({at.x, at.y, 0});
+    auto* s = o->addComponent<wd::UISprite>();
+    s->setShape(std::move(shape));
+    s->setSize(size);
+    s->color = color;
+    s->depth = depth;
+    return s;
+}
+
+wd::UISprite* coinIcon(wd::Transform* parent, wd::Vec2 at, int depth) {
+    return sprite(parent, "Coin", wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {20, 20}, at,
+                  wd::Color::bytes(255, 208, 64), depth);
+}
+
+// The tile of a level without a picture: a dusk sky, two hills and the level's initial.
+void plainTile(wd::Transform* parent, const std::string& name, int depth) {
+    const wd::Theme& th = wd::Theme::current();
+    wd::ShapeStyle sky = wd::ShapeStyle::roundedRect(10);
+    sky.withGradient(wd::GradientDirection::Vertical, wd::Color::bytes(248, 186, 120), wd::Color::bytes(38, 70, 128));
+    sprite(parent, "Tile", sky, {190, 120}, {0, 0}, wd::Color::white(), depth);
+    sprite(parent, "Hill", wd::ShapeStyle::ellipse(), {150, 60}, {-30, -45}, wd::Color::bytes(74, 92, 120), depth + 1);
+    sprite(parent, "Hill", wd::ShapeStyle::ellipse(), {120, 44}, {45, -48}, wd::Color::bytes(58, 76, 92), depth + 1);
+    wd::Label* initial = wd::UIBuilder::label(parent, "Initial", name.empty() ? "?" : name.substr(0, 1), th.titleSize, th.text);
+    initial->fontStyle = wd::FontStyle::Bold;
+    initial->effect = wd::TextEffect::Shadow;
+    initial->depth = depth + 2;
+    initial->transform().setLocalPosition({0, 10, 0});
+}
+
+} // namespace
+
+std::string LevelCard::picturePath(const std::string& levelName) {
+    std::string slug;
+    for (char c : levelName) slug += c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    return content::assetsDir() + "/ui/levels/" + slug + ".png";
+}
+
+LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplate> lvl) {
+    const wd::Theme& th = wd::Theme::current();
+    const std::string name = lvl ? lvl->levelName : std::string();
+    wd::UISprite* bg = wd::UIBuilder::panel(parent, "Level " + name, {kWidth, kHeight});
+    wd::GameObject& o = bg->gameObject();
+    auto* card = o.addComponent<LevelCard>();
+    card->level = std::move(lvl);
+    card->button.reset(o.addComponent<wd::Button>());
+    const int d = bg->depth + 1;
+    wd::Transform* t = &o.transform();
+
+    wd::GameObject* pic = wd::GameObject::create("Picture", t);
+    pic->transform().setLocalPosition({-kWidth / 2 + 110, 0, 0});
+    std::shared_ptr<wd::Image> image;
+    if (std::filesystem::exists(picturePath(name))) image = wd::Image::load(picturePath(name));
+    if (image) {
+        auto* s = pic->addComponent<wd::UISprite>();
+        s->setImage(image, false);
+        s->setSize({190, 120});
+        s->depth = d;
+    } else {
+        plainTile(&pic->transform(), name, d);
+    }
+
+    const float textX = -kWidth / 2 + 225;
+    auto left = [&](wd::Label* l, float y) {
+        l->alignment = wd::TextAlign::Left;
+        l->pivot = {0, 0.5f};
+        l->transform().setLocalPosition({textX, y, 0});
+        l->depth = d;
+        return l;
+    };
+    wd::Label* title = left(wd::UIBuilder::label(t, "Name", name, th.headingSize), 42);
+    title->fontStyle = wd::FontStyle::Bold;
+    card->lblName.reset(title);
+    card->lblBest.reset(left(wd::UIBuilder::label(t, "Best", "", th.smallSize, th.mutedText), 8));
+    coinIcon(t, {textX + 10, -22}, d);
+    wd::Label* coins = left(wd::UIBuilder::label(t, "Coins", "", th.smallSize), -22);
+    coins->transform().setLocalPosition({textX + 28, -22, 0});
+    card->lblCoins.reset(coins);
+    card->lblProgress.reset(left(wd::UIBuilder::label(t, "Unlocks", "", th.smallSize, th.success), -52));
+
+    // Owned: a play arrow. Locked: a padlock with the price.
+    wd::GameObject* play = wd::GameObject::create("PlayGroup", t);
+    play->transform().setLocalPosition({kWidth / 2 - 60, 0, 0});
+    sprite(&play->transform(), "Disc", wd::ShapeStyle::ellipse(), {64, 64}, {0, 0}, th.primary, d);
+    sprite(&play->transform(), "Arrow", wd::ShapeStyle::polygon({{-9, -14}, {15, 0}, {-9, 14}}), {24, 28}, {3, 0}, th.primaryText, d + 1);
+    card->playGroup.reset(play);
+    wd::GameObject* lock = wd::GameObject::create("LockGroup", t);
+    lock->transform().setLocalPosition({kWidth / 2 - 70, 0, 0});
+    wd::ShapeStyle shackle = wd::ShapeStyle::roundedRect(9).withOutline(5, wd::Color::white());
+    shackle.filled = false;
+    sprite(&lock->transform(), "Shackle", shackle, {26, 30}, {0, 24}, th.mutedText, d);
+    sprite(&lock->transform(), "Body", wd::ShapeStyle::roundedRect(5), {38, 30}, {0, 8}, th.mutedText, d + 1);
+    wd::UISprite* priceBg = sprite(&lock->transform(), "Price", wd::ShapeStyle::capsule(), {112, 32}, {0, -34}, th.danger, d);
+    coinIcon(&priceBg->transform(), {-36, 0}, d + 1);
+    wd::Label* price = wd::UIBuilder::label(&priceBg->transform(), "Value", "", th.smallSize, th.text);
+    price->fontStyle = wd::FontStyle::Bold;
+    price->transform().setLocalPosition({10, 0, 0});
+    price->depth = d + 1;
+    card->priceSprite.reset(priceBg);
+    card->lblPrice.reset(price);
+    card->lockGroup.reset(lock);
+
+    wd::Ref<LevelCard> self(card);
+    card->button->clicked.add([self] { if (self) self->Click(); });
+    card->CheckState();
+    return card;
+}
+
+bool LevelCard::owned() const {
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    return level && profile && profile->hasShopItem(itemString(), level->levelID);
+}
+
+int LevelCard::coinsLeft() const {
+    if (!level) return 0;
+    const std::string list = wd::Prefs::getString(level->collectedCoinKey(), "");
+    const int collected = int(std::count(list.begin(), list.end(), ','));
+    return std::max(0, level->coinCount - collected);
+}
+
+std::string LevelCard::progressText() const {
+    if (!level) return "";
+    GameFlowData* hub = GameFlowData::gInstance();
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    std::ostringstream out;
+    for (const UnlockableByPlayShopItem& item : level->unlockItem) {
+        const std::string id = item.toString();
+        std::string name = id;
+        if (hub) {
+            const ItemPool& pool = item.type == UnlockableByPlayShopItemType::DOLL ? hub->dollPoolPrefab : hub->vehiclePoolPrefab;
+            if (item.id >= 0 && size_t(item.id) < pool.size() && pool[size_t(item.id)]) name = pool[size_t(item.id)]->itemName;
+        }
+        int percent = profile && profile->hasShopItem(id, item.id)
+                          ? 100
+                          : std::clamp(int(wd::Prefs::getFloat("UnlockPercent" + id, 0.0f)), 0, 100);
+        if (out.tellp() > 0) out << "   ";
+        out << "Unlocks " << name << " " << percent << "%";
+    }
+    return out.str();
+}
+
+void LevelCard::CheckState() {
+    if (!level) return;
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    const bool isOwned = owned();
+    if (auto* l = lblBest.get())
+        l->setText("Best " + wd::NumberExtension::ToDotNumber(profile ? profile->getBestScore(level->levelID) : 0));
+    if (auto* l = lblCoins.get()) l->setText(std::to_string(coinsLeft()) + "/" + std::to_string(level->coinCount));
+    if (auto* l = lblProgress.get()) l->setText(progressText());
+    if (auto* g = playGroup.get()) g->setActive(isOwned);
+    if (auto* g = lockGroup.get()) g->setActive(!isOwned);
+    if (auto* l = lblPrice.get()) l->setText(wd::NumberExtension::ToDotNumber(level->price));
+    if (auto* s = priceSprite.get()) {
+        const bool canBuy = profile && profile->Coin() >= float(level->price);
+        s->color = canBuy ? wd::Theme::current().success : wd::Theme::current().danger;
+    }
+}
+
+void LevelCard::Click() {
+    MenuController* menu = MenuController::Instance();
+    if (!menu || !level) return;
+    if (owned()) menu->LoadLevel(level, false);
+    else menu->ShowConfirmUnlock(itemString(), level->price, this);
+}
+
+void LevelCard::start() {
+    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
+        coinListener_ = profile->OnCoinChange.add([this](int32_t, int32_t) { CheckState(); });
+        unlockListener_ = profile->OnUnlockItem.add([this](const std::string&) { CheckState(); });
+        listening_ = true;
+    }
+    CheckState();
+}
+
+void LevelCard::onDestroy() {
+    if (!listening_) return;
+    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
+        profile->OnCoinChange.remove(coinListener_);
+        profile->OnUnlockItem.remove(unlockListener_);
+    }
+}

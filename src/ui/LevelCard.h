@@ -1,0 +1,53 @@
+#pragma once
+#include "core/LevelTemplate.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <string>
+
+namespace wd {
+class Button;
+class Label;
+class UISprite;
+class Transform;
+} // namespace wd
+
+// One built-in level in the level list: its picture (a plain themed tile when it has none), name,
+// best score, coins left to collect, and either the play look or the lock with its price; below,
+// the play-to-unlock progress of the items the level grants. Tapping plays an owned level and buys
+// a locked one when the balance allows.
+class LevelCard : public wd::Component {
+public:
+    static constexpr float kWidth = 600, kHeight = 150;
+
+    std::shared_ptr<LevelTemplate> level;
+    wd::Ref<wd::Button> button;
+    wd::Ref<wd::Label> lblName, lblBest, lblCoins, lblPrice, lblProgress;
+    wd::Ref<wd::GameObject> lockGroup, playGroup;
+    wd::Ref<wd::UISprite> priceSprite;
+
+    // Builds a card for `level` under `parent`.
+    static LevelCard* create(wd::Transform* parent, std::shared_ptr<LevelTemplate> level);
+    // Where a level's overview picture is looked for: assets/ui/levels/<name in lower case,
+    // spaces as dashes>.png.
+    static std::string picturePath(const std::string& levelName);
+
+    bool owned() const;
+    std::string itemString() const { return "LEVEL" + std::to_string(level ? level->levelID : 0); }
+    // Coins the player can still collect in the level (its total minus those collected).
+    int coinsLeft() const;
+    // The play-to-unlock row's text: each item with its progress in percent.
+    std::string progressText() const;
+
+    // Re-reads ownership, balance and progress.
+    void CheckState();
+    void Click();
+
+    void start() override;
+    void onDestroy() override;
+
+private:
+    uint64_t coinListener_ = 0, unlockListener_ = 0;
+    bool listening_ = false;
+};

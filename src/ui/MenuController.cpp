@@ -1,0 +1,172 @@
+#include "ui/MenuController.h"
+
+#include "common/Hook.h"
+#include "content/ContentPaths.h"
+#include "core/CustomizeManager.h"
+#include "core/GameFlowData.h"
+#include "core/ILeaderBoardManager.h"
+#include "core/ISceneLoader.h"
+#include "dialogs/MessageBoxManager.h"
+#include "online/InternetController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Label.h"
+#include "progression/PlayerPersistentData.h"
+#include "progression/UIButtonCoin.h"
+#include "ui/ControllerUIMenu.h"
+#include "ui/GameScenes.h"
+#include "ui/LevelCard.h"
+#include "ui/UIMenu.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+std::function<bool(const std::string&)> MenuController::openUrl = [](const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+};
+
+namespace {
+
+void switchTo(MenuUIState state) {
+    if (ControllerUIMenu* ui = ControllerUIMenu::gInstance()) ui->SwitchState(state);
+}
+
+std::shared_ptr<wd::AudioClip> musicClip(const std::string& name) {
+    if (name.empty()) return nullptr;
+    for (const char* ext : {".ogg", ".wav"}) {
+        const std::string path = content::assetsDir() + "/sounds/" + name + ext;
+        if (std::filesystem::exists(path)) return wd::AudioClip::load(path);
+    }
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        wd::Log::info("No music file for \"" + name + "\"; the menu plays without music");
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void MenuController::start() {
+    FreeUnlock();
+    ApplyMusic();
+    CheckAchiveNotification();
+    musicListener_ = CustomizeManager::onBgMusicChange.add([this](int) { ApplyMusic(); });
+}
+
+void MenuController::onDestroy() {
+    if (musicListener_) CustomizeManager::onBgMusicChange.remove(musicListener_);
+    MonoSingleton<MenuController>::onDestroy();
+}
+
+void MenuController::LoadLevel(const std::shared_ptr<LevelTemplate>& level, bool isFreeTrial) {
+    GameFlowData* hub = GameFlowData::gInstance();
+    if (!hub || !level) return;
+    wd::Time::setTimeScale(1);
+    wd::Time::setFixedDeltaTime(0.02f);
+    hub->levelPrefab = level;
+    hub->isFreeTrialItem = isFreeTrial;
+    hub->currentPlayMode = PlayMode::Normal;
+    scenes::goTo(scenes::kGameplay);
+}
+
+void MenuController::ShowConfirmUnlock(const std::string& itemString, int32_t price, LevelCard* item) {
+    UIButtonCoin* coin = UIButtonCoin::gInstance();
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (!profile) return;
+    const bool enough = coin ? coin->CheckEnoughCoin(price) : profile->Coin() >= float(price);
+    if (!enough) return;
+    if (!profile->checkBuy(price)) return;
+    profile->unlockItem(itemString);
+    if (item) item->CheckState();
+}
+
+void MenuController::CheckAchiveNotification() {
+    GameFlowData* hub = GameFlowData::gInstance();
+    const int ready = hub ? hub->CountComplete() : 0;
+    if (auto* badge = achievementBadge.get()) badge->setActive(ready > 0);
+    if (auto* l = achievementBadgeLabel.get()) l->setText(std::to_string(ready));
+}
+
+void MenuController::FreeUnlock() {
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (!profile) return;
+    const struct {
+        const char* kind;
+        int id;
+    } first[] = {{"LEVEL", 0}, {"LEVEL", 1}, {"LEVEL", 2}, {"VEHICLE", 0}};
+    for (const auto& f : first) {
+        const std::string item = std::string(f.kind) + std::to_string(f.id);
+        if (!profile->hasShopItem(item, f.id)) profile->unlockItem(item);
+    }
+}
+
+void MenuController::ApplyMusic() {
+    wd::AudioSource* source = bgMusic.get();
+    if (!source) return;
+    const BackgroundMusic chosen = CustomizeManager::backgroundMusic();
+    if (musicName_ != chosen.clip) {
+        source->stop();
+        source->clip = musicClip(chosen.clip);
+        musicName_ = chosen.clip;
+    }
+    if (PlayerPersistentData::soundOn()) {
+        if (source->clip && !source->isPlaying()) source->play();
+    } else {
+        source->stop();
+    }
+}
+
+void MenuController::ClickLeaderboard() {
+    wd::Ref<MenuController> self(this);
+    InternetController::Instance().CheckInternet([self](bool connected) {
+        if (!self) return;
+        ILeaderBoardManager* boards = Hook<ILeaderBoardManager>::peek();
+        if (boards && boards->CheckSeasonLock()) {
+            if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("Rank is locked! Wait for new season");
+            return;
+        }
+        if (connected) switchTo(MenuUIState::Leaderboard);
+    });
+}
+
+void MenuController::ClickOnline() {
+    InternetController::Instance().CheckInternet([](bool connected) {
+        if (connected) switchTo(MenuUIState::Online);
+    });
+}
+
+void MenuController::ClickEditor() { switchTo(MenuUIState::Editor); }
+void MenuController::ClickPlay() { switchTo(MenuUIState::SelectLevel); }
+
+void MenuController::ClickCommunity() {
+    MessageBoxManager* m = MessageBoxManager::Instance();
+    if (!m) return;
+    m->ShowMessage(MessageBoxConfig()
+                       .SetText("Visit Brakka Community fanpage?")
+                       .SetOkButtonNormal(true)
+                       .SetCancelButton(true)
+                       .SetOkAction([](const std::string&) {
+                           if (!openUrl || !openUrl(communityPageUrl)) wd::Log::warning("Cannot open " + communityPageUrl);
+                       }));
+}
+
+void MenuController::ClickFeedback() {
+    if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("The feedback form is coming soon.");
+}
+
+void MenuController::ClickHalloween() {
+    if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("The seasonal missions are coming soon.");
+}
+
+void MenuController::ClickSettingsPanel() {
+    // The menu has one settings group: the main screen's.
+    if (ControllerUIMenu* ui = ControllerUIMenu::gInstance())
+        if (auto* main = dynamic_cast<UIMenu*>(ui->uiMenu.get())) main->ClickSetting();
+}

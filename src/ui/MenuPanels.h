@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/core/Math.h"
+
+#include <functional>
+#include <string>
+
+namespace wd {
+class Button;
+class Label;
+class Transform;
+} // namespace wd
+
+class GameUI;
+
+// The menu's screens share one frame: a themed panel with its title, a back button in its top
+// left corner, and the fade-and-rise show and the fade hide.
+namespace menu {
+
+struct ScreenFrame {
+    wd::Transform* panel = nullptr; // content goes here (origin at the panel's centre)
+    wd::Label* title = nullptr;
+    wd::Button* back = nullptr;
+};
+
+// Builds the frame under the screen's object `screen` (which carries `ui`) and wires `ui`'s
+// group and tweens. `onBack` empty: no back button.
+ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& title, std::function<void()> onBack);
+
+// The screen of a feature still to come: its title, a plain note and the way back.
+void fillComingSoon(const ScreenFrame& frame, const std::string& what);
+
+} // namespace menu

@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "ui/GameUI.h"
+
+#include <functional>
+#include <string>
+
+namespace wd {
+class Button;
+class AudioSource;
+} // namespace wd
+
+class ControllerUIMenu;
+class GameFlowData;
+class MenuIcon;
+class PlayerPersistentData;
+
+// The main screen: Play, the buttons to the other screens, and the settings group with the sound
+// and slow-motion switches. The first time it shows, it starts the menu's background crash.
+class UIMenu : public GameUI {
+public:
+    static constexpr float kButtonGuard = 0.2f;
+    static constexpr float kSettingsGuard = 0.5f;
+
+    wd::Ref<ControllerUIMenu> uiController;
+    wd::Ref<PlayerPersistentData> playerPersistentData;
+    wd::Ref<GameFlowData> gameFlowData;
+    wd::Ref<TweenManager> tmShowSetting;
+    wd::Ref<TweenManager> tmHideSetting;
+    wd::Ref<wd::GameObject> groupSetting;
+    wd::Ref<MenuIcon> sprSound;
+    wd::Ref<MenuIcon> sprSlow;
+    wd::Ref<wd::AudioSource> bgMusic;
+    wd::Ref<wd::Button> btnPlay;
+    bool showFirstTime = false; // shown once already
+    bool showGroupSetting = true;
+    // Starts the background crash (bound by the menu scene).
+    std::function<void()> startBackground;
+
+    void SShow() override;
+
+    void ClickPlay();
+    void ClickOnline();
+    void ClickEditor();
+    void ClickAchievement();
+    void ClickSpin();
+    void ClickStat();
+    void ClickCustomColor();
+    void ClickOnlineBonus();
+    void ClickLeaderboard();
+    void ClickShop();
+    void ClickSetting();
+    void ClickSound();
+    void ClickSlow();
+
+    void start() override;
+
+private:
+    // Through the click guard: true when this button's tap counts.
+    bool accept(const void* button, float delay) const;
+    void switchTo(int state);
+    void refreshIcons();
+    wd::Routine startBackgroundLater();
+};

@@ -1,0 +1,76 @@
+#include "ui/UISelectLevel.h"
+
+#include "core/GameFlowData.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Widget.h"
+#include "ui/LevelCard.h"
+
+#include <algorithm>
+
+void gridcheo::start() {
+    x0_ = transform().localPosition().x;
+    if (auto* c = scrollContent.get()) y0_ = c->transform().localPosition().y;
+    started_ = true;
+}
+
+void gridcheo::update() {
+    if (!started_ || !scrollContent) return;
+    wd::Vec3 p = transform().localPosition();
+    p.x = x0_ + (scrollContent->transform().localPosition().y - y0_) * sen;
+    transform().setLocalPosition(p);
+}
+
+void UISelectLevel::BuildCards(wd::GameObject* content) {
+    if (!cards.empty() || !content) return;
+    GameFlowData* hub = GameFlowData::gInstance();
+    if (!hub) return;
+    wd::GameObject* slant = wd::GameObject::create("Slant", &content->transform());
+    int index = 0;
+    for (const auto& level : hub->levelList) {
+        if (!level || level->price < 0) continue;
+        LevelCard* card = LevelCard::create(&slant->transform(), level);
+        card->transform().setLocalPosition({float(index) * kSlant - 40, -float(index) * kCardStep - LevelCard::kHeight / 2, 0});
+        cards.emplace_back(card);
+        ++index;
+    }
+    auto* slide = slant->addComponent<gridcheo>();
+    slide->scrollContent.reset(content);
+}
+
+void UISelectLevel::SShow() {
+    GameUI::SShow();
+    for (auto& card : cards)
+        if (card) card->CheckState();
+    if (!cards.empty() && cards.front()) wd::KeyboardNavigation::focus(cards.front()->button.get());
+}
+
+void UISelectLevel::update() {
+    if (IsShow) keepFocusInView();
+}
+
+void UISelectLevel::keepFocusInView() {
+    wd::Button* focused = wd::KeyboardNavigation::focused();
+    wd::ScrollView* view = scrollView.get();
+    if (!focused || !view || !view->content()) return;
+    auto it = std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && c->button.get() == focused; });
+    if (it == cards.end()) return;
+    // Scrolls just enough that the card the keys point at is inside the view.
+    wd::Widget* viewWidget = view->getComponent<wd::Widget>();
+    wd::Widget* cardWidget = (*it)->getComponent<wd::Widget>();
+    if (!viewWidget || !cardWidget) return;
+    const float viewTop = viewWidget->uiCenter().y + viewWidget->height() / 2;
+    const float viewBottom = viewTop - viewWidget->height();
+    const float cardTop = cardWidget->uiCenter().y + cardWidget->height() / 2;
+    const float cardBottom = cardTop - cardWidget->height();
+    float shift = 0;
+    if (cardTop > viewTop) shift = viewTop - cardTop;
+    else if (cardBottom < viewBottom) shift = viewBottom - cardBottom;
+    if (shift == 0) return;
+    wd::Transform& content = view->content()->transform();
+    wd::Vec3 p = content.localPosition();
+    p.y += shift;
+    content.setLocalPosition(p);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "ui/GameUI.h"
+
+#include <vector>
+
+namespace wd {
+class ScrollView;
+}
+
+class LevelCard;
+
+// Slides its object sideways as the list scrolls: x = its x when created + (the scroll content's
+// local y − that y when created) × sen, so the slanted list keeps its slant in view.
+class gridcheo : public wd::Component {
+public:
+    float sen = -0.25f;
+    wd::Ref<wd::GameObject> scrollContent;
+
+    void start() override;
+    void update() override;
+
+private:
+    float x0_ = 0, y0_ = 0;
+    bool started_ = false;
+};
+
+// The built-in level list: one card per catalogue level with a price that is not negative, in
+// catalogue order, laid out on a slant; the scroll position is kept between visits.
+class UISelectLevel : public GameUI {
+public:
+    static constexpr float kCardStep = 165; // vertical distance between cards
+    static constexpr float kSlant = 28;     // sideways shift per card
+
+    wd::Ref<wd::ScrollView> scrollView;
+    std::vector<wd::Ref<LevelCard>> cards;
+
+    // Fills the list under `content` (once).
+    void BuildCards(wd::GameObject* content);
+    void SShow() override;
+    void update() override;
+
+private:
+    void keepFocusInView();
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "ui/GameUI.h"
+
+#include <vector>
+
+namespace wd {
+class Label;
+}
+
+// The statistics page: the player's seventeen lifetime statistics as plain numbers, read each
+// time the page opens.
+class UIStat : public GameUI {
+public:
+    std::vector<wd::Ref<wd::Label>> values; // in the page's order
+
+    // The label the page gives a statistic's key.
+    static const char* Caption(const char* key);
+    void Refresh();
+    void SShow() override;
+};
