@@ -1,5 +1,5 @@
 // Speed of the built-in levels: loading one from its data file and building it in a fresh
-// gameplay scene up to its first physics step, and the busiest level played for a full 90 s.
+// gameplay scene up to its first physics step (the busiest level's full run is in SimBench).
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
@@ -10,7 +10,6 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Time.h"
 #include "platform/store/PreferenceStore.h"
-#include "sim/RunSimulator.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -50,22 +49,5 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
     wd::PreferenceStore::setCurrent(nullptr);
 }
 BENCHMARK(BM_LoadAndBuildLevel)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
-
-// Meteor Field keeps raining meteors on the doll and the ground for the whole run.
-void BM_BusiestLevelFull90sRun(benchmark::State& state) {
-    sim::RunDescription d;
-    d.level = "Meteor Field";
-    d.power = 1.0;
-    d.seed = 3;
-    d.endOnRest = false;
-    double simulated = 0;
-    for (auto _ : state) {
-        nlohmann::json run = sim::playRun(d, catalogue());
-        simulated += run["runSeconds"].get<double>();
-        benchmark::DoNotOptimize(run);
-    }
-    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_BusiestLevelFull90sRun)->Unit(benchmark::kMillisecond);
 
 } // namespace
