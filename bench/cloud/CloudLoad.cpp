@@ -2,6 +2,7 @@
 // board reads and level votes for a bounded time, first through the server over loopback, then
 // the same operations straight on the database. Prints throughput and p50/p99 latencies, and
 // checks afterwards that every count adds up (no lost update). Loopback only; stops by itself.
+#include "cloud/Crowd.h"
 #include "cloud/DirectOps.h"
 #include "server/cloud/CloudServer.h"
 #include "server/cloud/PostgresConnection.h"
@@ -34,6 +35,12 @@ struct Options {
     int clients = 200;
     int seconds = 60;
     long maxRequests = 3000000;
+    int idle = 1000;      // connections held open doing nothing during the server phase
+    int trickling = 64;   // connections sending a header line every 4 s, never finishing
+    int downloads = 64;   // parallel downloads of an 8 MB file afterwards
+    int ioThreads = 2;    // the server's connection threads
+    int thinkMs = 0;      // a player's pause between requests (0: back to back)
+    int workers = 16;     // the server's request threads, and the database connections of both phases
     std::string report;
 };
 
@@ -113,6 +120,7 @@ PhaseResult runPhase(const std::string& name, const Options& o, std::vector<Play
                 float us = std::chrono::duration<float, std::micro>(Clock::now() - t0).count();
                 logs[size_t(p)].latency[op].push_back(us);
                 if (!ok) ++logs[size_t(p)].errors;
+                if (o.thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.thinkMs));
             }
         });
     }
@@ -202,9 +210,16 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--seconds") o.seconds = std::clamp(std::atoi(next().c_str()), 1, 600);
         else if (a == "--max-requests") o.maxRequests = std::max(1L, std::atol(next().c_str()));
         else if (a == "--report") o.report = next();
+        else if (a == "--idle") o.idle = std::clamp(std::atoi(next().c_str()), 0, 5000);
+        else if (a == "--trickling") o.trickling = std::clamp(std::atoi(next().c_str()), 0, 1000);
+        else if (a == "--think-ms") o.thinkMs = std::clamp(std::atoi(next().c_str()), 0, 10000);
+        else if (a == "--workers") o.workers = std::clamp(std::atoi(next().c_str()), 0, 1024);
+        else if (a == "--io-threads") o.ioThreads = std::clamp(std::atoi(next().c_str()), 1, 64);
+        else if (a == "--downloads") o.downloads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else {
             std::cerr << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
-                         "[--clients N] [--seconds S] [--max-requests N] [--report FILE]\n";
+                         "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] "
+                         "[--io-threads N] [--workers N] [--think-ms N] [--report FILE]\n";
             return false;
         }
     }
@@ -240,9 +255,12 @@ int main(int argc, char** argv) {
     so.port = 0;
     so.dataFolder = folder.string();
     so.database = target;
-    so.threads = o.clients + 16;
-    so.databaseConnections = 64;
+    so.threads = o.workers; // connections hold no thread: workers only keep the database connections busy
+    so.databaseConnections = std::max(1, o.workers);
     so.levelNames = kLevels;
+    // The players and downloaders all connect from 127.0.0.1 (the crowd from addresses of its own).
+    so.maxConnectionsPerAddress = 2000;
+    so.ioThreads = o.ioThreads;
     so.tokenRate = 0;
     so.anonRate = 0;
     so.seasonTimer = false;
@@ -353,7 +371,16 @@ int main(int argc, char** argv) {
         }
         }
     };
+    // The crowd of idle and trickling connections stays on through the whole server phase.
+    bench::Crowd crowd(port, o.idle, o.trickling);
+    crowd.start();
+    double rssBefore = bench::residentMiB();
+    bench::resetPeak();
     PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer, connect);
+    double rssPeak = bench::peakMiB();
+    crowd.stop();
+    double rssAfter = bench::residentMiB();
+    long crowdReopened = crowd.reopened();
     auto readOverHttp = [&](const std::string& path) -> json {
         httplib::Client reader("127.0.0.1", port);
         auto r = reader.Get(("/v1/documents/" + httplib::detail::encode_query_param(path)).c_str());
@@ -363,8 +390,50 @@ int main(int argc, char** argv) {
     };
     bool serverOk = verify("server", serverLogs, users, readOverHttp, "leadearboard/data/season1/");
 
+    // Parallel downloads of one 8 MB file: the server sends it in pieces, so its memory stays flat.
+    json downloads = json::object();
+    if (o.downloads > 0) {
+        std::string bytes(8 * 1000 * 1000, 'x');
+        std::string path = "/files/level_editor/" + levelId(0) + "/level_data.lvl";
+        httplib::Client up("127.0.0.1", port);
+        httplib::Headers auth{{"Authorization", "Bearer " + tokens[0]}};
+        auto r = up.Put(("/v1/files/level_editor/" + levelId(0) + "/level_data.lvl").c_str(), auth, bytes,
+                        "level/online_level");
+        if (!answered(r)) return 1;
+        bytes = std::string();
+        double before = bench::residentMiB();
+        bench::resetPeak();
+        std::atomic<long> whole{0};
+        auto t0 = Clock::now();
+        std::vector<std::thread> readers;
+        for (int i = 0; i < o.downloads; ++i)
+            readers.emplace_back([&] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(120, 0);
+                for (int k = 0; k < 3; ++k) {
+                    size_t got = 0;
+                    auto res = client.Get(path.c_str(), [&](const char*, size_t n) {
+                        got += n;
+                        return true;
+                    });
+                    if (res && res->status == 200 && got == 8000000) ++whole;
+                    else answered(res);
+                }
+            });
+        for (auto& t : readers) t.join();
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        downloads = json{{"parallel", o.downloads},
+                         {"complete", whole.load()},
+                         {"expected", 3 * o.downloads},
+                         {"seconds", seconds},
+                         {"rss_before_mib", before},
+                         {"rss_peak_mib", bench::peakMiB()},
+                         {"rss_after_mib", bench::residentMiB()}};
+        if (whole != 3 * o.downloads) serverOk = false;
+    }
+
     // Phase 2: the same mix straight on the database, on boards and levels of its own.
-    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", 64);
+    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(std::max(1, o.workers)));
     direct->transaction([&](SqlConnection& c) {
         c.query("DELETE FROM votes"); // the direct phase counts its own voters from zero
         for (int i = 0; i < kOnlineLevels; ++i) {
@@ -426,11 +495,14 @@ int main(int argc, char** argv) {
     bool directOk = verify("database", directLogs, users, readDirect, directBase);
 
     json a = describe(viaHttp), b = describe(straight);
-    json summary{{"backend", o.backend}, {"clients", o.clients}, {"server", a}, {"database", b},
+    json summary{{"backend", o.backend}, {"clients", o.clients}, {"think_ms", o.thinkMs}, {"server", a}, {"database", b},
                  {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
                  {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
                  {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
-                 {"counts_add_up", serverOk && directOk}};
+                 {"counts_add_up", serverOk && directOk},
+                 {"crowd", {{"idle", o.idle}, {"trickling", o.trickling}, {"reopened_after_server_closed", crowdReopened}}},
+                 {"memory_mib", {{"before_server_phase", rssBefore}, {"peak_server_phase", rssPeak}, {"after_server_phase", rssAfter}}},
+                 {"downloads", downloads}};
     for (json* phase : {&a, &b}) {
         printf("%-9s %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
                (*phase)["phase"].get<std::string>().c_str(), (*phase)["operations"].get<long>(),
@@ -442,6 +514,15 @@ int main(int argc, char** argv) {
     }
     printf("server cost / database: p50 x%.2f, p99 x%.2f, throughput x%.2f lower\n", summary["cost_ratio_p50"].get<double>(),
            summary["cost_ratio_p99"].get<double>(), summary["throughput_ratio"].get<double>());
+    printf("crowd: %d idle + %d trickling connections (%ld reopened after the server closed them)\n", o.idle,
+           o.trickling, crowdReopened);
+    printf("memory (whole process, players included): %.0f MiB before, %.0f MiB peak, %.0f MiB after the server phase\n",
+           rssBefore, rssPeak, rssAfter);
+    if (!downloads.empty())
+        printf("downloads: %ld of %ld complete in %.1f s, memory %.0f MiB before, %.0f MiB peak, %.0f MiB after\n",
+               downloads["complete"].get<long>(), downloads["expected"].get<long>(), downloads["seconds"].get<double>(),
+               downloads["rss_before_mib"].get<double>(), downloads["rss_peak_mib"].get<double>(),
+               downloads["rss_after_mib"].get<double>());
     if (!o.report.empty()) {
         FILE* f = fopen(o.report.c_str(), "w");
         if (f) {

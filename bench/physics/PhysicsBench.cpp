@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/EdgeCollider.h"
+#include "platform/physics/FixedJoint.h"
 #include "demos/PhysicsDemoObjects.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -72,11 +73,17 @@ GameObject* buildProp(int i, const Vec3& at) {
     return g;
 }
 
-// A vehicle of `count` parts (chassis, two driven wheels, the rest panels on breakable welds)
-// driving into a wall at full power and shedding its panels.
+// A vehicle of `count` parts (chassis, two driven wheels, the rest panels on breakable welds),
+// driven like the main scene's cart, pushing into a wall. The welds are made strong enough to
+// hold: the layer still checks every one each step, and both sides keep the same bodies.
 void buildVehicle(int count) {
     buildGround(-30, 30);
-    buildDemoCart(Vec3(10, 1.2f, 0), count, 720, 600);
+    DemoCart cart = buildDemoCart(Vec3(10, 1.2f, 0), count, 360, 200);
+    for (Rigidbody* part : cart.parts)
+        for (FixedJoint* weld : part->gameObject().getComponents<FixedJoint>()) {
+            weld->setBreakForce(1e9f);
+            weld->setBreakTorque(1e9f);
+        }
 }
 
 void buildScaled(Scene scene, int count) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wd::cloud {
 
@@ -23,6 +24,7 @@ private:
     Database& db_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::string> known_;
+    std::unordered_set<std::string> unknown_;
 };
 
 } // namespace wd::cloud

@@ -194,6 +194,16 @@ private:
         request_.body = std::move(parser_->get().body());
         parser_.reset();
         stream_.expires_never(); // the handler's time is not the client's
+        if (!owner_.workers) { // handlers run on the connection threads themselves
+            HttpResponse answer;
+            try {
+                answer = owner_.handler(request_);
+            } catch (...) {
+                answer = HttpResponse::error(500, "Internal error");
+            }
+            request_ = HttpRequest{};
+            return send(std::move(answer));
+        }
         asio::post(*owner_.workers, [self = shared_from_this()] {
             HttpResponse answer;
             try {
@@ -254,6 +264,14 @@ private:
 
     void askPiece() {
         if (sent_ >= answer_.streamSize) return written();
+        if (!owner_.workers) {
+            std::optional<std::string> piece;
+            try {
+                piece = answer_.nextPiece();
+            } catch (...) {
+            }
+            return writePiece(std::move(piece));
+        }
         asio::post(*owner_.workers, [self = shared_from_this()] {
             std::optional<std::string> piece;
             try {
@@ -377,7 +395,7 @@ bool HttpListener::start(const std::string& host, int port, std::string* error) 
         return false;
     }
     m.port = m.acceptor.local_endpoint().port();
-    m.workers = std::make_unique<asio::thread_pool>(size_t(std::max(1, m.limits.workerThreads)));
+    if (m.limits.workerThreads > 0) m.workers = std::make_unique<asio::thread_pool>(size_t(m.limits.workerThreads));
     m.accept();
     for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i) m.ioThreads.emplace_back([&m] { m.ioc.run(); });
     m.running = true;
@@ -395,7 +413,7 @@ void HttpListener::stop() {
         m.closeAll();
     });
     // Running handlers finish; their answers go nowhere, as their connections are closed.
-    m.workers->join();
+    if (m.workers) m.workers->join();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (openConnections() > 0 && std::chrono::steady_clock::now() < deadline) {
         m.closeAll();

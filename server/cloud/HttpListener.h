@@ -19,7 +19,7 @@ struct HttpLimits {
     size_t maxConnectionsPerAddress = 256;
     std::set<std::string> unlimitedAddresses;        // trusted reverse proxies: no per-address cap
     int ioThreads = 2;
-    int workerThreads = 16;
+    int workerThreads = 16;                          // 0: handlers run on the I/O threads
 };
 
 // The HTTP/1.1 server layer: asynchronous connections on a few I/O threads (an idle or slow client

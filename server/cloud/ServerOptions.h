@@ -13,7 +13,7 @@ struct ServerOptions {
     int port = 8787;                          // 0: any free port (the embedded server)
     std::string dataFolder = "wreckdoll-cloud-data";
     std::string database;                     // "postgresql://..."; empty: SQLite file under dataFolder
-    int threads = 32;                         // worker threads running requests (connections wait on none)
+    int threads = 16;                         // worker threads running requests (connections wait on none)
     int ioThreads = 2;                        // threads reading and writing connections
     int databaseConnections = 0;              // 0: SQLite one per request thread (at most 64), PostgreSQL at most 16
     double tokenRate = 50, tokenBurst = 200;  // requests per second per device token

@@ -5,6 +5,7 @@
 #include "core/GameFlowData.h"
 #include "core/ILeaderBoardManager.h"
 #include "core/IServicesBridge.h"
+#include "core/IUnlockShopItemManager.h"
 #include "core/Level.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -84,6 +85,19 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     panel->lbBonusCoins = ink(&x5->transform(), "X5Bonus", "", theme.smallSize, {0, -38}, wd::Color::bytes(200, 120, 10));
     panel->x5Group.reset(x5);
     x5->setActive(false);
+
+    // The play-to-unlock tile: the level's next doll or vehicle and how far it is.
+    wd::GameObject* unlock = wd::GameObject::create("UnlockTile", c);
+    unlock->transform().setLocalPosition({170, -130, 0});
+    panel->lbUnlock = ink(&unlock->transform(), "UnlockProgress", "", theme.smallSize, {0, 14}, kInk);
+    wd::UISprite* track = wd::UIBuilder::panel(&unlock->transform(), "UnlockTrack", {280, 14});
+    track->color = wd::Color::bytes(210, 204, 190);
+    track->transform().setLocalPosition({0, -10, 0});
+    panel->unlockFill = wd::UIBuilder::panel(&track->transform(), "UnlockFill", {280, 14});
+    panel->unlockFill->color = wd::Color::bytes(50, 187, 143);
+    panel->unlockFill->setFillDirection(wd::FillDirection::Horizontal);
+    panel->unlockTile.reset(unlock);
+    unlock->setActive(false);
 
     // The level's top three.
     ink(c, "BoardTitle", "Top players", theme.bodySize, {-170, -52}, kInk)->fontStyle = wd::FontStyle::Bold;
@@ -173,6 +187,7 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     // The coins are the player's from now on; the counter counts them up while the labels run, so
     // leaving the results early loses nothing.
     credit(coinEarnedAmount, false);
+    showUnlockTile();
     if (animation_) stopRoutine(animation_);
     animation_ = startRoutine(animate({damagescore, airscore, flipscore, bonescore, vehiclescore, dismemberscore,
                                        coins.base, coins.levelBonus, coins.vehicleBonus, coins.dollBonus, coins.total}));
@@ -210,6 +225,38 @@ wd::Routine EndgameUIController::animate(std::array<int64_t, 11> target) {
     showObject(btnEditLevel, currentPlayMode == PlayMode::Editor);
     showObject(btnOnlineList, currentPlayMode == PlayMode::OnlineLevel);
     animation_ = 0;
+}
+
+void EndgameUIController::showUnlockTile() {
+    showObject(unlockTile, false);
+    const Level* level = gc ? gc->currentLevel.get() : nullptr;
+    auto* shop = Hook<IUnlockShopItemManager>::get();
+    if (!level || !shop || level->unlockItem.empty() || currentPlayMode != PlayMode::Normal) return;
+    const GameFlowData* hub = GameFlowData::gInstance();
+    for (const UnlockableByPlayShopItem& item : level->unlockItem) {
+        const float percent = shop->GetUnlockPercent(item);
+        if (percent >= 100 && shop->IsOwnedItem(item)) continue;
+        const bool doll = item.type == UnlockableByPlayShopItemType::DOLL;
+        const ItemPool* pool = hub ? (doll ? &hub->dollPoolPrefab : &hub->vehiclePoolPrefab) : nullptr;
+        const std::string name = pool && item.id >= 0 && size_t(item.id) < pool->size() && (*pool)[size_t(item.id)]
+                                     ? (*pool)[size_t(item.id)]->itemName
+                                     : item.toString();
+        if (lbUnlock) lbUnlock->setText("[323232]Unlocking " + name + ": [32BB8F]" + std::to_string(int(percent)) + "%[-]");
+        if (unlockFill) unlockFill->setFillAmount(percent / 100.0f);
+        showObject(unlockTile, true);
+        break;
+    }
+    for (const UnlockableByPlayShopItem& item : level->unlockItem)
+        if (shop->CanUnlockItem(item) && !shop->IsOwnedItem(item)) {
+            startRoutine(grantLater(item));
+            break;
+        }
+}
+
+wd::Routine EndgameUIController::grantLater(UnlockableByPlayShopItem item) {
+    co_await wd::realSeconds(0.5);
+    if (auto* shop = Hook<IUnlockShopItemManager>::get()) shop->GrantAndShow(item);
+    if (lbUnlock) lbUnlock->setText(lbUnlock->text() + "  [32BB8F]Unlocked![-]");
 }
 
 void EndgameUIController::credit(int32_t amount, bool flying) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/EndgameCoins.h"
 #include "core/GameTypes.h"
+#include "core/UnlockableByPlayShopItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -15,6 +16,7 @@ namespace wd {
 class Button;
 class Label;
 class Transform;
+class UISprite;
 } // namespace wd
 
 // The results of a run: the score by kind, the best score, the coins with their bonuses (paid on
@@ -43,7 +45,9 @@ public:
     wd::Label* lbBonusCoins = nullptr;
     wd::Label* lbBoardStatus = nullptr;
     std::array<wd::Label*, 3> boardRows{};
-    wd::Ref<wd::GameObject> x5Group, boardLoading, boardTop;
+    wd::Ref<wd::GameObject> x5Group, boardLoading, boardTop, unlockTile;
+    wd::Label* lbUnlock = nullptr;
+    wd::UISprite* unlockFill = nullptr;
     wd::Ref<wd::GameObject> btnReplay, btnMenu, btnEditLevel, btnOnlineList, btnUnlock, btnTryAgain;
 
     void show(int64_t totalscore, int64_t damagescore, int64_t airscore, int64_t flipscore, int64_t bonescore,
@@ -56,6 +60,8 @@ public:
 
 private:
     wd::Routine animate(std::array<int64_t, 11> target);
+    wd::Routine grantLater(UnlockableByPlayShopItem item);
+    void showUnlockTile();
     void startBoard();
     void showBoard(bool ok, const std::vector<LeaderBoardEntry>& entries);
     void credit(int32_t amount, bool flying);

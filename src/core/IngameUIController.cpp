@@ -4,6 +4,7 @@
 #include "core/EndgameUIController.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
+#include "core/IIngameShop.h"
 #include "core/IServicesBridge.h"
 #include "core/Level.h"
 #include "core/PowerBar.h"
@@ -136,6 +137,13 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     // Before launch: the props button (levels with placers).
     wd::GameObject* readyGroup = wd::GameObject::create("GroupReady", bottom);
     readyGroup->transform().setLocalPosition({330, 80, 0});
+    // The pickers: doll, vehicle and kit to the left of the bar, props to the right.
+    wd::Button* dollPicker = button(&readyGroup->transform(), "DollButton", "Doll", {130, 44}, {-660, 104});
+    dollPicker->clicked.add([gc] { gc->selectDolls(); });
+    wd::Button* vehiclePicker = button(&readyGroup->transform(), "VehicleButton", "Vehicle", {130, 44}, {-660, 52});
+    vehiclePicker->clicked.add([gc] { gc->selectVehicles(); });
+    wd::Button* kitPicker = button(&readyGroup->transform(), "KitButton", "Kit", {130, 44}, {-660, 0});
+    kitPicker->clicked.add([gc] { gc->selectKits(); });
     wd::Button* props = button(&readyGroup->transform(), "PropsButton", "Props", {150, 48}, {0, 0});
     props->clicked.add([gc] { gc->selectProps(); });
     hud->buttonProp.reset(&props->gameObject());
@@ -441,6 +449,8 @@ void IngameUIController::updateHint() {
 void IngameUIController::update() {
     GameController* gc = gameController.get();
     if (!gc) return;
+    // An open picker takes the keys.
+    if (auto* shop = Hook<IIngameShop>::peek(); shop && shop->IsOpen()) return;
     const GAMESTATE state = gc->State();
     const bool revival = lightingRevival.get() && lightingRevival.get()->activeSelf();
     if (state == GAMESTATE::PREGAME_READY) {

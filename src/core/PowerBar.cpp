@@ -1,6 +1,8 @@
 #include "core/PowerBar.h"
 
+#include "common/Hook.h"
 #include "core/GameController.h"
+#include "core/IIngameShop.h"
 #include "core/GameFlowData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -38,7 +40,8 @@ void PowerBar::dismountUp() {
 }
 
 void PowerBar::update() {
-    if (!gc || gc->State() != GAMESTATE::PREGAME_READY) {
+    const auto* shop = Hook<IIngameShop>::peek();
+    if (!gc || gc->State() != GAMESTATE::PREGAME_READY || (shop && shop->IsOpen())) {
         down = false;
         return;
     }

@@ -123,6 +123,28 @@ bool PlayerPersistentData::checkBuy(int32_t price) {
     return true;
 }
 
+bool PlayerPersistentData::buyItem(int32_t price, const std::string& identifier) {
+    const float before = Coin();
+    if (price < 0 || before < float(price)) return false;
+    auto owned = listShopItemOwned();
+    if (std::find(owned.begin(), owned.end(), identifier) != owned.end()) return false;
+    std::string text;
+    for (const std::string& item : owned) text += item + "-";
+    const bool stored = wd::Prefs::transaction([&] {
+        wd::Prefs::setFloat("Coin", before - float(price));
+        if (purchaseStepForTests) purchaseStepForTests();
+        wd::Prefs::setString("ShopItemOwned", text + identifier);
+        return true;
+    });
+    if (!stored) return false;
+    const auto n = int32_t(std::trunc(before - float(price)));
+    // The counter counts down from the old balance; the balance itself is already stored.
+    if (UIButtonCoin* counter = UIButtonCoin::gInstance()) counter->showSpent(before, price);
+    else OnCoinChange(n, n);
+    OnUnlockItem(identifier);
+    return true;
+}
+
 float PlayerPersistentData::GetTotalLevelScore(int32_t levelId) const {
     return wd::Prefs::getFloat("TotalLevelScore_" + std::to_string(levelId), 1.0f);
 }

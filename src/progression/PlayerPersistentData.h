@@ -39,6 +39,12 @@ public:
 
     // Spends `price` coins through the coin counter; false when the balance is too low.
     bool checkBuy(int32_t price);
+    // A purchase as one step: `price` coins off and `identifier` owned, stored together or not at
+    // all (a kill of the game between the two loses neither). False when the balance is below the
+    // price, the item is owned already, or the store refused the step; nothing changes then.
+    bool buyItem(int32_t price, const std::string& identifier);
+    // Runs between the two writes of a purchase; tests kill the process there.
+    static inline void (*purchaseStepForTests)() = nullptr;
 
     float GetTotalLevelScore(int32_t levelId) const;
     void AddTotalLevelScore(int32_t levelId, float amount);

@@ -45,6 +45,8 @@ void UIButtonCoin::PlayDecreaseCoinVfx(int32_t coinValue) {
     startRoutine(countDown(before, coinValue));
 }
 
+void UIButtonCoin::showSpent(float from, int32_t coinValue) { startRoutine(countDown(from, coinValue)); }
+
 wd::Routine UIButtonCoin::countDown(float from, int32_t coinValue) {
     const auto start = int64_t(std::trunc(from));
     for (int i = 1; i <= 20; ++i) {

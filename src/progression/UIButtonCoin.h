@@ -20,6 +20,8 @@ public:
     bool CheckEnoughCoin(int32_t price) const;
     // Takes `coinValue` off at once and counts the label down (a negative value counts up).
     void PlayDecreaseCoinVfx(int32_t coinValue);
+    // Counts the label down by `coinValue` from `from`, for a balance already stored.
+    void showSpent(float from, int32_t coinValue);
     // Credits `coinValue` at once and shows it arriving through twenty coins flying from
     // `worldPosition`: the label counts up as they land. `onDone` runs 2 s later.
     void PlayFlyCoinEfx(int32_t coinValue, const wd::Vec3& worldPosition, std::function<void()> onDone = {});

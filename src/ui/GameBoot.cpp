@@ -4,6 +4,8 @@
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
 #include "services/VorelBridge.h"
+#include "shop/UnlockShopItemManager.h"
+#include "shop/UnlockShopItemUI.h"
 #include "core/App.h"
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
@@ -24,6 +26,8 @@ void ensureGameBooted() {
     if (!App::Instance()) wd::GameObject::create("App")->addComponent<App>();
     if (!App2::Instance()) wd::GameObject::create("App2")->addComponent<App2>();
     VorelBridge::ensure();
+    UnlockShopItemManager::ensure();
+    UnlockShopItemUI::ensure();
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();
     // Message texts are the game's English; the selected language pack may carry them translated.

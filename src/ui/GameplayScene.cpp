@@ -13,8 +13,8 @@
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
 #include "platform/ui/UIRoot.h"
+#include "shop/IngameShop.h"
 #include "ui/GameBoot.h"
-#include "ui/IngamePropList.h"
 #include "ui/PanelMission.h"
 
 #include <cstdlib>
@@ -48,7 +48,7 @@ void buildGameplay() {
     PanelMission::create(levelUI);
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
-    IngamePropList::create(gc, levelUI);
+    IngameShop::create();
 }
 
 } // namespace scenes

@@ -251,3 +251,18 @@ TEST_F(VehicleTest, UseKitAndEjectShowOnlyWithAKitAndAVehicle) {
     EXPECT_TRUE(gc->useKitButton.visible);
     EXPECT_TRUE(gc->ejectButton.visible);
 }
+
+TEST_F(VehicleTest, ALockedBodyTurnsFreeWhenTheEngineStops) {
+    nlohmann::json data = cart();
+    data["parts"][0]["freeRotateZ"] = true;
+    Vehicle* v = useVehicle(data);
+    wd::Rigidbody* body = v->PartToPush()->rigidbody;
+    EXPECT_TRUE(body->freezeRotation()) << "frozen from the start";
+    gc->startSimulate(0.5f);
+    gc->Eject();
+    runFor(0.5);
+    EXPECT_TRUE(body->freezeRotation());
+    runFor(0.7);
+    EXPECT_FALSE(v->running);
+    EXPECT_FALSE(body->freezeRotation()) << "bound to the engine stop";
+}

@@ -23,7 +23,6 @@
 #include "services/HouseAds.h"
 #include "services/VorelBridge.h"
 #include "support/TempDir.h"
-#include "ui/IngamePropList.h"
 #include "ui/PanelMission.h"
 #include "core/UnlockMission.h"
 
@@ -329,11 +328,17 @@ TEST_F(GameplaySceneTest, TheRevivalOfferWaitsForItsAdAndAWatchedAdRevives) {
     EXPECT_GT(wd::Time::timeScale(), 0.0f);
 }
 
-// Placing props as a player does: buttons clicked, the placer tapped.
+// Placing props as a player does: buttons clicked, the placer tapped, a tile of the prop picker.
 TEST_F(GameplaySceneTest, TapAPlacerPickAPropClearItAndTheChoiceIsRemembered) {
-    auto* list = wd::GameObject::find("IngamePropList")->getComponent<IngamePropList>();
-    ASSERT_NE(list, nullptr);
-    auto click = [](const char* name) { wd::GameObject::find(name)->getComponent<wd::Button>()->click(); };
+    Level* level = gc->currentLevel.get();
+    ASSERT_FALSE(level->placers.empty());
+    PropPlacer* placer = level->placers[0];
+    PlayerPersistentData::gInstance()->unlockItem("PROP0"); // the crate is the player's
+    auto click = [](const std::string& name) {
+        wd::GameObject* o = wd::GameObject::find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->getComponent<wd::Button>()->click();
+    };
     // A tap as the mouse makes it: down one frame, up the next.
     auto tapWorld = [this](wd::Vec3 at) {
         const wd::Vec3 screen = wd::Camera::main()->worldToScreenPoint(at);
@@ -343,34 +348,25 @@ TEST_F(GameplaySceneTest, TapAPlacerPickAPropClearItAndTheChoiceIsRemembered) {
         input->releaseMouse();
         driver->step(1);
     };
-    Level* level = gc->currentLevel.get();
-    ASSERT_FALSE(level->placers.empty());
-    PropPlacer* placer = level->placers[0];
     click("PropsButton");
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_PROPS);
     // Let the camera settle on the overview so that the placer is where the tap lands.
     driver->advanceSeconds(2);
     tapWorld(placer->transform().position());
-    ASSERT_EQ(list->chosen(), placer);
-    ASSERT_FALSE(list->choices().empty());
-    const std::string first = list->choices().front()->gameObject().name();
-    EXPECT_EQ(list->choices().back()->gameObject().name(), "Choice-1") << "the last choice empties the slot";
-    list->choices().front()->click();
+    ASSERT_NE(wd::GameObject::find("TilePROP0"), nullptr) << "the tap opened the prop picker";
+    click("TilePROP0");
     driver->step(1);
     ASSERT_NE(placer->currentProp.get(), nullptr);
     EXPECT_LT(glm::distance(placer->currentProp->transform().position(), placer->transform().position()), 0.2f);
-    EXPECT_EQ(list->chosen(), nullptr) << "a pick closes the list";
 
-    // Empty clears it again; a second pick stays and is remembered once confirmed.
+    // The empty tile clears it again; a second pick stays and is remembered once confirmed.
     driver->advanceSeconds(2);
     tapWorld(placer->transform().position());
-    ASSERT_EQ(list->chosen(), placer) << "a filled placer takes taps too";
-    list->choices().back()->click();
+    click("TilePROP-1");
     EXPECT_EQ(placer->currentProp.get(), nullptr);
     driver->advanceSeconds(2);
     tapWorld(placer->transform().position());
-    ASSERT_EQ(list->chosen(), placer);
-    list->choices().front()->click();
+    click("TilePROP0");
     click("ReadyButton");
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
     EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_" + level->levelName), "0---") << "the first of three placers";

@@ -165,9 +165,37 @@ bool PreferenceStore::write(const std::string& key, Type type, const void* value
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
         Log::error("preference store: cannot write " + key + ": " + sqlite3_errmsg(db_));
+        if (transactionDepth_ > 0) transactionFailed_ = true;
         return false;
     }
     return true;
+}
+
+bool PreferenceStore::transaction(const std::function<bool()>& writes) {
+    if (transactionDepth_ > 0) {
+        const bool ok = writes();
+        if (!ok) transactionFailed_ = true;
+        return ok;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::error(std::string("preference store: cannot start a transaction: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    transactionDepth_ = 1;
+    transactionFailed_ = false;
+    bool ok = false;
+    try {
+        ok = writes() && !transactionFailed_;
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        transactionDepth_ = 0;
+        throw;
+    }
+    transactionDepth_ = 0;
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ok) Log::error(std::string("preference store: cannot commit: ") + sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool PreferenceStore::setInt(const std::string& key, int value) { return write(key, Type::Int, &value); }
@@ -237,5 +265,9 @@ void Prefs::setString(const std::string& key, const std::string& v) { if (auto* 
 bool Prefs::hasKey(const std::string& key) { auto* s = storeOrLog(); return s && s->hasKey(key); }
 void Prefs::deleteKey(const std::string& key) { if (auto* s = storeOrLog()) s->deleteKey(key); }
 void Prefs::deleteAll() { if (auto* s = storeOrLog()) s->deleteAll(); }
+bool Prefs::transaction(const std::function<bool()>& writes) {
+    auto* s = storeOrLog();
+    return s && s->transaction(writes);
+}
 
 } // namespace wd

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     bool deleteAll();
     // Syncs the log into the database file and both to the disk.
     bool flush();
+    // Runs `writes` as one step: every write it makes is kept together, or (when it answers false,
+    // a write fails, or the process dies before the end) none is. Nested calls join the outer one.
+    bool transaction(const std::function<bool()>& writes);
 
     const std::string& path() const { return path_; }
 
@@ -53,6 +57,8 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
 };
 
 // Static access to the current store, for game code. Without a store reads give defaults and
@@ -68,6 +74,8 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
+    // PreferenceStore::transaction on the current store; false without one.
+    static bool transaction(const std::function<bool()>& writes);
 };
 
 } // namespace wd

@@ -1,0 +1,200 @@
+#include "common/Hook.h"
+#include "core/Doll.h"
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/Level.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/input/Input.h"
+#include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Widget.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
+#include "progression/PlayerPersistentData.h"
+#include "services/HouseAds.h"
+#include "services/VorelBridge.h"
+#include "shop/IngameShop.h"
+#include "shop/IngameShopUIVehicleDoll.h"
+#include "shop/ItemPictures.h"
+#include "shop/UnlockShopItemManager.h"
+#include "shop/UnlockShopItemUI.h"
+#include "support/TempDir.h"
+#include "ui/GameplayScene.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const UnlockableByPlayShopItem kCrashTestDoll{UnlockableByPlayShopItemType::DOLL, 1};
+
+class ShopTest : public ::testing::Test {
+protected:
+    ShopTest() {
+        store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+        wd::PreferenceStore::setCurrent(store.get());
+        engine = std::make_unique<wd::Engine>();
+        engine->emplaceSystem<wd::InputSystem>();
+        auto& renderer = engine->emplaceSystem<wd::Renderer>();
+        engine->emplaceSystem<wd::UISystem>(&renderer);
+        renderer.createOffscreen(640, 360);
+        renderer.enabled = false; // captures still draw; the frames need not
+        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
+        scenes::buildGameplay();
+        driver->step(2);
+        gc = GameController::instance();
+        profile = PlayerPersistentData::gInstance();
+        doll = GameFlowData::gInstance()->dollPoolPrefab[1].get();
+    }
+    ~ShopTest() override {
+        engine.reset();
+        ItemPictures::clear();
+        wd::PreferenceStore::setCurrent(nullptr);
+    }
+    // The level unlocks `items` by play; runs end with `score` points.
+    void endRunsWith(int64_t score, int runs = 1) {
+        for (int i = 0; i < runs; ++i) {
+            gc->startSimulate(0);
+            gc->score.totalScore = score;
+            gc->endGame();
+            gc->resetSimulate();
+        }
+    }
+
+    wdtest::TempDir dir;
+    std::unique_ptr<wd::PreferenceStore> store;
+    std::unique_ptr<wd::Engine> engine;
+    std::unique_ptr<wd::HeadlessDriver> driver;
+    GameController* gc = nullptr;
+    PlayerPersistentData* profile = nullptr;
+    ItemTemplate* doll = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShopTest, ARunMovesTheLevelsFirstUnfinishedItemByItsShare) {
+    doll->playTime = 10;
+    gc->currentLevel->unlockItem = {kCrashTestDoll, {UnlockableByPlayShopItemType::DOLL, 0}};
+    endRunsWith(2001);
+    const float strong = UnlockShopItemManager::GetStoredPercent("DOLL1");
+    EXPECT_GE(strong, 8.0f);
+    EXPECT_LE(strong, 12.0f);
+    endRunsWith(2000);
+    const float weak = UnlockShopItemManager::GetStoredPercent("DOLL1") - strong;
+    EXPECT_GE(weak, 0.8f);
+    EXPECT_LE(weak, 1.2f);
+}
+
+TEST_F(ShopTest, FractionsAddUpAndItemsUnlockOneAfterAnother) {
+    // 0.4 % a run: truncating the stored value before each gain would never get past 0.
+    doll->playTime = 250;
+    gc->currentLevel->unlockItem = {kCrashTestDoll};
+    endRunsWith(1000, 30);
+    EXPECT_GT(UnlockShopItemManager::GetStoredPercent("DOLL1"), 1.0f);
+    EXPECT_EQ(UnlockShopItemManager::GetUnlockPercentOf(kCrashTestDoll),
+              std::trunc(UnlockShopItemManager::GetStoredPercent("DOLL1")));
+
+    wd::Prefs::setFloat("UnlockPercentDOLL1", 99.9f);
+    EXPECT_EQ(UnlockShopItemManager::GetUnlockPercentOf(kCrashTestDoll), 99);
+    EXPECT_FALSE(UnlockShopItemManager::CanUnlock(kCrashTestDoll));
+    const UnlockableByPlayShopItem second{UnlockableByPlayShopItemType::VEHICLE, 4};
+    gc->currentLevel->unlockItem = {kCrashTestDoll, second};
+    doll->playTime = 10;
+    endRunsWith(5000);
+    EXPECT_TRUE(UnlockShopItemManager::CanUnlock(kCrashTestDoll));
+    EXPECT_EQ(UnlockShopItemManager::GetStoredPercent("VEHICLE4"), 0) << "only the first unfinished item moves";
+    profile->unlockItem("DOLL1");
+    wd::Prefs::setFloat("UnlockPercentDOLL1", 3);
+    EXPECT_EQ(UnlockShopItemManager::GetUnlockPercentOf(kCrashTestDoll), 100) << "owned reads 100 whatever is stored";
+}
+
+TEST_F(ShopTest, AnItemThatCannotBeUnlockedByPlayNeverMovesAndIsNotOfferedForATrial) {
+    doll->playTime = 0;
+    gc->currentLevel->unlockItem = {kCrashTestDoll};
+    endRunsWith(100000, 3);
+    EXPECT_EQ(UnlockShopItemManager::GetStoredPercent("DOLL1"), 0);
+    EXPECT_EQ(UnlockShopItemManager::GetTrialPercent(kCrashTestDoll), 0);
+    auto* shop = wd::GameObject::find("IngameShopUI")->getComponent<IngameShop>();
+    shop->Open(SHOP_TYPE::DOLL);
+    shop->vehicleDoll->Select(1);
+    EXPECT_FALSE(shop->vehicleDoll->trialButton->gameObject().activeSelf());
+    shop->vehicleDoll->WatchAdTrial();
+    EXPECT_FALSE(VorelBridge::instance()->ads()->isShowing());
+}
+
+TEST_F(ShopTest, TheAdTrialOfAShortItemGrantsItAtOnceAndLogsItsEventOnce) {
+    doll->playTime = 2;
+    wd::LogCapture log;
+    auto* shop = wd::GameObject::find("IngameShopUI")->getComponent<IngameShop>();
+    shop->Open(SHOP_TYPE::DOLL);
+    shop->vehicleDoll->Select(1);
+    ASSERT_TRUE(shop->vehicleDoll->trialButton->gameObject().activeSelf());
+    shop->vehicleDoll->WatchAdTrial();
+    HouseAds* ads = VorelBridge::instance()->ads();
+    ASSERT_TRUE(ads->isShowing());
+    driver->advanceSeconds(ads->rewardedSeconds + 0.2);
+    EXPECT_TRUE(profile->hasShopItem("DOLL1", 1));
+    EXPECT_TRUE(UnlockShopItemUI::instance()->isShown());
+    EXPECT_FALSE(shop->isOpen());
+    int events = 0;
+    for (const auto& line : log.lines())
+        if (line.find("log_game_event: earn_rewarded_trial_shop_item") != std::string::npos) ++events;
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(ShopTest, BuyingNeedsTheWholePriceAndAnEqualBalanceIsEnough) {
+    auto* shop = wd::GameObject::find("IngameShopUI")->getComponent<IngameShop>();
+    shop->Open(SHOP_TYPE::DOLL);
+    IngameShopUIVehicleDoll* picker = shop->vehicleDoll;
+    picker->Select(1);
+    profile->setCoin(499);
+    EXPECT_FALSE(picker->buyButton->interactable());
+    picker->Buy();
+    EXPECT_FLOAT_EQ(profile->Coin(), 499);
+    EXPECT_FALSE(profile->hasShopItem("DOLL1", 1));
+    profile->setCoin(500);
+    driver->step(1);
+    EXPECT_TRUE(picker->buyButton->interactable());
+    picker->Buy();
+    EXPECT_FLOAT_EQ(profile->Coin(), 0);
+    EXPECT_TRUE(profile->hasShopItem("DOLL1", 1));
+    EXPECT_EQ(gc->lastDollID, 1) << "a bought doll is put to use";
+}
+
+TEST_F(ShopTest, APurchaseKilledHalfWayLosesNeitherCoinsNorItem) {
+    profile->setCoin(800);
+    store->flush();
+    const pid_t child = fork();
+    if (child == 0) {
+        PlayerPersistentData::purchaseStepForTests = [] { raise(SIGKILL); };
+        profile->buyItem(500, "DOLL1");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto again = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_FLOAT_EQ(again->getFloat("Coin"), 800);
+    EXPECT_EQ(again->getString("ShopItemOwned", "LEVEL0-DOLL0").find("DOLL1"), std::string::npos);
+    EXPECT_TRUE(profile->buyItem(500, "DOLL1"));
+    auto after = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_FLOAT_EQ(after->getFloat("Coin"), 300);
+    EXPECT_NE(after->getString("ShopItemOwned").find("DOLL1"), std::string::npos);
+}
+
+TEST_F(ShopTest, TilesShowPicturesOfTheItemsThemselves) {
+    auto picture = ItemPictures::get(SHOP_TYPE::DOLL, *doll);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), ItemPictures::kWidth);
+    auto again = ItemPictures::get(SHOP_TYPE::DOLL, *doll);
+    EXPECT_EQ(picture, again) << "drawn once";
+    EXPECT_EQ(engine->scene().findObjectsOfType<Doll>().size(), 1u) << "the copy drawn for the picture is gone";
+}
