@@ -21,6 +21,7 @@ std::string AppOptions::usage() {
            "  --frames N            run N frames, then exit\n"
            "  --demo [NAME]         show a demo scene instead of the game (default: main)\n"
            "  --scene NAME          open the game at this scene (menu, gameplay, editor, replay)\n"
+           "  --test-level NAME     play a hazard test level (assets/data/test-levels/NAME.json)\n"
            "  --headless            draw into memory without a window (needs --frames)\n"
            "  --script FILE         play a list of steps: wait N, scene NAME, key KEY, click WIDGET, shot FILE, quit\n"
            "  --help                show this help\n";
@@ -73,6 +74,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
+        } else if (a == "--test-level") {
+            if (!value(v) || v.empty()) return fail("--test-level needs a test level's name");
+            o.testLevel = v;
         } else if (a == "--headless") {
             o.headless = true;
         } else {
@@ -80,6 +84,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         }
     }
     if (o.screenshotPath && o.frames == 0) o.frames = 1;
+    if (o.testLevel && o.scene && *o.scene != "gameplay") return fail("--test-level plays in the gameplay scene, not \"" + *o.scene + "\"");
+    if (o.testLevel) o.scene = "gameplay";
     if (o.headless && o.frames == 0) return fail("--headless needs --frames N (there is no window to close)");
     return o;
 }

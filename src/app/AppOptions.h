@@ -13,6 +13,7 @@ struct AppOptions {
     int frames = 0;                              // --frames N (0: run until closed)
     std::optional<std::string> demo;             // --demo [NAME] ("" asks for the default demo)
     std::optional<std::string> scene;            // --scene NAME: open this game scene after the first
+    std::optional<std::string> testLevel;        // --test-level NAME: play a hazard test level (opens gameplay)
     std::optional<std::string> scriptPath;       // --script FILE: scripted steps (tests, benchmarks)
     bool headless = false;                       // --headless: draw into memory, no window
     bool help = false;                           // --help

@@ -14,6 +14,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 #include "ui/GameScenes.h"
+#include "ui/GameplayScene.h"
 
 #include <SDL.h>
 
@@ -128,6 +129,15 @@ int DesktopApp::run() {
     if (!options_.headless) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
             sdl.video = true;
+            // Without a display SDL falls back to drivers that show nothing: a game nobody can see
+            // is no game, so say so (--headless is the way to run without a display).
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "offscreen" || name == "dummy" || name == "evdev") {
+                std::cerr << "wreckdoll: no display is available (SDL video driver \"" << name
+                          << "\"); run it on a desktop, under xvfb-run, or with --headless --frames N\n";
+                return 2;
+            }
             window = std::make_unique<GameWindow>();
             std::string error;
             if (!window->open("Wreckdoll", options_.windowWidth, options_.windowHeight, &error)) {
@@ -164,6 +174,14 @@ int DesktopApp::run() {
             std::cerr << "wreckdoll: no scene named \"" << *options_.scene << "\" (menu, gameplay, editor, replay)\n";
             return 2;
         }
+        if (options_.testLevel) {
+            try {
+                scenes::playTestLevel(*options_.testLevel);
+            } catch (const std::exception& e) {
+                std::cerr << "wreckdoll: " << e.what() << "\n";
+                return 2;
+            }
+        }
         // The first scene makes the long-lived managers; --scene skips its wait for the menu.
         engine.scenes().loadScene(scenes::kFirstScene);
         if (options_.scene) engine.scenes().loadScene(*options_.scene);
@@ -189,6 +207,7 @@ int DesktopApp::run() {
         const bool menuDrawn = engine.scenes().activeScene() == scenes::kMenu;
         engine.runFrame(dt);
         ++frame;
+        if (frame == 1) wd::Log::info("The first frame: " + std::to_string(int(processAgeMs())) + " ms after the process started");
         if (!menuReported && menuDrawn) {
             menuReported = true;
             std::ostringstream age;

@@ -1,6 +1,7 @@
 #include "props/Arrow.h"
 
 #include "common/Hook.h"
+#include "core/Bomb.h"
 #include "core/DollPart.h"
 #include "core/Explosive.h"
 #include "core/GameLayers.h"
@@ -25,6 +26,12 @@ Explosive* explosiveOf(const wd::Collider& c) {
     return nullptr;
 }
 
+Bomb* bombOf(const wd::Collider& c) {
+    if (auto* bomb = c.gameObject().getComponent<Bomb>()) return bomb;
+    if (wd::Rigidbody* body = c.attachedRigidbody()) return body->getComponent<Bomb>();
+    return nullptr;
+}
+
 } // namespace
 
 void Arrow::awake() {
@@ -42,7 +49,11 @@ void Arrow::shoot() {
 
 void Arrow::update() {
     if (!flying) return;
-    if (wd::Collider* wall = projectile::fly(transform(), shootVector, speed * wd::Time::deltaTime())) attach(*wall);
+    const float distance = speed * wd::Time::deltaTime();
+    if (wd::Collider* wall = projectile::fly(transform(), shootVector, distance)) attach(*wall);
+    // A miss flies out of the level: it would be moved and looked ahead for the rest of the run.
+    travelled_ += distance;
+    if (flying && travelled_ > maxRange) gameObject().destroy();
 }
 
 void Arrow::onTriggerEnter(wd::Collider& other) {
@@ -51,8 +62,12 @@ void Arrow::onTriggerEnter(wd::Collider& other) {
 
 void Arrow::attach(wd::Collider& c) {
     if (!canAttach || !rigidbody || !collider) return;
-    if (Explosive* explosive = explosiveOf(c)) {
-        explosive->BlowUp();
+    Explosive* explosive = explosiveOf(c);
+    Bomb* bomb = explosive ? nullptr : bombOf(c);
+    if (explosive || bomb) {
+        // It sets off what it meets and is spent.
+        if (explosive) explosive->BlowUp();
+        else bomb->blow();
         canAttach = false;
         flying = false;
         gameObject().destroy();
@@ -74,7 +89,7 @@ PropTypeInfo arrowType() {
     type.settings = {
         PropSetting::number("speed", 40, 1, 500, false, "flight speed in units / s; a doll part it sticks in takes as much damage"),
         PropSetting::number("length", 1.4, 0.2, 10, false, "units from tail to tip"),
-        PropSetting::number("mass", 0.2, 0.01, 100, false, "kilograms once it sticks"),
+        PropSetting::number("mass", 1, 0.01, 100, false, "kilograms once it sticks"),
     };
     type.build = [](wd::GameObject& root, const PropSettings& s) {
         const float length = s.number("length");

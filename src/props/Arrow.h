@@ -10,7 +10,7 @@ class Collider;
 class Rigidbody;
 } // namespace wd
 
-// A turret's arrow: flies straight, passes through trigger zones, sets off the explosive it meets,
+// A turret's arrow: flies straight, passes through trigger zones, sets off the explosive or bomb it meets,
 // and sticks into anything else: level geometry (where it stays), a loose body (which it rides),
 // or a doll part (which it hurts and pins).
 class Arrow : public GroundDetector {
@@ -24,6 +24,7 @@ public:
     std::string shootClip = "arrow_shot";
     std::string hitClip = "arrow_hit";
     std::string attachedName;
+    float maxRange = 200; // units of flight before a miss is given up (it left the level)
 
     void shoot();
     void attach(wd::Collider& c);
@@ -31,6 +32,9 @@ public:
     void awake() override;
     void update() override;
     void onTriggerEnter(wd::Collider& other) override;
+
+private:
+    float travelled_ = 0;
 };
 
 PropTypeInfo arrowType();

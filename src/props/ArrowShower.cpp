@@ -65,7 +65,7 @@ PropTypeInfo arrowShowerType() {
         for (float x = -shower->shootRange + 0.5f; x <= shower->shootRange - 0.5f; x += 1.5f)
             look::shape(root, "Slot", wd::ShapeStyle::polygon({{-0.5f, 0.5f}, {0.5f, 0.5f}, {0, -0.5f}}), {0.5f, 0.4f},
                         wd::Color::bytes(40, 32, 28), {x, -0.3f}, look::kBody + 1);
-        look::shape(root, "Zone", wd::ShapeStyle::rect(), {width, depth}, wd::Color::bytes(220, 60, 50, 22),
+        look::shape(root, "Zone", wd::ShapeStyle::rect(), {width, depth}, wd::Color::bytes(220, 60, 50, 12),
                     {0, -depth * 0.5f - 0.4f}, look::kBack - 1);
     };
     return type;

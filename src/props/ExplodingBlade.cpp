@@ -31,7 +31,10 @@ void ExplodingBlade::update() {
     // The blade spins as it flies; the flight keeps the direction it was shot in.
     if (wd::GameObject* disc = gameObject().findChild("Disc"))
         disc->transform().setLocalAngleZ(disc->transform().localAngleZ() - 900 * wd::Time::deltaTime());
-    if (wd::Collider* wall = projectile::fly(transform(), shootVector, speed * wd::Time::deltaTime())) attach(*wall);
+    const float distance = speed * wd::Time::deltaTime();
+    if (wd::Collider* wall = projectile::fly(transform(), shootVector, distance)) attach(*wall);
+    travelled_ += distance;
+    if (flying && travelled_ > maxRange) gameObject().destroy(); // a miss that left the level
 }
 
 void ExplodingBlade::onTriggerEnter(wd::Collider& other) {

@@ -19,6 +19,7 @@ public:
     wd::Collider* collider = nullptr;
     wd::Vec3 shootVector{1, 0, 0};
     float fuse = 1; // seconds of game time from sticking to the blast
+    float maxRange = 200; // units of flight before a miss is given up
 
     void shoot();
     void attach(wd::Collider& c);
@@ -33,6 +34,7 @@ protected:
 private:
     wd::Routine fuseRoutine();
     wd::Ref<wd::FixedJoint> joint_;
+    float travelled_ = 0;
 };
 
 PropTypeInfo explodingBladeType();

@@ -33,18 +33,15 @@ PropTypeInfo meteorType() {
         body->setVelocity({0, -s.number("fallSpeed"), 0});
         root.addComponent<wd::CircleCollider>(d * 0.5f);
         configureExplosive(*root.addComponent<Meteor>(), s);
-        // A glowing tail above a cratered rock.
+        // A glowing tail above a rock: two shapes on the meteor itself and one child, since a shower
+        // makes and destroys hundreds of them.
         look::shape(root, "Tail", wd::ShapeStyle::polygon({{-0.5f, -0.1f}, {0, 0.5f}, {0.5f, -0.1f}, {0, -0.35f}}),
                     {d * 0.9f, d * 2.2f}, wd::Color::bytes(255, 150, 40, 170), {0, d * 0.75f}, look::kBack);
-        look::shape(root, "Glow", wd::ShapeStyle::ellipse(), {d * 1.25f, d * 1.25f}, wd::Color::bytes(255, 190, 70, 140),
-                    {0, 0}, look::kBody);
-        look::shape(root, "Rock", look::outlined(wd::ShapeStyle::polygon({{0, 0.5f}, {0.38f, 0.32f}, {0.5f, -0.05f}, {0.3f, -0.42f},
-                                                                         {-0.1f, -0.5f}, {-0.45f, -0.25f}, {-0.45f, 0.2f}})),
-                    {d, d}, wd::Color::bytes(96, 70, 58), {0, 0}, look::kBody + 1);
-        look::shape(root, "Crater", wd::ShapeStyle::ellipse(), {d * 0.25f, d * 0.2f}, wd::Color::bytes(64, 46, 40),
-                    {d * 0.12f, d * 0.1f}, look::kBody + 2);
-        look::shape(root, "Crater", wd::ShapeStyle::ellipse(), {d * 0.18f, d * 0.15f}, wd::Color::bytes(64, 46, 40),
-                    {-d * 0.18f, -d * 0.12f}, look::kBody + 2);
+        look::shapeOn(root, wd::ShapeStyle::ellipse(), {d * 1.25f, d * 1.25f}, wd::Color::bytes(255, 190, 70, 140), look::kBody);
+        look::shapeOn(root,
+                      look::outlined(wd::ShapeStyle::polygon({{0, 0.5f}, {0.38f, 0.32f}, {0.5f, -0.05f}, {0.3f, -0.42f},
+                                                              {-0.1f, -0.5f}, {-0.45f, -0.25f}, {-0.45f, 0.2f}})),
+                      {d, d}, wd::Color::bytes(96, 70, 58), look::kBody + 1);
     };
     return type;
 }

@@ -21,8 +21,8 @@ void buildTurret(wd::GameObject& root, Turret& turret, const PropSettings& s, wd
     root.addComponent<wd::BoxCollider>(wd::Vec3(zone, 1), wd::Vec3(offset, 0))->setTrigger(true);
     turret.delayShoot = s.number("delayShoot");
     if (s.flag("showZone"))
-        look::shape(root, "Zone", wd::ShapeStyle::rect().withOutline(0.08f, wd::Color::bytes(220, 60, 50, 120)), zone,
-                    wd::Color::bytes(220, 60, 50, 28), offset, look::kBack - 1);
+        look::shape(root, "Zone", wd::ShapeStyle::rect().withOutline(0.06f, wd::Color::bytes(220, 60, 50, 90)), zone,
+                    wd::Color::bytes(220, 60, 50, 12), offset, look::kBack - 1);
     const wd::Color metal = wd::Color::bytes(88, 92, 104);
     look::shape(root, "Pedestal", look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.3f, 0.5f}, {-0.3f, 0.5f}})),
                 {1.6f, 0.9f}, metal, {0, -0.15f}, look::kBody);

@@ -3,6 +3,8 @@
 #include "camera/IngameCamera.h"
 #include "camera/Screenshot.h"
 #include "content/Catalogue.h"
+#include "content/ContentPaths.h"
+#include "content/TestLevels.h"
 #include "content/GameplayScene.h"
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
@@ -20,6 +22,14 @@
 #include <cstdlib>
 
 namespace scenes {
+namespace {
+std::shared_ptr<LevelTemplate>& pendingTestLevel() {
+    static std::shared_ptr<LevelTemplate> level;
+    return level;
+}
+} // namespace
+
+void playTestLevel(const std::string& name) { pendingTestLevel() = content::loadTestLevel(content::assetsDir(), name); }
 
 void buildGameplay() {
     ensureGameBooted();
@@ -30,6 +40,11 @@ void buildGameplay() {
             hub->levelPrefab = level;
             hub->currentPlayMode = PlayMode::Normal;
         }
+    }
+    if (auto& test = pendingTestLevel()) {
+        hub->levelPrefab = test;
+        hub->currentPlayMode = PlayMode::Normal;
+        test.reset();
     }
     if (!hub->levelPrefab) {
         hub->levelPrefab = gameCatalogue().level("Double Stairs");

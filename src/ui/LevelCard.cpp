@@ -43,8 +43,8 @@ void plainTile(wd::Transform* parent, const std::string& name, int depth) {
     wd::ShapeStyle sky = wd::ShapeStyle::roundedRect(10);
     sky.withGradient(wd::GradientDirection::Vertical, wd::Color::bytes(248, 186, 120), wd::Color::bytes(38, 70, 128));
     sprite(parent, "Tile", sky, {190, 120}, {0, 0}, wd::Color::white(), depth);
-    sprite(parent, "Hill", wd::ShapeStyle::ellipse(), {150, 60}, {-30, -45}, wd::Color::bytes(74, 92, 120), depth + 1);
-    sprite(parent, "Hill", wd::ShapeStyle::ellipse(), {120, 44}, {45, -48}, wd::Color::bytes(58, 76, 92), depth + 1);
+    sprite(parent, "Hill", wd::ShapeStyle::ellipse(), {150, 44}, {-20, -38}, wd::Color::bytes(74, 92, 120), depth + 1);
+    sprite(parent, "Hill", wd::ShapeStyle::ellipse(), {110, 30}, {40, -45}, wd::Color::bytes(58, 76, 92), depth + 1);
     wd::Label* initial = wd::UIBuilder::label(parent, "Initial", name.empty() ? "?" : name.substr(0, 1), th.titleSize, th.text);
     initial->fontStyle = wd::FontStyle::Bold;
     initial->effect = wd::TextEffect::Shadow;

@@ -19,7 +19,7 @@ class Transform;
 // a locked one when the balance allows.
 class LevelCard : public wd::Component {
 public:
-    static constexpr float kWidth = 600, kHeight = 150;
+    static constexpr float kWidth = 580, kHeight = 150;
 
     std::shared_ptr<LevelTemplate> level;
     wd::Ref<wd::Button> button;

@@ -25,7 +25,7 @@ private:
 // the end. Driven by real time, so a slowed or paused game does not hold it.
 class LogoAnimation : public wd::Component {
 public:
-    static constexpr float kSeconds = 0.9f;
+    static constexpr float kSeconds = 0.5f;
     wd::Ref<wd::GameObject> title;
     wd::Ref<wd::GameObject> tagLine;
     std::function<void()> onDone;

@@ -250,14 +250,16 @@ UIMenu* buildMainScreen(wd::Transform* parent, MenuController* controller) {
 
 UISelectLevel* buildLevelList(wd::Transform* parent) {
     UISelectLevel* ui = newScreen<UISelectLevel>(parent, "UISelectLevel");
-    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, {760, 660}, "Choose a level", backToMain);
-    wd::ScrollView* view = wd::UIBuilder::scrollView(frame.panel, "Levels", {720, 560});
+    // Below the coin counter on every screen shape from 4:3 on.
+    ui->transform().setLocalPosition({0, -30, 0});
+    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, {700, 600}, "Choose a level", backToMain);
+    wd::ScrollView* view = wd::UIBuilder::scrollView(frame.panel, "Levels", {660, 500});
     view->transform().setLocalPosition({0, -40, 0});
     ui->scrollView.reset(view);
     // An opaque well: the cards' alpha is multiplied by the view's.
     view->getComponent<wd::UISprite>()->color = wd::Theme::current().field;
     // The cards start at the top of the view.
-    view->content()->transform().setLocalPosition({0, 270, 0});
+    view->content()->transform().setLocalPosition({0, 240, 0});
     ui->BuildCards(view->content());
     ui->gameObject().setActive(true);
     return ui;

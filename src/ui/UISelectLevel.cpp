@@ -32,7 +32,7 @@ void UISelectLevel::BuildCards(wd::GameObject* content) {
     for (const auto& level : hub->levelList) {
         if (!level || level->price < 0) continue;
         LevelCard* card = LevelCard::create(&slant->transform(), level);
-        card->transform().setLocalPosition({float(index) * kSlant - 40, -float(index) * kCardStep - LevelCard::kHeight / 2, 0});
+        card->transform().setLocalPosition({float(index) * kSlant - 20, -float(index) * kCardStep - LevelCard::kHeight / 2 - 8, 0});
         cards.emplace_back(card);
         ++index;
     }

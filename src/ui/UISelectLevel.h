@@ -15,7 +15,7 @@ class LevelCard;
 // local y − that y when created) × sen, so the slanted list keeps its slant in view.
 class gridcheo : public wd::Component {
 public:
-    float sen = -0.25f;
+    float sen = -0.17f; // about the slant per card over the step between cards: the card on top stays put
     wd::Ref<wd::GameObject> scrollContent;
 
     void start() override;

@@ -28,6 +28,12 @@ TEST(AppOptions, ParsesTheCommandLine) {
     EXPECT_EQ(*demo->demo, "");
     EXPECT_EQ(demo->frames, 1);
     EXPECT_TRUE(AppOptions::parse({"--cloud", "off"}, &error)->cloudOff());
+
+    // A hazard test level opens the gameplay scene.
+    auto test = AppOptions::parse({"--test-level", "movers"}, &error);
+    ASSERT_TRUE(test) << error;
+    EXPECT_EQ(*test->testLevel, "movers");
+    EXPECT_EQ(*test->scene, "gameplay");
 }
 
 TEST(AppOptions, RefusesBadInputWithAMessage) {
@@ -37,6 +43,7 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         {"--data-dir"},             {"--screenshot"},        {"--bogus"},             {"--headless"},
         // An option where a value belongs is a missing value, not a value.
         {"--screenshot", "--frames", "5"}, {"--data-dir", "--headless"}, {"--window", "--frames"},
+        {"--test-level"}, {"--test-level", "movers", "--scene", "menu"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -69,3 +69,15 @@ TEST(Wreckdoll, WindowScreenshotUnderXvfbIsNotBlank) {
     ASSERT_EQ(code, 0);
     expectNotBlank(dir.file("window.png"));
 }
+
+// SDL falls back to a driver that shows nothing when there is no display: the game says so.
+TEST(Wreckdoll, WithoutADisplayItSaysSoAndExitsTwo) {
+    wdtest::TempDir dir;
+    int code = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY WRECKDOLL_AUDIO=silent ASAN_OPTIONS=detect_leaks=0 ") + WRECKDOLL_EXE +
+                   " --frames 5 --cloud off --data-dir " + quoted(dir.file("data")) + " 2>" + quoted(dir.file("err.txt")));
+    EXPECT_EQ(code, 2);
+    std::ifstream err(dir.file("err.txt"));
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("no display is available"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}

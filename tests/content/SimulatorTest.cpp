@@ -75,6 +75,22 @@ TEST(Simulator, InputsArriveAtTheirTimes) {
     EXPECT_EQ(states, (std::vector<std::string>{"SIMULATING", "PAUSE", "SIMULATING", "POSTGAME"}));
 }
 
+TEST(Simulator, EachHazardTestLevelPlaysAndItsHazardsAct) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> levels = {
+        {"hazards-explosives.json", {"explosion"}},
+        {"hazards-turrets.json", {"arrow_shot", "arrow_hit"}},
+        {"hazards-movers.json", {"piston", "saw"}},
+        {"hazards-bouncers.json", {"brick", "punch"}},
+    };
+    for (const auto& [file, clips] : levels) {
+        const nlohmann::json run = sim::playRun(example(file), catalogue());
+        EXPECT_GT(run["score"]["total"].get<int64_t>(), 0) << file;
+        for (const std::string& clip : clips) EXPECT_GT(run["sounds"].value(clip, 0), 0) << file << ": " << clip;
+    }
+    // They stay out of the player's level list.
+    for (const auto& level : catalogue().levels) EXPECT_EQ(level->levelName.find("Hazard Test"), std::string::npos);
+}
+
 TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
     auto reason = [](const nlohmann::json& j) {
         try {
@@ -100,6 +116,9 @@ TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
         {nlohmann::json::parse(R"({"pose": 4294967296})"), "\"pose\""},
         {{{"slowMotion", 1}}, "\"slowMotion\""},
         {{{"level", 3}}, "\"level\""},
+        {{{"testLevel", "moon"}}, "no test level named \"moon\""},
+        {{{"testLevel", "../levels/flat"}}, "no test level named"},
+        {{{"testLevel", "movers"}, {"level", "Flat Test"}}, "not both"},
         {{{"inputs", {{{"at", 1}, {"action", "eject"}}}}}, "\"eject\" needs a \"vehicle\""},
         {{{"inputs", {{{"at", 1}, {"action", "use-kit"}}}}}, "\"use-kit\" needs a \"kit\""},
     };

@@ -99,6 +99,14 @@ TEST_F(MenuTest, BackFromAnOnlineRunTheOnlinePageOpensOnlyWithANetwork) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->lblTextField->text(), InternetController::NoInternetMessage);
 
+    // In the player's language when the pack has the text.
+    openMenuAfter([](GameFlowData& h) {
+        h.selectedLangpack = h.langGER;
+        h.loadOnlineLevel = true;
+    });
+    EXPECT_EQ(MessageBoxManager::TopBox()->lblTextField->text(), "Prüfe deine Internetverbindung und versuche es noch einmal!");
+    hub().selectedLangpack = hub().langEN;
+
     net.interfaceProbe = [] { return true; };
     openMenuAfter([](GameFlowData& h) { h.loadOnlineLevel = true; });
     EXPECT_EQ(state(), MenuUIState::Online);

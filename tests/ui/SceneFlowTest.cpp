@@ -66,10 +66,10 @@ TEST_F(MenuFixture, TheFirstSceneOpensTheMenuOnceItsLogoHasPlayed) {
     int menus = 0;
     engine->scenes().sceneLoaded.add([&](const std::string& name) { menus += name == scenes::kMenu; });
     engine->scenes().loadScene(scenes::kFirstScene);
-    frames->advanceSeconds(0.5);
+    frames->advanceSeconds(0.3);
     EXPECT_EQ(active(), scenes::kFirstScene) << "the logo still plays";
     EXPECT_NE(LoadUIAsync::instance(), nullptr);
-    frames->advanceSeconds(0.6);
+    frames->advanceSeconds(0.4);
     EXPECT_EQ(active(), scenes::kMenu);
     frames->advanceSeconds(3); // past the loader's own two seconds: no second menu
     EXPECT_EQ(menus, 1);

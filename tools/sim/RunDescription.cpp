@@ -64,11 +64,13 @@ const char* const kActions[] = {"eject", "use-kit", "pause", "resume", "accept-r
 
 RunDescription RunDescription::fromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw DescriptionError("a run description is a JSON object");
-    refuseUnknownKeys(j, {"level", "doll", "vehicle", "kit", "props", "pose", "power", "seed", "revival", "slowMotion",
+    refuseUnknownKeys(j, {"level", "testLevel", "doll", "vehicle", "kit", "props", "pose", "power", "seed", "revival", "slowMotion",
                           "endOnRest", "maxSeconds", "inputs"},
                       "");
     RunDescription d;
     d.level = text(j, "level", d.level);
+    d.testLevel = text(j, "testLevel", "");
+    if (!d.testLevel.empty() && find(j, "level")) throw DescriptionError("give \"level\" or \"testLevel\", not both");
     d.doll = text(j, "doll", d.doll);
     d.vehicle = text(j, "vehicle", "");
     d.kit = text(j, "kit", "");

@@ -23,6 +23,7 @@ struct TimedInput {
 // What to play: a level, a cast, a pose, a launch power and a seed, with the player's inputs.
 struct RunDescription {
     std::string level = "Double Stairs";
+    std::string testLevel;          // a hazard test level by name (assets/data/test-levels), instead of `level`
     std::string doll = "Default Doll";
     std::string vehicle;            // "" = none
     std::string kit;                // "" = none

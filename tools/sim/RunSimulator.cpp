@@ -1,12 +1,16 @@
 #include "sim/RunSimulator.h"
 
+#include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
+#include "content/JsonFile.h"
+#include "content/TestLevels.h"
 #include "core/Doll.h"
 #include "core/DollAnima.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
 #include "common/Hook.h"
+#include "core/IGameSounds.h"
 #include "core/IIngameUI.h"
 #include "core/CoinIngame.h"
 #include "core/Level.h"
@@ -23,6 +27,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace sim {
@@ -64,6 +69,16 @@ public:
     void HideRevival() override { shown = false; }
 };
 
+// Stands in for the sound system: counts the clips the run asks for, by name, so the results show
+// what went off (explosions, arrows, saws...).
+class SoundTally : public IGameSounds {
+public:
+    std::map<std::string, int> played;
+    void PlaySound(const std::string& clip, const wd::Vec3&, float, float) override { ++played[clip]; }
+    std::shared_ptr<wd::AudioClip> GetClip(const std::string&) override { return nullptr; }
+    bool SoundOn() const override { return PlayerPersistentData::soundOn(); }
+};
+
 class Run {
 public:
     Run(const RunDescription& d, const content::Catalogue& catalogue) : d_(d), catalogue_(catalogue) {}
@@ -74,16 +89,29 @@ public:
         wd::HeadlessDriver driver(engine, 1.0 / 60.0);
         wd::Random::seed(d_.seed);
         Hook<IIngameUI>::set(&hud_);
+        Hook<IGameSounds>::set(&sounds_);
         struct Unhook {
             RevivalAnswer* hud;
-            ~Unhook() { Hook<IIngameUI>::clear(hud); }
-        } unhook{&hud_};
+            SoundTally* sounds;
+            ~Unhook() {
+                Hook<IIngameUI>::clear(hud);
+                Hook<IGameSounds>::clear(sounds);
+            }
+        } unhook{&hud_, &sounds_};
 
         content::bootGame(catalogue_);
         PlayerPersistentData::gInstance()->setSlow(d_.slowMotion);
         GameFlowData* hub = GameFlowData::gInstance();
-        hub->levelPrefab = catalogue_.level(d_.level);
-        if (!hub->levelPrefab) throw DescriptionError("no level named \"" + d_.level + "\"");
+        if (!d_.testLevel.empty()) {
+            try {
+                hub->levelPrefab = content::loadTestLevel(content::assetsDir(), d_.testLevel);
+            } catch (const content::ContentError& e) {
+                throw DescriptionError(e.what());
+            }
+        } else {
+            hub->levelPrefab = catalogue_.level(d_.level);
+            if (!hub->levelPrefab) throw DescriptionError("no level named \"" + d_.level + "\"");
+        }
         hub->currentPlayMode = PlayMode::Normal;
         wd::Time::setTimeScale(1);
         wd::Time::setFixedDeltaTime(0.02f);
@@ -240,7 +268,8 @@ private:
         }
         const Score& s = gc_->score;
         nlohmann::json out;
-        out["level"] = d_.level;
+        if (d_.testLevel.empty()) out["level"] = d_.level;
+        else out["testLevel"] = d_.testLevel;
         out["doll"] = d_.doll;
         out["vehicle"] = d_.vehicle;
         out["kit"] = d_.kit;
@@ -297,6 +326,7 @@ private:
             out["mission"] = nullptr;
         }
         out["timeline"] = timeline_;
+        out["sounds"] = sounds_.played;
         return out;
     }
 
@@ -312,6 +342,7 @@ private:
     bool answered_ = false, revived_ = false, declined_ = false;
     std::string endReason_;
     nlohmann::json timeline_ = nlohmann::json::array();
+    SoundTally sounds_;
 };
 
 } // namespace
