@@ -12,7 +12,7 @@
 #include "platform/ui/UISprite.h"
 
 namespace {
-constexpr float kShownX = 0, kHiddenX = -560; // the plate slides in from the left edge
+constexpr float kShownX = 0, kHiddenX = -680; // the plate slides in from the left edge
 constexpr float kSlide = 0.35f;                 // seconds of a slide
 } // namespace
 
@@ -21,10 +21,10 @@ PanelMission* PanelMission::create(wd::Transform* uiRoot) {
     wd::GameObject* holder = wd::GameObject::create("MissionAnchor", uiRoot);
     auto* anchor = holder->addComponent<wd::UIAnchor>();
     anchor->side = wd::UIAnchor::Side::Left;
-    anchor->offset = {250, 130};
+    anchor->offset = {310, 130};
     auto* self = holder->addComponent<PanelMission>();
     // A light card: the mission's dark and green texts read on it.
-    wd::UISprite* card = wd::UIBuilder::panel(&holder->transform(), "MissionPanel", {440, 120});
+    wd::UISprite* card = wd::UIBuilder::panel(&holder->transform(), "MissionPanel", {560, 120});
     card->color = wd::Color::bytes(246, 244, 236, 240);
     self->plate_ = &card->gameObject();
     wd::Transform* c = &card->transform();
@@ -35,7 +35,7 @@ PanelMission* PanelMission::create(wd::Transform* uiRoot) {
     self->lbReward->transform().setLocalPosition({0, -34, 0});
     wd::UISprite* tickMark = wd::UIBuilder::panel(c, "MissionTick", {30, 30});
     tickMark->color = theme.success;
-    tickMark->transform().setLocalPosition({190, 38, 0});
+    tickMark->transform().setLocalPosition({250, 38, 0});
     self->tick.reset(&tickMark->gameObject());
     self->plate_->setActive(false);
     return self;
