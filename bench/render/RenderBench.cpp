@@ -74,13 +74,9 @@ struct BenchScene {
     }
 };
 
-BenchScene& scene() {
-    static auto* s = new BenchScene(); // kept for the whole run: both benchmarks draw the same frame
-    return *s;
-}
 
 void BM_EngineDrawingPass(benchmark::State& state) {
-    BenchScene& s = scene();
+    BenchScene s; // built afresh for each benchmark: no other scene's sprites are drawn with it
     for (auto _ : state) {
         s.renderer.render();
         SDL_RenderFlush(s.renderer.sdlRenderer());
@@ -92,7 +88,7 @@ void BM_EngineDrawingPass(benchmark::State& state) {
 }
 
 void BM_RawRenderGeometry(benchmark::State& state) {
-    BenchScene& s = scene();
+    BenchScene s;
     SDL_Renderer* r = s.renderer.sdlRenderer();
     for (auto _ : state) {
         SDL_RenderSetClipRect(r, nullptr);

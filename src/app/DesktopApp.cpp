@@ -2,6 +2,7 @@
 
 #include "demos/DemoRegistry.h"
 #include "app/AppScript.h"
+#include "app/FramePacer.h"
 #include "app/GameWindow.h"
 #include "app/StateTrace.h"
 #include "online/CloudSetup.h"
@@ -199,6 +200,7 @@ int DesktopApp::run() {
     const double frequency = double(SDL_GetPerformanceFrequency());
     int frame = 0;
     bool menuReported = false;
+    FramePacer pacer(1.0 / fixedFrame);
     while (!engine.quitRequested()) {
         double dt = fixedFrame;
         if (window) {
@@ -243,11 +245,8 @@ int DesktopApp::run() {
         }
         if (window) {
             window->present();
-            if (window->softwareRenderer() || window->minimized()) {
-                // No vsync to pace us: hold the frame rate at about 60.
-                double spent = double(SDL_GetPerformanceCounter() - last) / frequency;
-                if (spent < fixedFrame) SDL_Delay(uint32_t((fixedFrame - spent) * 1000.0));
-            }
+            // Without vsync nothing else holds the loop to 60 frames a second.
+            if (!window->vsync() || window->minimized()) pacer.waitForNextFrame();
         }
     }
     return 0;

@@ -19,6 +19,10 @@ bool GameWindow::open(const std::string& title, int width, int height, std::stri
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    // The software renderer draws into the window's own surface. Left to itself SDL shows that
+    // surface through an OpenGL texture, which without a GPU (Mesa's software GL) costs more than
+    // drawing the frame; plain X11 shared-memory copies are cheap.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Accelerated when there is a GPU (SDL_RENDER_DRIVER=software forces the software renderer).
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
@@ -31,6 +35,7 @@ bool GameWindow::open(const std::string& title, int width, int height, std::stri
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        vsync_ = !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         wd::Log::info(std::string("Renderer: ") + info.name);
     }
     refreshSize();

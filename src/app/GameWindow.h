@@ -31,6 +31,8 @@ public:
     bool resized() { bool r = resized_; resized_ = false; return r; }
     bool minimized() const { return minimized_; }
     bool softwareRenderer() const { return software_; }
+    // Presenting waits for the display (never with the software renderer).
+    bool vsync() const { return vsync_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
@@ -41,4 +43,5 @@ private:
     bool resized_ = false;
     bool minimized_ = false;
     bool software_ = false;
+    bool vsync_ = false;
 };

@@ -21,12 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (map == map && !(again == map)) __builtin_trap();
         } catch (const wd::nrbf::FormatError&) {
         }
+        // What reads writes bytes that read and write back to the same bytes (NaNs included).
         try {
-            ReplayFormat::fromGraph(graph);
+            std::string once = ReplayFormat::write(ReplayFormat::fromGraph(graph));
+            if (ReplayFormat::write(ReplayFormat::read(once)) != once) __builtin_trap();
         } catch (const wd::nrbf::FormatError&) {
         }
         try {
-            DismountDataFormat::fromGraph(graph);
+            std::string once = DismountDataFormat::write(DismountDataFormat::fromGraph(graph));
+            if (DismountDataFormat::write(DismountDataFormat::read(once)) != once) __builtin_trap();
         } catch (const wd::nrbf::FormatError&) {
         }
     } catch (const wd::nrbf::FormatError&) {

@@ -68,7 +68,24 @@ enum class BinaryArrayType : uint8_t {
 };
 
 // Fixed byte size of a primitive, 0 for the variable-length ones (Char, Decimal) and invalid codes.
-int primitiveSize(PrimitiveType type);
+constexpr int primitiveSize(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Double:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
+    }
+}
 bool isValidPrimitive(uint8_t code);
 const char* primitiveName(PrimitiveType type);
 

@@ -1,6 +1,7 @@
 #include "platform/nrbf/NrbfWriter.h"
 
-#include <deque>
+#include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/nrbf/NrbfReader.h"
@@ -28,7 +29,7 @@ struct StreamWriter::Buffers {
     std::vector<int32_t> classIds;
     std::vector<bool> classWritten;
     std::unordered_map<std::string, int32_t> libraries;
-    std::deque<uint32_t> queue;
+    std::vector<uint32_t> queue; // records still to write, in order; `next` is the first
 };
 
 namespace {
@@ -57,9 +58,8 @@ public:
         i32(1);
         i32(0);
         queue_.push_back(g_.root);
-        while (!queue_.empty()) {
-            uint32_t node = queue_.front();
-            queue_.pop_front();
+        for (size_t next = 0; next < queue_.size(); ++next) {
+            uint32_t node = queue_[next];
             libraryId(libraryOf(node));
             writeNode(node, nodeIds_[node]);
         }
@@ -88,11 +88,13 @@ private:
 
     int32_t libraryId(const std::string& library) {
         if (library.empty()) return 0;
-        if (&library == lastLibrary_) return lastLibraryId_;
+        // Classes and member types each hold their own copy of a library's name: remember the
+        // few copies by address, so most lookups compare no text.
+        for (const auto& [address, id] : libraryCopies_)
+            if (address == &library) return id;
         auto found = libraries_.find(library);
         if (found != libraries_.end()) {
-            lastLibrary_ = &library;
-            lastLibraryId_ = found->second;
+            if (libraryCopies_.size() < 64) libraryCopies_.emplace_back(&library, found->second);
             return found->second;
         }
         int32_t id = currentId_++;
@@ -332,7 +334,11 @@ private:
         default: {
             int size = primitiveSize(v.primitive);
             if (size == 0) throw FormatError("invalid primitive value");
-            for (int b = 0; b < size; ++b) out_.push_back(char(uint8_t(v.bits >> (8 * b))));
+            char b[8];
+            if constexpr (std::endian::native == std::endian::little) std::memcpy(b, &v.bits, 8);
+            else
+                for (int i = 0; i < 8; ++i) b[i] = char(uint8_t(v.bits >> (8 * i)));
+            out_.append(b, size_t(size));
         }
         }
     }
@@ -382,14 +388,13 @@ private:
     std::vector<int32_t>& classIds_;
     std::vector<bool>& classWritten_;
     std::unordered_map<std::string, int32_t>& libraries_;
-    std::deque<uint32_t>& queue_;
+    std::vector<uint32_t>& queue_;
     int32_t currentId_ = 1;
     uint32_t previous_ = kNoNode;
     int32_t previousId_ = 0;
     size_t pendingNulls_ = 0;
     int inlineDepth_ = 0;
-    const std::string* lastLibrary_ = nullptr;
-    int32_t lastLibraryId_ = 0;
+    std::vector<std::pair<const std::string*, int32_t>> libraryCopies_;
     const std::string noLibrary_;
 };
 

@@ -50,6 +50,10 @@ public:
     static SDL_Color toSDL(const Color& c) { return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()}; }
 
 private:
+    bool allPlainQuads() const;
+    bool copyTexturedQuads();
+    bool fillPlainQuads();
+
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::optional<SDL_Rect> clip_;

@@ -21,23 +21,19 @@ GradientBackground::~GradientBackground() {
     if (strip_) SDL_FreeSurface(strip_);
 }
 
-void GradientBackground::repaint(int rows) {
-    if (strip_ && strip_->h == rows && paintedTop_ == top && paintedBottom_ == bottom) return;
-    if (!strip_ || strip_->h != rows) {
+void GradientBackground::repaint(int columns, int rows) {
+    if (strip_ && strip_->w == columns && strip_->h == rows && paintedTop_ == top && paintedBottom_ == bottom) return;
+    if (!strip_ || strip_->w != columns || strip_->h != rows) {
         if (strip_) SDL_FreeSurface(strip_);
-        strip_ = SDL_CreateRGBSurfaceWithFormat(0, 1, rows, 32, SDL_PIXELFORMAT_RGBA32);
+        strip_ = SDL_CreateRGBSurfaceWithFormat(0, columns, rows, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!strip_) return;
     }
     // Each row takes the colour at its centre, as the gradient's triangles did.
-    auto* pixels = static_cast<uint8_t*>(strip_->pixels);
     for (int y = 0; y < rows; ++y) {
         float t = (float(y) + 0.5f) / float(rows);
         SDL_Color c = DrawList::toSDL(lerp(top, bottom, t));
-        uint8_t* p = pixels + y * strip_->pitch;
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
+        SDL_Rect row{0, y, columns, 1};
+        SDL_FillRect(strip_, &row, SDL_MapRGBA(strip_->format, c.r, c.g, c.b, c.a));
     }
     paintedTop_ = top;
     paintedBottom_ = bottom;
@@ -55,7 +51,10 @@ void GradientBackground::draw(DrawContext& context) {
         br = glm::max(br, c);
     }
     int rows = std::clamp(int(std::lround(br.y - tl.y)), 1, kMostRows);
-    repaint(rows);
+    // As wide as the view, so the copy is row by row with no stretching (a one-pixel strip
+    // stretched across costs the software renderer several times more).
+    int columns = std::clamp(int(std::lround(br.x - tl.x)), 1, kMostRows);
+    repaint(columns, rows);
     SDL_Texture* texture = TextureCache::get(context.renderer, this, version_, strip_);
     if (!texture) return;
     // Rows map one to one onto the view's pixels: no filtering wanted, and an opaque sky needs no blending.

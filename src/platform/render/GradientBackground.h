@@ -9,9 +9,9 @@ struct SDL_Surface;
 namespace wd {
 
 // Fills the whole view of every camera that sees it with a vertical gradient, behind the rest
-// (its sorting order starts very low). The gradient is a one-pixel-wide picture, one row per
-// pixel of the view, stretched across it: renderers copy it as a rectangle, where a gradient of
-// coloured triangles costs the software renderer most of a frame.
+// (its sorting order starts very low). The gradient is a picture the size of the view, one row
+// per pixel: renderers copy it as a rectangle, where a gradient of coloured triangles costs the
+// software renderer most of a frame.
 class GradientBackground : public Renderable {
 public:
     GradientBackground() { sortingOrder = -100000; }
@@ -22,7 +22,7 @@ public:
     void draw(DrawContext& context) override;
 
 private:
-    void repaint(int rows);
+    void repaint(int columns, int rows);
 
     SDL_Surface* strip_ = nullptr;
     Color paintedTop_, paintedBottom_;

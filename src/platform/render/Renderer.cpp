@@ -152,11 +152,17 @@ void Renderer::drawCamera(Camera& camera, DrawList& list, int width, int height)
 void Renderer::render() {
     if (!renderer_ || !enabled) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    list_.begin(renderer_);
     std::vector<Camera*> cameras = Camera::all();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A first camera that paints the whole target makes clearing it first a wasted full-screen fill.
+    const bool covered = !cameras.empty() && cameras.front()->clearFlags == Camera::Clear::SolidColor &&
+                         cameras.front()->viewport.x <= 0 && cameras.front()->viewport.y <= 0 &&
+                         cameras.front()->viewport.width >= 1 && cameras.front()->viewport.height >= 1;
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    list_.begin(renderer_);
     for (Camera* camera : cameras) drawCamera(*camera, list_, width_, height_);
     list_.setClip(std::nullopt);
     for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(list_, width_, height_);

@@ -287,6 +287,7 @@ const Mesh& ShapeMeshCache::get(const ShapeStyle& style, Vec2 size, Vec2 pivot, 
         float feather = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 0.0f;
         buildShapeMesh(style, size, pivot, feather, fill, mesh_);
         valid_ = true;
+        ++version_;
         size_ = size;
         pivot_ = pivot;
         ppu_ = pixelsPerUnit;

@@ -95,10 +95,13 @@ class ShapeMeshCache {
 public:
     const Mesh& get(const ShapeStyle& style, Vec2 size, Vec2 pivot, float pixelsPerUnit, const FillRange& fill);
     void invalidate() { valid_ = false; }
+    // Grows with every rebuild of the mesh.
+    uint64_t version() const { return version_; }
 
 private:
     Mesh mesh_;
     bool valid_ = false;
+    uint64_t version_ = 0;
     Vec2 size_{0, 0}, pivot_{0, 0};
     float ppu_ = 0;
     FillRange fill_;

@@ -56,7 +56,8 @@ void SpriteRenderer::draw(DrawContext& context) {
         return;
     }
     const Mesh& mesh = cache_.get(shape_, size_, pivot_, context.pixelsPerUnit * local.scale(), fill_);
-    emitMesh(context.list, mesh, toPixels, color);
+    if (!picture_.draw(context.list, context.renderer, mesh, cache_.version(), toPixels, color))
+        emitMesh(context.list, mesh, toPixels, color);
 }
 
 } // namespace wd

@@ -2,6 +2,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Renderable.h"
 #include "platform/render/ShapeMesh.h"
+#include "platform/render/ShapePicture.h"
 
 #include <memory>
 
@@ -36,6 +37,7 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     FillRange fill_;
     ShapeMeshCache cache_;
+    ShapePicture picture_;
 };
 
 // Draws a picture as a quad in pixels from `toPixels` of its local rectangle lo..hi, with uv flips.

@@ -42,7 +42,7 @@ void UISprite::drawWidget(UIDrawContext& context) {
         return;
     }
     const Mesh& mesh = cache_.get(shape_, size(), pivot, context.uiToPixels.scale(), fill_);
-    emitMesh(context.list, mesh, m, tint);
+    if (!picture_.draw(context.list, context.renderer, mesh, cache_.version(), m, tint)) emitMesh(context.list, mesh, m, tint);
 }
 
 } // namespace wd

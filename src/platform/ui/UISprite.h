@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/render/Image.h"
 #include "platform/render/ShapeMesh.h"
+#include "platform/render/ShapePicture.h"
 #include "platform/ui/Widget.h"
 
 #include <memory>
@@ -32,6 +33,7 @@ private:
     std::shared_ptr<Image> image_;
     FillRange fill_;
     ShapeMeshCache cache_;
+    ShapePicture picture_;
 };
 
 } // namespace wd

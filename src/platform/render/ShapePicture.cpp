@@ -1,0 +1,112 @@
+#include "platform/render/ShapePicture.h"
+
+#include "platform/render/DrawList.h"
+#include "platform/render/ShapeMesh.h"
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace wd {
+
+namespace {
+constexpr int kLargestSide = 4096;
+uint64_t gPictureVersions = 0; // unique over every picture, so a reused address never finds a stale texture
+
+// The mesh's vertices in pixels, tinted as emitMesh tints them.
+void toVertices(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 offset, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    const bool plainTint = tint == Color::white();
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Color& m = mesh.colors[i];
+        Color c = plainTint ? m : mesh.tinted[i] ? m * tint : m.withAlpha(m.a * tint.a);
+        Vec2 p = toPixels.apply(mesh.positions[i]) - offset;
+        out.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, DrawList::toSDL(c), SDL_FPoint{0, 0}});
+    }
+}
+} // namespace
+
+ShapePicture::~ShapePicture() {
+    TextureCache::forgetOwner(this);
+    if (picture_) SDL_FreeSurface(picture_);
+}
+
+bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh, uint64_t meshVersion,
+                        const Affine2& toPixels, const Color& tint) {
+    if (!renderer || mesh.indices.empty()) return false;
+    // Only shapes square to the screen: a turned one would need a turned copy.
+    if (toPixels.ax.y != 0 || toPixels.ay.x != 0) return false;
+    Vec2 lo = toPixels.apply(mesh.positions.front()), hi = lo;
+    for (const Vec2& p : mesh.positions) {
+        Vec2 q = toPixels.apply(p);
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // The picture's size depends only on the shape's, not on where within a pixel it sits, so a
+    // shape that moves keeps its picture.
+    // (The small allowance keeps rounding noise in the span from changing it.)
+    const Vec2 extent = glm::ceil(hi - lo - Vec2(0.01f)) + Vec2(1, 1);
+    lo = glm::floor(lo);
+    if (extent.x * extent.y < kSmallestArea || extent.x > kLargestSide || extent.y > kLargestSide) return false;
+
+    // The scale to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
+    const Vec2 scale = glm::round(Vec2(toPixels.ax.x, toPixels.ay.y) * 4096.0f);
+    Look look{meshVersion, scale, tint, int(extent.x), int(extent.y)};
+    if (!(look == asked_)) {
+        // A look seen for the first time is drawn as triangles: a shape that changes every
+        // frame (a growing bar, a fading panel) never pays for pictures it would throw away.
+        asked_ = look;
+        return false;
+    }
+    if (!hasPicture_ || !(look == shown_)) {
+        if (!rasterise(mesh, toPixels, tint, lo, look.width, look.height)) return false;
+        shown_ = look;
+    }
+    SDL_Texture* texture = TextureCache::get(renderer, this, version_, picture_);
+    if (!texture) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); // drawn at its own size
+    list.setTexture(texture);
+    // The picture follows the shape's whole-pixel position; a move within a pixel is not worth a new one.
+    list.quad(lo, lo + extent, SDL_Color{255, 255, 255, 255});
+    return true;
+}
+
+bool ShapePicture::rasterise(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, int width, int height) {
+    if (!picture_ || picture_->w != width || picture_->h != height) {
+        if (picture_) SDL_FreeSurface(picture_);
+        picture_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        hasPicture_ = false;
+        if (!picture_) return false;
+    }
+    SDL_FillRect(picture_, nullptr, 0);
+    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(picture_);
+    if (!painter) return false;
+    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> vertices;
+    toVertices(mesh, toPixels, tint, lo, vertices);
+    SDL_RenderGeometry(painter, nullptr, vertices.data(), int(vertices.size()), mesh.indices.data(), int(mesh.indices.size()));
+    SDL_RenderFlush(painter);
+    SDL_DestroyRenderer(painter);
+    // Blending onto a clear picture leaves colours multiplied by their coverage; the copy blends
+    // them again, so divide it back out (or every soft edge would come out dark).
+    SDL_LockSurface(picture_);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture_->pixels) + y * picture_->pitch);
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        }
+    }
+    SDL_UnlockSurface(picture_);
+    version_ = ++gPictureVersions;
+    hasPicture_ = true;
+    return true;
+}
+
+} // namespace wd
