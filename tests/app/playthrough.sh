@@ -20,8 +20,9 @@ fi
 DATA=$OUT/data
 TRACE=$OUT/trace.txt
 W=800 H=450
-# The X and D-Bus libraries SDL loads keep a few allocations to the end: see tests/app/lsan.supp.
-export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=0}
+# Leaks are checked; the X and D-Bus libraries SDL loads are suppressed (tests/app/lsan.supp).
+export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
 export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
 PID=
 WID=
