@@ -7,8 +7,8 @@
 
 #include "editor/EditorMapFormat.h"
 #include "editor/GameLibrary.h"
-#include "nrbf/SampleGraphs.h"
-#include "nrbf/StreamBytes.h"
+#include "platform/nrbf/SampleGraphs.h"
+#include "platform/nrbf/StreamBytes.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
 #include "replay/DismountDataFormat.h"

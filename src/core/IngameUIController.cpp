@@ -414,11 +414,6 @@ void IngameUIController::ClickRestart() {
     gameController->resetSimulate();
 }
 
-int IngameUIController::nextItem(int current, size_t poolSize) {
-    const int next = current + 1;
-    return next >= int(poolSize) ? -1 : next;
-}
-
 void IngameUIController::setHint(const std::string& t) {
     if (lbHint) lbHint->setText(t);
 }
@@ -434,9 +429,7 @@ void IngameUIController::updateHint() {
     switch (gameController->State()) {
     case GAMESTATE::PREGAME_READY:
         setHint(std::string(k) + "Hold Space" + e + " to swing the power, release to launch   " + k + "Left/Right" + e + " pose   " + k +
-                "V" + e + " " + (gameController->lastVehicleName.empty() ? std::string("no vehicle") : gameController->lastVehicleName) +
-                "   " + k + "K" + e + " " + (gameController->lastKitName.empty() ? std::string("no kit") : gameController->lastKitName) +
-                "   " + k + "Esc" + e + " pause");
+                "Esc" + e + " pause");
         break;
     case GAMESTATE::PREGAME_PROPS: setHint(std::string(k) + "Ready" + e + " when the props are placed"); break;
     case GAMESTATE::SIMULATING: setHint(std::string(k) + "R" + e + " again   " + k + "Esc" + e + " pause"); break;
@@ -456,13 +449,6 @@ void IngameUIController::update() {
     if (state == GAMESTATE::PREGAME_READY) {
         if (wd::Input::getKeyDown(wd::Key::Left)) gc->prevPose();
         if (wd::Input::getKeyDown(wd::Key::Right)) gc->nextPose();
-        // Stand-ins for the shop's pickers: every vehicle and kit can be tried.
-        if (GameFlowData* hub = GameFlowData::gInstance()) {
-            const bool vehicle = wd::Input::getKeyDown(wd::Key::V), kit = wd::Input::getKeyDown(wd::Key::K);
-            if (vehicle) gc->createVehicle(nextItem(gc->lastVehicleID, hub->vehiclePoolPrefab.size()));
-            if (kit) gc->createKit(nextItem(gc->lastKitID, hub->kitPoolPrefab.size()));
-            if (vehicle || kit) updateHint();
-        }
         if (autoLaunch_ >= 0 && wd::Time::time() > 0.5) {
             gc->startSimulate(std::clamp(autoLaunch_, 0.0f, 1.0f));
             autoLaunch_ = -1;

@@ -24,15 +24,13 @@ class UISprite;
 //
 // Keys: Space holds the launch bar, Left / Right step through the poses, R starts again (also from
 // the pause panel), Escape or P pauses and closes the top panel, Y / N answer the revival offer,
-// K uses the kit and E ejects. Before the launch, until the shop's pickers exist, V steps through
-// the vehicles and K through the kits (none first). WRECKDOLL_AUTOLAUNCH=<power> launches by itself
-// half a second in, WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast (for screenshots).
+// K uses the kit and E ejects; the Doll / Vehicle / Kit buttons beside the launch bar open the
+// pickers. WRECKDOLL_AUTOLAUNCH=<power> launches by itself half a second in,
+// WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast (for screenshots).
 class IngameUIController : public wd::Component, public IIngameUI {
 public:
     // The HUD of `gc`'s run in the current scene.
     static IngameUIController* create(GameController* gc);
-    // The item after `current` in a pool of `poolSize`, going through "none" (-1).
-    static int nextItem(int current, size_t poolSize);
 
     wd::Ref<GameController> gameController;
     PowerBar* pBar = nullptr;

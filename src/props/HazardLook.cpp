@@ -8,6 +8,9 @@
 namespace look {
 
 wd::SpriteRenderer* shapeOn(wd::GameObject& object, wd::ShapeStyle style, wd::Vec2 size, wd::Color color, int order) {
+    // Outlines are drawn in the unit square here; a polygon's points are its size in local units.
+    if (style.kind == wd::ShapeKind::Polygon)
+        for (wd::Vec2& point : style.points) point *= size;
     auto* sprite = object.addComponent<wd::SpriteRenderer>();
     sprite->setShape(std::move(style));
     sprite->setSize(size);

@@ -89,10 +89,10 @@ PropTypeInfo sawType() {
                     wd::Color::bytes(70, 74, 84), {0, -d * 0.45f}, look::kBack);
         wd::GameObject* blade = wd::GameObject::create("Blade", &root.transform());
         blade->setLayer(GameLayers::Prop);
-        look::shapeOn(*blade, look::outlined(wd::ShapeStyle::polygon(look::gear(18, 0.84f)), 0.04f), {d, d},
+        look::shapeOn(*blade, look::outlined(wd::ShapeStyle::polygon(look::gear(14, 0.7f)), 0.04f), {d, d},
                       wd::Color::bytes(196, 202, 210), look::kBody);
         look::shape(*blade, "Ring", wd::ShapeStyle::ellipse().withOutline(0.05f, wd::Color::bytes(140, 146, 156)),
-                    {d * 0.62f, d * 0.62f}, wd::Color::bytes(176, 182, 192), {0, 0}, look::kBody + 1);
+                    {d * 0.56f, d * 0.56f}, wd::Color::bytes(176, 182, 192), {0, 0}, look::kBody + 1);
         for (int i = 0; i < 3; ++i)
             look::shape(*blade, "Hole", wd::ShapeStyle::ellipse(), {d * 0.1f, d * 0.1f}, wd::Color::bytes(90, 94, 104),
                         {d * 0.2f * std::cos(float(i) * 2.094f), d * 0.2f * std::sin(float(i) * 2.094f)}, look::kBody + 2);

@@ -30,6 +30,7 @@
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
 #include "ui/MenuPanels.h"
+#include "ui/MenuShopUI.h"
 #include "ui/SceneBackdrop.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
@@ -329,7 +330,7 @@ void buildMenu() {
     states->uiCustomColor.reset(comingSoon(s, "UICustomColor", "Colours", "Choose the colours of your world."));
     states->uiOnlineBonus.reset(comingSoon(s, "UIOnlineBonus", "Online bonus", "Coins for playing online levels."));
     states->uiLeaderboard.reset(comingSoon(s, "UILeaderboard", "Leaderboards", "The best players of each level, season by season."));
-    states->uiShop.reset(comingSoon(s, "UIShop", "Shop", "Dolls, vehicles, kits and props to buy."));
+    states->uiShop.reset(MenuShopUI::build(s, backToMain));
     screens->setActive(true);
     wd::GameObject::create("MenuKeys")->addComponent<MenuKeys>();
 }

@@ -139,7 +139,7 @@ TEST_F(LevelStore, CheckLevelPathIsValidWantsAWholeEditorMap) {
     writeRaw("Garbage", std::string(100, '\x05'));
     EXPECT_FALSE(LevelEditorManager::CheckLevelPathIsValid(levelFile("Garbage")));
     // A valid stream whose root is another class: downloaded levels come from strangers.
-    std::ifstream summary(std::string(WD_SOURCE_DIR) + "/tests/nrbf/seeds/summary.add", std::ios::binary);
+    std::ifstream summary(std::string(WD_SOURCE_DIR) + "/tests/platform/nrbf/seeds/summary.add", std::ios::binary);
     writeRaw("Summary", std::string(std::istreambuf_iterator<char>(summary), {}));
     EXPECT_FALSE(LevelEditorManager::CheckLevelPathIsValid(levelFile("Summary")));
 }

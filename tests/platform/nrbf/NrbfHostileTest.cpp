@@ -142,7 +142,7 @@ TEST(HostileStreams, SingleByteDamageNeverCrashes) {
 }
 
 TEST(HostileStreams, FuzzTargetRunsOverTheSeeds) {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(WD_SOURCE_DIR) + "/tests/nrbf/seeds")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(WD_SOURCE_DIR) + "/tests/platform/nrbf/seeds")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -127,7 +127,7 @@ TEST(LevelTool, BuildRefusesWhatDoesNotFitWithThePathAndTheReason) {
 
 // The fuzz seeds are what the writer writes (WD_WRITE_SEEDS=1 writes them again).
 TEST(LevelTool, TheReplaySeedIsTheWritersOwn) {
-    std::string path = std::string(WD_SOURCE_DIR) + "/tests/nrbf/seeds/replay-mixed.rpl";
+    std::string path = std::string(WD_SOURCE_DIR) + "/tests/platform/nrbf/seeds/replay-mixed.rpl";
     for (const auto& c : sampleCases()) {
         if (c.name != "replay-mixed") continue;
         std::string bytes = ReplayFormat::write(std::get<Replay>(c.graph));

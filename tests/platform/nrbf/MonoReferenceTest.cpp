@@ -120,7 +120,7 @@ bool runMono(const wdtest::TempDir& dir, const char* mode) {
 TEST(MonoReference, OurStreamsMatchTheReferenceFormatterBothWays) {
     if (!onPath("mcs") || !onPath("mono")) GTEST_SKIP() << "mcs or mono is not installed (Debian mono-mcs, mono-runtime)";
     wdtest::TempDir dir;
-    const std::string tools = std::string(WD_SOURCE_DIR) + "/tests/nrbf/mono";
+    const std::string tools = std::string(WD_SOURCE_DIR) + "/tests/platform/nrbf/mono";
     auto cases = sampleCases();
     for (auto& c : randomCases(20261224)) cases.push_back(std::move(c));
 

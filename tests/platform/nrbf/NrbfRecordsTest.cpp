@@ -148,7 +148,7 @@ TEST(HandBuiltStreams, SummaryWithNullStringsAndNullRunsInAStringArray) {
 
 TEST(HandBuiltStreams, EveryRecordKindOfTheGenericReader) {
     // Mono's output for a class with object, primitive, string and class arrays (seeds/generic-arrays.bin).
-    std::ifstream in(std::string(WD_SOURCE_DIR) + "/tests/nrbf/seeds/generic-arrays.bin", std::ios::binary);
+    std::ifstream in(std::string(WD_SOURCE_DIR) + "/tests/platform/nrbf/seeds/generic-arrays.bin", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     wd::nrbf::Graph g = wd::nrbf::read(bytes.str());
