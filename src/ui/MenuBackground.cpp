@@ -44,9 +44,9 @@ void groundBox(wd::Transform* parent, wd::Vec2 center, wd::Vec2 size, bool visib
     piece->addComponent<wd::BoxCollider>(wd::Vec3(size, 1));
     if (!visible) return;
     auto* sprite = piece->addComponent<wd::SpriteRenderer>();
-    wd::ShapeStyle look = wd::ShapeStyle::rect();
-    look.withGradient(wd::GradientDirection::Vertical, wd::Color::bytes(46, 52, 60), wd::Color::bytes(92, 100, 108));
-    sprite->setShape(look);
+    // Flat with a lighter rim: a gradient costs the software renderer per pixel.
+    sprite->setShape(wd::ShapeStyle::rect().withOutline(0.08f, wd::Color::bytes(110, 118, 126)));
+    sprite->color = wd::Color::bytes(66, 74, 84);
     sprite->setSize(size);
     sprite->sortingOrder = -5;
 }

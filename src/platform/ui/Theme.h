@@ -35,6 +35,10 @@ struct Theme {
     float buttonRadius = 12;
     float buttonHeight = 56;
     float outlineWidth = 2;
+    // Panels and buttons lighter at the top. Off by default: SDL's software renderer interpolates
+    // colours per pixel, which made a menu's panels and buttons cost about 18 ms a frame at
+    // 1280 x 720 against almost nothing flat (bench/README.md, the main menu).
+    bool surfaceGradients = false;
     // Button feedback (multiplied with the button's colours).
     Color hoverTint = Color(1.08f, 1.08f, 1.08f, 1);
     Color pressedTint = Color(0.78f, 0.78f, 0.78f, 1);

@@ -37,7 +37,7 @@ int UIBuilder::depthAbove(Transform* parent) {
 UISprite* UIBuilder::panel(Transform* parent, const std::string& name, Vec2 size) {
     const Theme& th = Theme::current();
     ShapeStyle shape = ShapeStyle::roundedRect(th.cornerRadius).withOutline(th.outlineWidth, th.panelOutline);
-    shape.withGradient(GradientDirection::Vertical, Color(0.86f, 0.86f, 0.9f, 1), Color::white());
+    if (th.surfaceGradients) shape.withGradient(GradientDirection::Vertical, Color(0.86f, 0.86f, 0.9f, 1), Color::white());
     return sprite(parent, name, size, shape, th.panel, depthAbove(parent));
 }
 
@@ -56,7 +56,7 @@ Button* UIBuilder::button(Transform* parent, const std::string& name, const std:
     const Theme& th = Theme::current();
     Color base = primary ? th.primary : th.secondary;
     ShapeStyle shape = ShapeStyle::roundedRect(th.buttonRadius).withOutline(th.outlineWidth, scaleRgb(base, 0.7f));
-    shape.withGradient(GradientDirection::Vertical, scaleRgb(Color::white(), 0.82f), Color::white());
+    if (th.surfaceGradients) shape.withGradient(GradientDirection::Vertical, scaleRgb(Color::white(), 0.82f), Color::white());
     UISprite* bg = sprite(parent, name, size, shape, base, depthAbove(parent));
     Button* b = bg->gameObject().addComponent<Button>();
     Label* l = label(&bg->transform(), "Label", text, th.bodySize, primary ? th.primaryText : th.secondaryText);
