@@ -87,6 +87,8 @@ void BM_GameFrameTimeOverARun(benchmark::State& state) {
                 drawing.push_back(draw);
                 game.push_back((t1 - t0) + std::max(0.0, (t2 - t1) - draw));
             }
+            if (gc->State() == GAMESTATE::PREGAME_READY || gc->State() == GAMESTATE::JUST_LOADED)
+                state.SkipWithError("the run did not start");
         }
         wd::PreferenceStore::setCurrent(nullptr);
     }
