@@ -174,7 +174,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->lbHint = text(&hintPlate->transform(), "Hint", "", theme.smallSize, {0, 0});
 
     // The end-of-run count-down, labelled, in the upper middle.
-    wd::Transform* middle = anchored(r, "CountAnchor", Side::Center, {0, 150});
+    wd::Transform* middle = anchored(r, "CountAnchor", Side::Top, {0, -170});
     wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 110});
     hud->countGroup.reset(&countPlate->gameObject());
     hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 30}, theme.mutedText);
@@ -185,7 +185,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     gc->lbCount.setText = [hud](const std::string& t) { hud->showCount(t); };
 
     // The revival offer, above the doll's usual place.
-    wd::Transform* centre = anchored(r, "RevivalAnchor", Side::Center, {0, 40});
+    // High on the screen: the doll the offer is about stays in sight below it.
+    wd::Transform* centre = anchored(r, "RevivalAnchor", Side::Top, {0, -215});
     wd::UISprite* revival = plate(centre, "RevivalPanel", {460, 230});
     wd::Transform* rv = &revival->transform();
     text(rv, "RevivalTitle", "Second chance!", theme.headingSize, {0, 78})->fontStyle = wd::FontStyle::Bold;

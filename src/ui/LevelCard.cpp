@@ -1,7 +1,11 @@
 #include "ui/LevelCard.h"
 
 #include "content/ContentPaths.h"
+#include "common/Hook.h"
+#include "core/CalendarDate.h"
+#include "core/EndgameCoins.h"
 #include "core/GameFlowData.h"
+#include "core/IServicesBridge.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Image.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
+#include "shop/GridRewardItem.h"
 #include "ui/MenuController.h"
 
 #include <algorithm>
@@ -100,7 +105,17 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     wd::Label* coins = left(wd::UIBuilder::label(t, "Coins", "", th.smallSize), -22);
     coins->transform().setLocalPosition({textX + 28, -22, 0});
     card->lblCoins.reset(coins);
-    card->lblProgress.reset(left(wd::UIBuilder::label(t, "Unlocks", "", th.smallSize, th.success), -52));
+    wd::Label* bonus = wd::UIBuilder::label(t, "Bonus", "", th.smallSize, th.bonusText);
+    bonus->fontStyle = wd::FontStyle::Bold;
+    bonus->transform().setLocalPosition({kWidth / 2 - 60, 46, 0});
+    bonus->depth = d;
+    card->lblBonus.reset(bonus);
+    if (card->level && !card->level->unlockItem.empty()) {
+        // The play-to-unlock tiles sit to the right of the text, before the play or lock group.
+        GridRewardItem* row = GridRewardItem::create(t, card->level->unlockItem);
+        row->transform().setLocalPosition({textX + 175, -24, 0});
+        card->rewardRow.reset(row);
+    }
 
     // Owned: a play arrow. Locked: a padlock with the price.
     wd::GameObject* play = wd::GameObject::create("PlayGroup", t);
@@ -121,11 +136,15 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     price->transform().setLocalPosition({10, 0, 0});
     price->depth = d + 1;
     card->priceSprite.reset(priceBg);
+    wd::Button* trial = wd::UIBuilder::button(t, "TrialButton", "Ad: try once", {130, 30}, true);
+    trial->transform().setLocalPosition({textX + 65, -52, 0});
+    card->btnTrial.reset(trial);
     card->lblPrice.reset(price);
     card->lockGroup.reset(lock);
 
     wd::Ref<LevelCard> self(card);
     card->button->clicked.add([self] { if (self) self->Click(); });
+    trial->clicked.add([self] { if (self) self->WatchAdTrial(); });
     card->CheckState();
     return card;
 }
@@ -142,25 +161,22 @@ int LevelCard::coinsLeft() const {
     return std::max(0, level->coinCount - collected);
 }
 
-std::string LevelCard::progressText() const {
-    if (!level) return "";
-    GameFlowData* hub = GameFlowData::gInstance();
+int LevelCard::levelBonusPercent() const {
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    std::ostringstream out;
-    for (const UnlockableByPlayShopItem& item : level->unlockItem) {
-        const std::string id = item.toString();
-        std::string name = id;
-        if (hub) {
-            const ItemPool& pool = item.type == UnlockableByPlayShopItemType::DOLL ? hub->dollPoolPrefab : hub->vehiclePoolPrefab;
-            if (item.id >= 0 && size_t(item.id) < pool.size() && pool[size_t(item.id)]) name = pool[size_t(item.id)]->itemName;
-        }
-        int percent = profile && profile->hasShopItem(id, item.id)
-                          ? 100
-                          : std::clamp(int(wd::Prefs::getFloat("UnlockPercent" + id, 0.0f)), 0, 100);
-        if (out.tellp() > 0) out << "   ";
-        out << "Unlocks " << name << " " << percent << "%";
-    }
-    return out.str();
+    if (!level || !profile) return 0;
+    return int(std::lround(EndgameCoins::levelBonusPercent(profile->GetTotalLevelScore(level->levelID), level->meanScore)));
+}
+
+namespace {
+int todayNumber() {
+    const CalendarDate d = CalendarDate::today();
+    return d.year * 10000 + d.month * 100 + d.day;
+}
+} // namespace
+
+int LevelCard::RewardedLevelPlayToday() {
+    if (wd::Prefs::getInt("RewardedLevelPlayDay", 0) != todayNumber()) return 0;
+    return wd::Prefs::getInt("RewardedLevelPlayToday", 0);
 }
 
 void LevelCard::CheckState() {
@@ -170,14 +186,18 @@ void LevelCard::CheckState() {
     if (auto* l = lblBest.get())
         l->setText("Best " + wd::NumberExtension::ToDotNumber(profile ? profile->getBestScore(level->levelID) : 0));
     if (auto* l = lblCoins.get()) l->setText(std::to_string(coinsLeft()) + "/" + std::to_string(level->coinCount));
-    if (auto* l = lblProgress.get()) l->setText(progressText());
+    if (auto* row = rewardRow.get()) row->Refresh();
+    if (auto* l = lblBonus.get()) {
+        const int bonus = levelBonusPercent();
+        l->setText(isOwned && bonus > 0 ? "+" + std::to_string(bonus) + "%" : "");
+    }
     if (auto* g = playGroup.get()) g->setActive(isOwned);
     if (auto* g = lockGroup.get()) g->setActive(!isOwned);
     if (auto* l = lblPrice.get()) l->setText(wd::NumberExtension::ToDotNumber(level->price));
-    if (auto* s = priceSprite.get()) {
-        const bool canBuy = profile && profile->Coin() >= float(level->price);
-        s->color = canBuy ? wd::Theme::current().success : wd::Theme::current().danger;
-    }
+    const bool canBuy = profile && profile->Coin() >= float(level->price);
+    if (auto* s = priceSprite.get()) s->color = canBuy ? wd::Theme::current().success : wd::Theme::current().danger;
+    if (auto* b = btnTrial.get())
+        b->gameObject().setActive(!isOwned && !canBuy && RewardedLevelPlayToday() < kRewardedTrialsPerDay);
 }
 
 void LevelCard::Click() {
@@ -185,6 +205,20 @@ void LevelCard::Click() {
     if (!menu || !level) return;
     if (owned()) menu->LoadLevel(level, false);
     else menu->ShowConfirmUnlock(itemString(), level->price, this);
+}
+
+void LevelCard::WatchAdTrial() {
+    auto* services = Hook<IServicesBridge>::get();
+    if (!services || !level || owned()) return;
+    std::shared_ptr<LevelTemplate> trialLevel = level;
+    // "earn_rewarded_trial_level" is logged by the bridge with the reward.
+    services->ShowRewarded("trial_level", [trialLevel] {
+        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(8, 1);
+        const int today = todayNumber();
+        wd::Prefs::setInt("RewardedLevelPlayToday", RewardedLevelPlayToday() + 1);
+        wd::Prefs::setInt("RewardedLevelPlayDay", today);
+        if (MenuController* menu = MenuController::Instance()) menu->LoadLevel(trialLevel, true);
+    });
 }
 
 void LevelCard::start() {

@@ -9,6 +9,13 @@
 #include "ui/MenuShopUI.h"
 #include "ui/UISelectLevel.h"
 #include "ui/LevelCard.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "services/HouseAds.h"
+#include "services/VorelBridge.h"
+#include "shop/GridRewardItem.h"
+#include "shop/RewardVehicleUI.h"
+#include "platform/ui/TweenColor.h"
 
 using wdtest::MenuFixture;
 
@@ -99,4 +106,83 @@ TEST_F(MenuShopTest, ALevelWithANegativePriceIsNeverListed) {
     ASSERT_FALSE(list->cards.empty());
     for (const auto& card : list->cards) EXPECT_NE(card->level->levelName, hidden);
     EXPECT_EQ(list->cards.size() + 1, GameFlowData::gInstance()->levelList.size());
+}
+
+TEST_F(MenuShopTest, ALockedLevelTheBalanceCannotBuyPlaysOnceAfterARewardedAd) {
+    open(scenes::kMenu);
+    ui().SwitchState(MenuUIState::SelectLevel);
+    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    auto locked = std::make_shared<LevelTemplate>(*GameFlowData::gInstance()->levelList.front());
+    locked->levelID = 77;
+    locked->price = 500;
+    LevelCard* card = LevelCard::create(&list->cards.front()->transform(), locked);
+    profile().setCoin(500);
+    frames->step(1);
+    EXPECT_FALSE(card->btnTrial->gameObject().activeSelf()) << "affordable: bought, not tried";
+    profile().setCoin(499);
+    frames->step(1);
+    ASSERT_TRUE(card->btnTrial->gameObject().activeSelf());
+
+    card->WatchAdTrial();
+    HouseAds* ads = VorelBridge::instance()->ads();
+    ASSERT_TRUE(ads->isShowing());
+    frames->advanceSeconds(ads->rewardedSeconds + 0.2);
+    GameFlowData& hub = *GameFlowData::gInstance();
+    EXPECT_EQ(hub.levelPrefab, locked);
+    EXPECT_EQ(LevelCard::RewardedLevelPlayToday(), 1);
+    frames->stepUntil([&] { return active() == scenes::kGameplay; }, 600);
+    EXPECT_EQ(active(), scenes::kGameplay);
+    EXPECT_FALSE(profile().hasShopItem("LEVEL77", 77)) << "a trial does not buy the level";
+    EXPECT_FLOAT_EQ(profile().Coin(), 499);
+}
+
+TEST_F(MenuShopTest, TheTrialOfferStopsAfterFifteenAdsInADay) {
+    wd::Prefs::setInt("RewardedLevelPlayToday", LevelCard::kRewardedTrialsPerDay);
+    wd::Prefs::setInt("RewardedLevelPlayDay", 20261223);
+    open(scenes::kMenu);
+    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    auto locked = std::make_shared<LevelTemplate>(*GameFlowData::gInstance()->levelList.front());
+    locked->levelID = 78;
+    locked->price = 500;
+    LevelCard* card = LevelCard::create(&list->cards.front()->transform(), locked);
+    frames->step(1);
+    EXPECT_FALSE(card->btnTrial->gameObject().activeSelf());
+    wd::Prefs::setInt("RewardedLevelPlayDay", 20261222); // yesterday's count does not hold today
+    card->CheckState();
+    EXPECT_TRUE(card->btnTrial->gameObject().activeSelf());
+}
+
+TEST_F(MenuShopTest, ThePlayToUnlockTileFillsFromTheLastShownProgressAndGrantsWhenComplete) {
+    open(scenes::kMenu);
+    ui().SwitchState(MenuUIState::SelectLevel);
+    frames->advanceSeconds(0.5);
+    // Progress made since the tile was last shown: a run moved it from 10 % to 40.5 %.
+    wd::Prefs::setFloat("UnlockPercentDOLL1", 40.5f);
+    wd::Prefs::setFloat("LastUnlockPercentDOLL1", 10);
+    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    ASSERT_TRUE(list->cards.front()->rewardRow);
+    RewardVehicleUI* tile = list->cards.front()->rewardRow->tiles.at(0).get();
+    tile->SetItem(tile->item);
+    EXPECT_TRUE(tile->animating());
+    EXPECT_NEAR(tile->fillAmount(), 0.10f, 0.02f);
+    frames->advanceSeconds(0.5);
+    EXPECT_GT(tile->fillAmount(), 0.15f);
+    EXPECT_LT(tile->fillAmount(), 0.35f);
+    frames->advanceSeconds(0.7);
+    EXPECT_FALSE(tile->animating());
+    EXPECT_NEAR(tile->fillAmount(), 0.40f, 0.001f);
+    EXPECT_EQ(tile->label->text(), "40%");
+    EXPECT_FLOAT_EQ(wd::Prefs::getFloat("LastUnlockPercentDOLL1", 0), 40) << "shown once, not animated again";
+    tile->ClickReward();
+    EXPECT_FALSE(profile().hasShopItem("DOLL1", 1)) << "not complete: nothing";
+
+    wd::Prefs::setFloat("UnlockPercentDOLL1", 100);
+    tile->SetItem(tile->item);
+    EXPECT_TRUE(tile->canReward());
+    EXPECT_TRUE(tile->outlineTween->enabled()) << "waits to be collected";
+    tile->ClickReward();
+    EXPECT_TRUE(profile().hasShopItem("DOLL1", 1));
+    EXPECT_TRUE(tile->isOwned());
+    EXPECT_FALSE(tile->outlineTween->enabled());
+    EXPECT_FALSE(tile->button->interactable());
 }
