@@ -12,13 +12,12 @@ const content::Catalogue& catalogue() {
     return c;
 }
 
-// A full 90 s run on Double Stairs: the doll tumbles down both flights, and rest does not end the
-// run, so it lasts until the time limit.
-void BM_DoubleStairsFull90sRun(benchmark::State& state) {
+// A full 90 s run: rest does not end it, so it lasts until the time limit.
+void full90sRun(benchmark::State& state, const std::string& level, double power, uint64_t seed) {
     sim::RunDescription d;
-    d.level = "Double Stairs";
-    d.power = float(state.range(0)) / 100.0f;
-    d.seed = 7;
+    d.level = level;
+    d.power = power;
+    d.seed = seed;
     d.endOnRest = false;
     double simulated = 0;
     for (auto _ : state) {
@@ -28,8 +27,15 @@ void BM_DoubleStairsFull90sRun(benchmark::State& state) {
     }
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
+
+// Double Stairs: the doll tumbles down both flights.
+void BM_DoubleStairsFull90sRun(benchmark::State& state) { full90sRun(state, "Double Stairs", double(state.range(0)) / 100.0, 7); }
 // Power 0.5 (bones break) and 1.0 (limbs come off and fly about).
 BENCHMARK(BM_DoubleStairsFull90sRun)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The busiest built-in level: Meteor Field keeps raining meteors on the doll and the ground.
+void BM_BusiestLevelFull90sRun(benchmark::State& state) { full90sRun(state, "Meteor Field", 1.0, 3); }
+BENCHMARK(BM_BusiestLevelFull90sRun)->Unit(benchmark::kMillisecond);
 
 // A run as a player has it: launched, tumbling, at rest, the revival offer running out.
 void BM_DoubleStairsRunToItsEnd(benchmark::State& state) {

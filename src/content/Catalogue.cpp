@@ -36,11 +36,28 @@ void checkPositions(const T& pool, const std::string& what) {
         if (pool[i]->id != int32_t(i)) throw ContentError(what + ": item ids must equal their positions");
 }
 
+// The game lists levels by price (levelOrder follows); the data must say the same, and no two
+// levels may share a name (their stored keys) or an id (their scores).
+void checkLevelOrder(const LevelList& levels, const std::string& what) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelTemplate& l = *levels[i];
+        if (l.levelOrder != int32_t(i))
+            throw ContentError(what + ": level " + l.levelName + " stands at " + std::to_string(i) + " but says levelOrder " +
+                               std::to_string(l.levelOrder));
+        if (i > 0 && l.price <= levels[i - 1]->price)
+            throw ContentError(what + ": level " + l.levelName + " must cost more than the level before it");
+        for (size_t k = 0; k < i; ++k)
+            if (levels[k]->levelName == l.levelName || levels[k]->levelID == l.levelID)
+                throw ContentError(what + ": levels " + levels[k]->levelName + " and " + l.levelName + " share a name or an id");
+    }
+}
+
 } // namespace
 
 std::shared_ptr<LevelTemplate> Catalogue::level(const std::string& levelName) const {
-    for (auto& l : levels)
-        if (l->levelName == levelName) return l;
+    for (const LevelList* list : {&levels, &testLevels})
+        for (auto& l : *list)
+            if (l->levelName == levelName) return l;
     return nullptr;
 }
 
@@ -50,6 +67,9 @@ Catalogue loadCatalogue(const std::string& assets) {
     const nlohmann::json j = readJsonFile(what);
     Catalogue c;
     for (const std::string& name : names(j, "levels", what)) c.levels.push_back(loadLevelTemplate(dataFile(data, name, what)));
+    checkLevelOrder(c.levels, what);
+    for (const std::string& name : names(j, "testLevels", what))
+        c.testLevels.push_back(loadLevelTemplate(dataFile(data, name, what)));
     for (const std::string& name : names(j, "dolls", what)) c.dolls.push_back(loadDollTemplate(dataFile(data, name, what)));
     checkPositions(c.dolls, what + " dolls");
     for (const std::string& name : names(j, "vehicles", what)) c.vehicles.push_back(loadVehicleTemplate(dataFile(data, name, what)));

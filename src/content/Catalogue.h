@@ -11,7 +11,8 @@ namespace content {
 
 // The built-in content as read from assets/data: everything `GameFlowData` holds at start-up.
 struct Catalogue {
-    LevelList levels;
+    LevelList levels;     // the player's levels
+    LevelList testLevels; // test grounds: played by name, never listed
     ItemPool dolls, vehicles, kits, props;
     std::vector<BackgroundColor> backgroundColorSamples;
     std::vector<GroundColor> groundColorSamples;
@@ -20,7 +21,7 @@ struct Catalogue {
     std::vector<std::string> flagIds;
     std::string langEN, langRUS, langGER, langSPN, langITA;
 
-    // The level template named so, or null.
+    // The level template named so (a test ground too), or null.
     std::shared_ptr<LevelTemplate> level(const std::string& levelName) const;
 };
 

@@ -1,21 +1,21 @@
 #include "content/LevelBuilder.h"
 
 #include "content/JsonFile.h"
+#include "content/LevelDecor.h"
+#include "content/LevelGround.h"
+#include "core/CoinIngame.h"
 #include "core/GameLayers.h"
 #include "core/Ground.h"
 #include "core/Level.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/core/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
 #include "props/PropRegistry.h"
 
 namespace content {
 namespace {
-
-struct GroundBox {
-    wd::Vec2 center, size;
-};
 
 // A prop or hazard the level places, built through the type registry.
 struct LevelObject {
@@ -25,8 +25,10 @@ struct LevelObject {
 };
 
 struct LevelSpec {
-    std::vector<GroundBox> ground;
+    std::vector<GroundPiece> ground;
     std::vector<LevelObject> objects;
+    std::vector<Decor> decor;
+    std::vector<wd::Vec2> coins;
     wd::Vec2 noVehicleSpawn, vehicleSpawn;
     std::vector<wd::Vec2> placers;
 };
@@ -37,25 +39,33 @@ SHOP_TYPE shopType(const std::string& name, const std::string& what) {
     throw ContentError(what + ": unknown item kind " + name);
 }
 
-void parseGround(const nlohmann::json& piece, LevelSpec& spec, const std::string& what) {
-    const std::string type = text(piece, "type", what, "box");
-    if (type == "box") {
-        spec.ground.push_back({vec2(piece, "center", what), vec2(piece, "size", what)});
-    } else if (type == "stairs") {
-        // Steps going down to the right from `top`, each a solid block `depth` deep below the top.
-        const wd::Vec2 top = vec2(piece, "top", what);
-        const int steps = int(number(piece, "steps", what));
-        const float w = number(piece, "stepWidth", what), h = number(piece, "stepHeight", what);
-        const float depth = number(piece, "depth", what);
-        if (steps <= 0 || steps > 1000 || w <= 0 || h <= 0) throw ContentError(what + ": stairs need positive sizes");
-        for (int i = 0; i < steps; ++i) {
-            const float stepTop = top.y - h * float(i + 1);
-            const float bottom = top.y - depth;
-            spec.ground.push_back({{top.x + w * (float(i) + 0.5f), (stepTop + bottom) * 0.5f}, {w, stepTop - bottom}});
-        }
-    } else {
-        throw ContentError(what + ": unknown ground piece " + type);
+std::vector<wd::Vec2> points(const nlohmann::json& j, const char* key, const std::string& what) {
+    std::vector<wd::Vec2> out;
+    for (const auto& p : j.value(key, nlohmann::json::array())) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            throw ContentError(what + ": each of \"" + key + "\" is a pair of numbers");
+        out.push_back({p[0].get<float>(), p[1].get<float>()});
     }
+    return out;
+}
+
+void buildCoin(wd::GameObject& root, int index, wd::Vec2 at) {
+    wd::GameObject* coin = wd::GameObject::create("Coin" + std::to_string(index), &root.transform());
+    coin->transform().setLocalPosition(wd::Vec3(at, 0));
+    coin->addComponent<wd::CircleCollider>(0.9f)->setTrigger(true);
+    wd::GameObject* face = wd::GameObject::create("RenderCoin", &coin->transform());
+    auto* disc = face->addComponent<wd::SpriteRenderer>();
+    disc->setShape(wd::ShapeStyle::ellipse().withOutline(0.14f, wd::Color::bytes(150, 96, 16)));
+    disc->setSize({1.8f, 1.8f});
+    disc->color = wd::Color::bytes(245, 198, 35);
+    disc->sortingOrder = 30;
+    wd::GameObject* inner = wd::GameObject::create("Rim", &face->transform());
+    auto* rim = inner->addComponent<wd::SpriteRenderer>();
+    rim->setShape(wd::ShapeStyle::ellipse().withOutline(0.1f, wd::Color::bytes(196, 140, 24)));
+    rim->setSize({1.15f, 1.15f});
+    rim->color = wd::Color::bytes(255, 222, 90);
+    rim->sortingOrder = 31;
+    coin->addComponent<CoinIngame>()->renderCoin.reset(face);
 }
 
 void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec& spec) {
@@ -63,15 +73,11 @@ void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec
     static_cast<LevelData&>(*level) = data;
     if (data.specialUnlock) level->specialUnlock = std::make_shared<UnlockMission>(*data.specialUnlock);
     int n = 0;
-    for (const GroundBox& box : spec.ground) {
-        wd::GameObject* piece = wd::GameObject::create("Ground" + std::to_string(n++), &root.transform());
-        piece->setLayer(GameLayers::Ground);
-        piece->transform().setLocalPosition(wd::Vec3(box.center, 0));
-        piece->addComponent<wd::BoxCollider>(wd::Vec3(box.size, 1));
-        piece->addComponent<Ground>();
-        auto* sprite = piece->addComponent<wd::SpriteRenderer>();
-        sprite->setSize(box.size);
-    }
+    for (const Decor& decor : spec.decor) buildDecor(root, decor, n++);
+    n = 0;
+    for (const GroundPiece& piece : spec.ground) buildGroundPiece(root, "Ground" + std::to_string(n++), piece);
+    n = 0;
+    for (const wd::Vec2& at : spec.coins) buildCoin(root, n++, at);
     wd::GameObject* noVehicle = wd::GameObject::create("NoVehicleSpawn", &root.transform());
     noVehicle->transform().setLocalPosition(wd::Vec3(spec.noVehicleSpawn, 0));
     wd::GameObject* vehicle = wd::GameObject::create("VehicleSpawn", &root.transform());
@@ -91,10 +97,20 @@ void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec
         placer->setLayer(GameLayers::PropPlacer);
         placer->transform().setLocalPosition(wd::Vec3(at, 0));
         placer->addComponent<wd::BoxCollider>(wd::Vec3(2, 2, 1))->setTrigger(true);
+        // An empty slot: a bright frame with a plus, above everything else of the level.
         auto* sprite = placer->addComponent<wd::SpriteRenderer>();
-        sprite->setShape(wd::ShapeStyle::roundedRect(0.3f).withOutline(0.1f, wd::Color::white()));
-        sprite->color = wd::Color(1, 1, 1, 0.35f);
-        sprite->setSize({2, 2});
+        sprite->setShape(wd::ShapeStyle::roundedRect(0.35f).withOutline(0.16f, wd::Color::bytes(245, 166, 35)));
+        sprite->color = wd::Color(1, 1, 1, 0.55f);
+        sprite->setSize({2.4f, 2.4f});
+        sprite->sortingOrder = 40;
+        for (wd::Vec2 bar : {wd::Vec2(1.2f, 0.3f), wd::Vec2(0.3f, 1.2f)}) {
+            wd::GameObject* plus = wd::GameObject::create("Plus", &placer->transform());
+            auto* p = plus->addComponent<wd::SpriteRenderer>();
+            p->setShape(wd::ShapeStyle::roundedRect(0.1f));
+            p->setSize(bar);
+            p->color = wd::Color::bytes(245, 166, 35);
+            p->sortingOrder = 41;
+        }
         placer->addComponent<PropPlacer>();
     }
 }
@@ -111,7 +127,12 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     level->yBound = vec2(j, "yBound", what);
     level->mapViewCamPos = wd::Vec3(vec2(j, "mapViewCamPos", what), -10);
     level->mapViewCamSize = number(j, "mapViewCamSize", what, 10);
-    level->coinCount = int32_t(number(j, "coinCount", what, 0));
+    level->levelOrder = int32_t(number(j, "levelOrder", what, 0));
+    level->picture = text(j, "picture", what, "");
+    for (const auto& id : j.value("allowedProps", nlohmann::json::array())) {
+        if (!id.is_number_integer()) throw ContentError(what + ": \"allowedProps\" lists prop ids");
+        level->allowedProps.push_back(id.get<int32_t>());
+    }
     for (const auto& u : j.value("unlockItem", nlohmann::json::array())) {
         UnlockableByPlayShopItem item;
         const std::string type = text(u, "type", what);
@@ -123,6 +144,8 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     if (auto m = j.find("specialUnlock"); m != j.end() && m->is_object()) {
         auto mission = std::make_shared<UnlockMission>();
         const std::string type = text(*m, "missionType", what);
+        if (type != "Score" && type != "ScoreWithVehicle" && type != "None")
+            throw ContentError(what + ": unknown missionType " + type + " (Score, ScoreWithVehicle or None)");
         mission->missionType = type == "Score" ? MissionType::Score : type == "ScoreWithVehicle" ? MissionType::ScoreWithVehicle : MissionType::None;
         mission->amount = int32_t(number(*m, "amount", what));
         mission->requireTime = int32_t(number(*m, "requireTime", what));
@@ -131,7 +154,10 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
         level->specialUnlock = mission;
     }
     auto spec = std::make_shared<LevelSpec>();
-    for (const auto& piece : j.value("ground", nlohmann::json::array())) parseGround(piece, *spec, what);
+    for (const auto& piece : j.value("ground", nlohmann::json::array())) parseGroundPiece(piece, spec->ground, what);
+    for (const auto& entry : j.value("decor", nlohmann::json::array())) parseDecor(entry, spec->decor, what);
+    spec->coins = points(j, "coins", what);
+    level->coinCount = int32_t(spec->coins.size());
     int index = 0;
     for (const auto& o : j.value("objects", nlohmann::json::array())) {
         const std::string type = text(o, "type", what);
@@ -150,10 +176,7 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     }
     spec->noVehicleSpawn = vec2(j, "noVehicleSpawn", what);
     spec->vehicleSpawn = vec2(j, "vehicleSpawn", what);
-    for (const auto& p : j.value("placers", nlohmann::json::array())) {
-        if (!p.is_array() || p.size() != 2) throw ContentError(what + ": a placer is a pair of numbers");
-        spec->placers.push_back({p[0].get<float>(), p[1].get<float>()});
-    }
+    spec->placers = points(j, "placers", what);
     LevelTemplate* self = level.get(); // the template outlives its builder: the builder lives in it
     level->prefab = {"LEVEL" + std::to_string(level->levelID), [self, spec](wd::GameObject& root) { buildLevel(root, *self, *spec); }};
     return level;

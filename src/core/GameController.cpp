@@ -17,6 +17,7 @@
 #include "core/IUnlockShopItemManager.h"
 #include "core/Kit.h"
 #include "core/Level.h"
+#include "core/RandomHexagon.h"
 #include "core/StatsManager.h"
 #include "core/Vehicle.h"
 #include "editor/EditorModeData.h"
@@ -146,8 +147,11 @@ void GameController::startNewGame(int dollID, int vehicleID, int kitID) {
     createVehicle(vehicleID);
     createKit(kitID);
     score.reset();
-    showUIs(true);
     Level* level = currentLevel.get();
+    if (level)
+        for (RandomHexagon* layer : {hexaLevel1.get(), hexaLevel2.get(), hexaLevel3.get()})
+            if (layer) layer->Reposition(level->xBound, level->yBound);
+    showUIs(true);
     if (level && level->specialUnlock && level->specialUnlock->amount > 0 && !level->specialUnlock->doneFromStart)
         if (auto* panel = Hook<IPanelMission>::get()) panel->ShowMission(*level->specialUnlock);
     setState(GAMESTATE::PREGAME_READY);

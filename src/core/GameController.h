@@ -19,6 +19,7 @@ class Vehicle;
 class Kit;
 class Level;
 class PropPlacer;
+class RandomHexagon;
 class GameFlowData;
 class EditorModeData;
 
@@ -40,6 +41,7 @@ public:
     std::string lastDollName = "Default Doll", lastVehicleName, lastKitName;
     GameFlowData* gFData = nullptr;
     EditorModeData* editorModeData = nullptr;
+    wd::Ref<RandomHexagon> hexaLevel1, hexaLevel2, hexaLevel3; // the background shape layers
     ToggleLink UIs;
     wd::Ref<wd::GameObject> boundLevelNormal, boundLevelEditor;
     LabelLink lbCount;

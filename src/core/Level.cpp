@@ -4,8 +4,10 @@
 #include "core/GameFlowData.h"
 #include "common/Hook.h"
 #include "core/IIngameCamera.h"
+#include "core/Ground.h"
 #include "core/ISceneHazards.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "progression/PlayerPersistentData.h"
 
@@ -15,7 +17,39 @@
 void Level::awake() {
     placers = gameObject().getComponentsInChildren<PropPlacer>(true);
     for (PropPlacer* placer : placers) placer->Hide();
+    // The neutral ground tint; each ground piece then takes the player's ground colour as it starts.
+    for (Ground* ground : gameObject().getComponentsInChildren<Ground>(true))
+        if (auto* sprite = ground->getComponent<wd::SpriteRenderer>()) sprite->color = wd::Color::bytes(75, 76, 78);
     collectStaticObjects();
+}
+
+void Level::start() { setUpCoins(); }
+
+std::vector<CoinIngame*> Level::GetCoinsIngame() const { return gameObject().getComponentsInChildren<CoinIngame>(true); }
+
+void Level::setUpCoins() {
+    coinIngames = GetCoinsIngame();
+    coinCount = int32_t(coinIngames.size());
+    const std::vector<int> collected = CollectedCoinIndexList();
+    for (size_t i = 0; i < coinIngames.size(); ++i) {
+        CoinIngame* coin = coinIngames[i];
+        if (std::find(collected.begin(), collected.end(), int(i)) != collected.end()) {
+            coin->gameObject().setActive(false);
+            continue;
+        }
+        coin->coinIndex = int32_t(i);
+        coin->levelOrder = levelOrder;
+        coin->onCollectCoin.add([self = wd::Ref<Level>(this)](int32_t index) {
+            if (Level* level = self.get()) level->OnCollectCoin(index);
+        });
+    }
+}
+
+void Level::OnCollectCoin(int32_t index) {
+    std::vector<int> collected = CollectedCoinIndexList();
+    if (std::find(collected.begin(), collected.end(), index) != collected.end()) return;
+    collected.push_back(index);
+    setCollectedCoinIndexList(collected);
 }
 
 void Level::collectStaticObjects() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CoinIngame.h"
 #include "core/IStaticObject.h"
 #include "core/LevelTemplate.h"
 #include "core/PropPlacer.h"
@@ -14,8 +15,10 @@ public:
     wd::Ref<wd::GameObject> noVehicleSpawn;
     wd::Ref<wd::GameObject> vehicleSpawn;
     std::vector<IStaticObject*> StaticObject;
+    std::vector<CoinIngame*> coinIngames;
 
     void awake() override;
+    void start() override;
 
     bool hasPlacers() const { return true; }
     // The spawn point for a doll with or without a vehicle (null when the level lacks it).
@@ -37,8 +40,14 @@ public:
     void exportPropViewCam();
 
     void AddTotalLevelScore(int64_t amount);
+
+    // The coins among the level's children.
+    std::vector<CoinIngame*> GetCoinsIngame() const;
+    void OnCollectCoin(int32_t index);
+
     std::string savedPropKey() const { return "SavedPropDataLevel_" + levelName; }
 
 private:
     void collectStaticObjects();
+    void setUpCoins();
 };

@@ -24,13 +24,26 @@ struct LevelData {
     wd::Vec3 mapViewCamPos{0, 0, 0};
     float mapViewCamSize = 10;
     int32_t coinCount = 0;                              // collectable coins placed in the level
+    std::vector<int32_t> allowedProps;                  // prop ids the placers take; empty: every prop
+    std::string picture;                                // the level list's overview picture, under assets/
+
+    // "<levelName>_CollectedCoinIndexList"
+    std::string collectedCoinKey() const { return levelName + "_CollectedCoinIndexList"; }
+    // The coins collected since the last daily reset, in the order they were collected.
+    std::vector<int> CollectedCoinIndexList() const;
+    void setCollectedCoinIndexList(const std::vector<int>& indices) const;
+    // The coins the level has (none is none: a level without coins reports 0).
+    float GetTotalCoin() const { return float(coinCount); }
+    float GetCoinLeft() const;
+    // The lifetime score's coin bonus in percent: in steps of 10, 0 to 300.
+    float GetBonusPercentMultiplyRound() const;
+    // The same without the steps, for progress bars.
+    float GetBonusPercentMultiply() const;
+    bool allowsProp(int32_t propId) const;
 };
 
 struct LevelTemplate : LevelData {
     wd::Prefab prefab; // builds the level's tree; the builder adds the `Level` component
-
-    // "<levelName>_CollectedCoinIndexList"
-    std::string collectedCoinKey() const { return levelName + "_CollectedCoinIndexList"; }
 };
 
 using LevelList = std::vector<std::shared_ptr<LevelTemplate>>;

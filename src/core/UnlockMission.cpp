@@ -4,6 +4,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "progression/PlayerPersistentData.h"
 
+#include <algorithm>
+
 std::string UnlockMission::prefKey() const {
     return std::string("UnlockMission:") + toString(unlockType) + ":" + std::to_string(unlockSID);
 }
@@ -32,7 +34,15 @@ void UnlockMission::Unlock() {
     const int32_t n = count() + 1;
     wd::Prefs::setInt(prefKey(), n);
     if (n < requireTime) return;
-    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) profile->unlockItem(itemString());
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (unlockType == SHOP_TYPE::COIN) {
+        // Coins are no item to own: they are paid into the balance, once, on the run that
+        // completes the mission (the count only grows, so later runs never reach it again).
+        if (n != std::max<int32_t>(requireTime, 1)) return;
+        if (profile) profile->setCoin(profile->Coin() + float(unlockSID));
+    } else if (profile) {
+        profile->unlockItem(itemString());
+    }
     OnCompleteUnlockMission(unlockType, unlockSID);
 }
 

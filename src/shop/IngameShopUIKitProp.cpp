@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/IIngameCamera.h"
+#include "core/Level.h"
 #include "core/PropPlacer.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -24,6 +25,15 @@ IngameShopUIKitProp* IngameShopUIKitProp::build(wd::Transform* root) {
     return picker;
 }
 
+namespace {
+// A level may offer only some props in its placers.
+bool levelAllows(int32_t propId) {
+    GameController* gc = GameController::instance();
+    Level* level = gc ? gc->currentLevel.get() : nullptr;
+    return !level || level->allowsProp(propId);
+}
+} // namespace
+
 void IngameShopUIKitProp::Open(SHOP_TYPE type, PropPlacer* forPlacer) {
     kind = type;
     placer.reset(forPlacer);
@@ -36,7 +46,7 @@ void IngameShopUIKitProp::Open(SHOP_TYPE type, PropPlacer* forPlacer) {
     tiles.push_back(ShopTile::build(grid, kind, nullptr, false));
     if (hub)
         for (const auto& item : kind == SHOP_TYPE::KIT ? hub->kitPoolPrefab : hub->propPoolPrefab)
-            if (item) tiles.push_back(ShopTile::build(grid, kind, item.get(), false));
+            if (item && (kind == SHOP_TYPE::KIT || levelAllows(item->id))) tiles.push_back(ShopTile::build(grid, kind, item.get(), false));
     for (ShopTile& t : tiles) {
         const int32_t id = t.id;
         t.button->clicked.add([this, id] { Tap(id); });

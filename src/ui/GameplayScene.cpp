@@ -9,12 +9,17 @@
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
+#include "core/IngameRaycastProp.h"
 #include "core/IngameUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
+#include "platform/ui/UIRoot.h"
 #include "shop/IngameShop.h"
 #include "ui/GameBoot.h"
+#include "ui/PanelMission.h"
+
+#include <cstdlib>
 
 namespace scenes {
 namespace {
@@ -29,6 +34,13 @@ void playTestLevel(const std::string& name) { pendingTestLevel() = content::load
 void buildGameplay() {
     ensureGameBooted();
     GameFlowData* hub = GameFlowData::gInstance();
+    // WRECKDOLL_LEVEL=<name> opens that built-in level directly (screenshots, trying levels).
+    if (const char* asked = std::getenv("WRECKDOLL_LEVEL"); asked && *asked) {
+        if (auto level = gameCatalogue().level(asked)) {
+            hub->levelPrefab = level;
+            hub->currentPlayMode = PlayMode::Normal;
+        }
+    }
     if (auto& test = pendingTestLevel()) {
         hub->levelPrefab = test;
         hub->currentPlayMode = PlayMode::Normal;
@@ -39,11 +51,16 @@ void buildGameplay() {
         hub->currentPlayMode = PlayMode::Normal;
     }
     wd::Time::setTimeScale(1);
-    IngameCamera::create()->gameObject().addComponent<Screenshot>(); // T: the developer capture
+    IngameCamera* camera = IngameCamera::create();
+    camera->gameObject().addComponent<Screenshot>(); // T: the developer capture
+    camera->gameObject().addComponent<IngameRaycastProp>();
     auto* sky = wd::GameObject::create("Background")->addComponent<wd::GradientBackground>();
     const BackgroundColor look = CustomizeManager::backgroundColor();
     sky->top = look.gradientTop;
     sky->bottom = look.gradientBot;
+    // The mission panel answers before the controller starts the first run, which shows the mission.
+    wd::Transform* levelUI = &wd::UIRoot::create("LevelUI")->transform();
+    PanelMission::create(levelUI);
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
     IngameShop::create();

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 using content::ContentError;
 
 namespace {
@@ -58,11 +61,35 @@ TEST(Catalogue, DoubleStairsHasItsSpawnsBoundsOverviewAndPlacer) {
     Level* level = wd::instantiate(stairs->prefab)->getComponent<Level>();
     EXPECT_NE(level->spawnPoint(true), nullptr);
     EXPECT_NE(level->spawnPoint(false), nullptr);
-    EXPECT_EQ(level->placers.size(), 1u);
+    EXPECT_EQ(level->placers.size(), 3u);
     EXPECT_LT(level->xBound.x, level->xBound.y);
     EXPECT_LT(level->yBound.x, level->yBound.y);
     EXPECT_GT(level->mapViewCamSize, 0);
     EXPECT_GT(level->spawnPoint(false)->position().y, 30.0f) << "the doll starts at the top of the stairs";
+}
+
+// The player's levels make a progression: each costs more than the one before, has its own name,
+// id and picture, coins to pick up and a mission; the test ground is playable but never listed.
+TEST(Catalogue, TheBuiltInLevelsMakeAProgression) {
+    const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
+    ASSERT_GE(catalogue.levels.size(), 12u);
+    std::set<std::string> names;
+    std::set<int32_t> ids;
+    for (size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const LevelTemplate& l = *catalogue.levels[i];
+        SCOPED_TRACE(l.levelName);
+        EXPECT_TRUE(names.insert(l.levelName).second);
+        EXPECT_TRUE(ids.insert(l.levelID).second);
+        EXPECT_EQ(l.levelOrder, int32_t(i)) << "the list is in price order";
+        if (i > 0) EXPECT_GT(l.price, catalogue.levels[i - 1]->price);
+        EXPECT_GT(l.GetTotalCoin(), 0);
+        ASSERT_NE(l.specialUnlock, nullptr);
+        EXPECT_GT(l.specialUnlock->amount, 0);
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::assetsDir() + "/" + l.picture)) << l.picture;
+    }
+    EXPECT_EQ(catalogue.levels.front()->price, 0) << "the first level is free";
+    EXPECT_NE(catalogue.level("Flat Test"), nullptr);
+    EXPECT_FALSE(names.count("Flat Test")) << "the test ground is not a player's level";
 }
 
 TEST(Catalogue, EveryLanguagePackHasEveryKeyOfTheEnglishOne) {

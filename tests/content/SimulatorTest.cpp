@@ -128,3 +128,37 @@ TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
     EXPECT_EQ(sim::RunDescription::fromJson(nlohmann::json::parse(R"({"seed": 18446744073709551615})")).seed,
               18446744073709551615u);
 }
+
+// Every built-in level plays through at full power from its example, reporting its coins and its
+// mission's progress.
+class FullPowerRun : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FullPowerRun, PlaysThroughAndReportsCoinsAndMission) {
+    const std::string file = GetParam() == "double-stairs" ? "double-stairs-brutal.json" : GetParam() + "-full-power.json";
+    const sim::RunDescription d = example(file);
+    EXPECT_EQ(d.power, 1.0);
+    const nlohmann::json run = sim::playRun(d, catalogue());
+    EXPECT_NE(run["endReason"], "stopped after maxSeconds");
+    EXPECT_GT(run["score"]["total"].get<int64_t>(), 0);
+    auto level = catalogue().level(d.level);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(run["coins"]["inLevel"].get<float>(), level->GetTotalCoin());
+    const auto& collected = run["coins"]["collected"];
+    EXPECT_EQ(run["coins"]["earned"].get<int64_t>(), int64_t(collected.size()) * (100 + 10 * level->levelOrder));
+    ASSERT_TRUE(run["mission"].is_object());
+    EXPECT_EQ(run["mission"]["amount"], level->specialUnlock->amount);
+    const bool beaten = run["score"]["total"].get<int64_t>() > level->specialUnlock->amount;
+    const bool needsVehicle = run["mission"]["missionType"] == "ScoreWithVehicle";
+    EXPECT_EQ(run["mission"]["counted"].get<bool>(), beaten && (!needsVehicle || !d.vehicle.empty()));
+    EXPECT_EQ(run["mission"]["count"].get<int>(), beaten ? 1 : 0) << "a fresh profile counts from 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun,
+                         ::testing::Values("double-stairs", "brick-ramp", "saw-corridor", "cannon-range", "piston-pit",
+                                           "meteor-field", "turret-gauntlet", "bouncer-park", "steam-vent-shaft",
+                                           "long-downhill", "fan-tunnel", "demolition-yard"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : info.param) if (c != '-') name += c;
+                             return name;
+                         });

@@ -323,7 +323,7 @@ TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     EXPECT_EQ(d.LevelName, std::optional<std::string>("Double Stairs"));
     EXPECT_EQ(d.DollName, "Default Doll");
     EXPECT_EQ(d.PosePrefix, "NoVehicle");
-    EXPECT_EQ(d.PropNames, (std::vector<wd::SharedString>{""}));
+    EXPECT_EQ(d.PropNames, (std::vector<wd::SharedString>{"", "", ""})) << "one per placer, empty";
     EXPECT_EQ(d.Score, 1234.0f);
     EXPECT_EQ(wd::Prefs::getInt("UnlockMission:DOLL:1"), 0) << "1234 does not beat the mission's 5000";
     log.calls.clear();
@@ -406,7 +406,7 @@ TEST_F(ControllerTest, AfterAFreeTrialThePlayersOwnCastComesBack) {
 TEST_F(ControllerTest, PropsArePlacedNamedAndRememberedPerLevel) {
     play("Double Stairs");
     Level* level = gc->currentLevel.get();
-    ASSERT_EQ(level->placers.size(), 1u);
+    ASSERT_EQ(level->placers.size(), 3u);
     gc->selectProps();
     EXPECT_TRUE(level->placers[0]->gameObject().activeSelf());
     gc->placeProp(1, level->placers[0]);
@@ -414,7 +414,7 @@ TEST_F(ControllerTest, PropsArePlacedNamedAndRememberedPerLevel) {
     EXPECT_EQ(level->placers[0]->currentProp->gameObject().name(), "Barrel0");
     gc->readySimulate();
     EXPECT_FALSE(level->placers[0]->gameObject().activeSelf());
-    EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_Double Stairs"), "1-");
+    EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_Double Stairs"), "1---");
     gc->placeProp(99, level->placers[0]);
     EXPECT_EQ(level->placers[0]->currentProp.get(), nullptr) << "an unknown prop empties the placer";
 }

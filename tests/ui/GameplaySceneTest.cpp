@@ -8,18 +8,23 @@
 #include "core/ILeaderBoardManager.h"
 #include "core/IngameUIController.h"
 #include "core/Level.h"
+#include "core/PropPlacer.h"
 #include "core/PowerBar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
 #include "services/HouseAds.h"
 #include "services/VorelBridge.h"
 #include "support/TempDir.h"
+#include "ui/PanelMission.h"
+#include "core/UnlockMission.h"
 
 #include <gtest/gtest.h>
 
@@ -321,4 +326,71 @@ TEST_F(GameplaySceneTest, TheRevivalOfferWaitsForItsAdAndAWatchedAdRevives) {
     EXPECT_FALSE(visible("RevivalPanel"));
     EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING) << "revived";
     EXPECT_GT(wd::Time::timeScale(), 0.0f);
+}
+
+// Placing props as a player does: buttons clicked, the placer tapped, a tile of the prop picker.
+TEST_F(GameplaySceneTest, TapAPlacerPickAPropClearItAndTheChoiceIsRemembered) {
+    Level* level = gc->currentLevel.get();
+    ASSERT_FALSE(level->placers.empty());
+    PropPlacer* placer = level->placers[0];
+    PlayerPersistentData::gInstance()->unlockItem("PROP0"); // the crate is the player's
+    auto click = [](const std::string& name) {
+        wd::GameObject* o = wd::GameObject::find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->getComponent<wd::Button>()->click();
+    };
+    // A tap as the mouse makes it: down one frame, up the next.
+    auto tapWorld = [this](wd::Vec3 at) {
+        const wd::Vec3 screen = wd::Camera::main()->worldToScreenPoint(at);
+        input->moveMouse(wd::Vec2(screen));
+        input->pressMouse();
+        driver->step(1);
+        input->releaseMouse();
+        driver->step(1);
+    };
+    click("PropsButton");
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_PROPS);
+    // Let the camera settle on the overview so that the placer is where the tap lands.
+    driver->advanceSeconds(2);
+    tapWorld(placer->transform().position());
+    ASSERT_NE(wd::GameObject::find("TilePROP0"), nullptr) << "the tap opened the prop picker";
+    click("TilePROP0");
+    driver->step(1);
+    ASSERT_NE(placer->currentProp.get(), nullptr);
+    EXPECT_LT(glm::distance(placer->currentProp->transform().position(), placer->transform().position()), 0.2f);
+
+    // The empty tile clears it again; a second pick stays and is remembered once confirmed.
+    driver->advanceSeconds(2);
+    tapWorld(placer->transform().position());
+    click("TilePROP-1");
+    EXPECT_EQ(placer->currentProp.get(), nullptr);
+    driver->advanceSeconds(2);
+    tapWorld(placer->transform().position());
+    click("TilePROP0");
+    click("ReadyButton");
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    EXPECT_EQ(wd::Prefs::getString("SavedPropDataLevel_" + level->levelName), "0---") << "the first of three placers";
+}
+
+// The level's mission shows at the start of a run, says what it pays and slides away again.
+TEST_F(GameplaySceneTest, TheMissionPanelShowsTheMissionAndItsReward) {
+    auto* panel = wd::GameObject::find("MissionAnchor")->getComponent<PanelMission>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(visible("MissionPanel")) << "Double Stairs has a mission whose doll is not owned";
+    EXPECT_EQ(panel->lbDescription->plainText(), "Score more than 5000 points 3 times (0/3)");
+    EXPECT_EQ(panel->lbReward->plainText(), "Reward:Crash Test Doll");
+    EXPECT_FALSE(visible("MissionTick"));
+    driver->advanceSeconds(4);
+    EXPECT_FALSE(visible("MissionPanel")) << "gone 2.5 s after it slid in";
+
+    UnlockMission coins;
+    coins.missionType = MissionType::Score;
+    coins.amount = 100;
+    coins.requireTime = 1;
+    coins.unlockType = SHOP_TYPE::COIN;
+    coins.unlockSID = 500;
+    EXPECT_EQ(PanelMission::rewardText(coins), "Reward:500 coins");
+    coins.unlockType = SHOP_TYPE::LEVEL;
+    coins.unlockSID = 2;
+    EXPECT_EQ(PanelMission::rewardText(coins), "Reward: Saw Corridor");
 }

@@ -12,6 +12,7 @@
 #include "common/Hook.h"
 #include "core/IGameSounds.h"
 #include "core/IIngameUI.h"
+#include "core/CoinIngame.h"
 #include "core/Level.h"
 #include "core/StatsManager.h"
 #include "core/Kit.h"
@@ -120,6 +121,15 @@ public:
         driver.step(2);
 
         watch();
+        coinsBefore_ = PlayerPersistentData::gInstance()->Coin();
+        if (Level* level = gc_->currentLevel.get()) {
+            for (CoinIngame* coin : level->coinIngames)
+                coin->onCollectCoin.add([this](int32_t index) {
+                    collectedCoins_.push_back(index);
+                    event("coin", {{"index", index}});
+                });
+            if (level->specialUnlock) missionCountBefore_ = level->specialUnlock->count();
+        }
         launchTime_ = wd::Time::fixedTime();
         launchReal_ = wd::Time::realtimeSinceStartup();
         event("launch", {{"power", d_.power}});
@@ -157,12 +167,19 @@ private:
         }
         Level* level = gc_->currentLevel.get();
         for (size_t i = 0; i < d_.props.size(); ++i) {
-            if (!level || i >= level->placers.size()) throw DescriptionError("the level has fewer prop placers than \"props\" lists");
+            if (!level || i >= level->placers.size())
+                throw DescriptionError("\"" + d_.level + "\" has " + std::to_string(level ? level->placers.size() : 0) +
+                                       " prop placers; \"props\" lists " + std::to_string(d_.props.size()));
             if (d_.props[i].empty()) continue;
             auto prop = hub->GetPropPrefab(d_.props[i]);
             if (!prop) throw DescriptionError("no prop named \"" + d_.props[i] + "\"");
+            if (!level->allowsProp(prop->id))
+                throw DescriptionError("\"" + d_.level + "\" does not offer the prop \"" + d_.props[i] + "\"");
             gc_->placeProp(prop->id, level->placers[i]);
         }
+        // The choice as the player confirms it: remembered for the level.
+        gc_->selectProps();
+        gc_->readySimulate();
         Doll* dollObject = gc_->currentDoll.get();
         if (!dollObject || !dollObject->anima || !dollObject->anima->checkHasPose(dollObject->savedPrefix, d_.pose))
             throw DescriptionError("the doll has no pose " + std::to_string(d_.pose) + " here");
@@ -290,6 +307,24 @@ private:
         nlohmann::json stats = nlohmann::json::object();
         for (const char* key : StatsManager::PageOrder()) stats[key] = StatsManager::get(key);
         out["statistics"] = stats;
+        Level* level = gc_->currentLevel.get();
+        out["coins"] = {{"inLevel", level ? level->GetTotalCoin() : 0},
+                        {"collected", collectedCoins_},
+                        {"earned", int64_t(std::trunc(PlayerPersistentData::gInstance()->Coin() - coinsBefore_))}};
+        if (level && level->specialUnlock) {
+            const UnlockMission& m = *level->specialUnlock;
+            out["mission"] = {{"missionType", m.missionType == MissionType::Score              ? "Score"
+                                              : m.missionType == MissionType::ScoreWithVehicle ? "ScoreWithVehicle"
+                                                                                               : "None"},
+                              {"amount", m.amount},
+                              {"requireTime", m.requireTime},
+                              {"reward", m.itemString()},
+                              {"counted", m.count() > missionCountBefore_},
+                              {"count", m.count()},
+                              {"done", m.doneMission()}};
+        } else {
+            out["mission"] = nullptr;
+        }
         out["timeline"] = timeline_;
         out["sounds"] = sounds_.played;
         return out;
@@ -301,6 +336,9 @@ private:
     RevivalAnswer hud_;
     Score last_;
     double launchTime_ = 0, launchReal_ = 0;
+    float coinsBefore_ = 0;
+    int32_t missionCountBefore_ = 0;
+    std::vector<int32_t> collectedCoins_;
     bool answered_ = false, revived_ = false, declined_ = false;
     std::string endReason_;
     nlohmann::json timeline_ = nlohmann::json::array();

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/render/Color.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wd {
+class GameObject;
+}
+
+namespace content {
+
+// A landmark drawn behind the level (no body): mountains, hills, trees, houses, towers, clouds,
+// posts, rocks, fences. `at` is its foot, `scale` its size against the kind's own.
+struct Decor {
+    std::string kind;
+    wd::Vec2 at{0, 0};
+    float scale = 1;
+    std::optional<wd::Color> color;
+};
+
+// Appends one "decor" entry: a single landmark, or a row of `count` of them `step` apart from `at`.
+void parseDecor(const nlohmann::json& entry, std::vector<Decor>& out, const std::string& what);
+void buildDecor(wd::GameObject& parent, const Decor& decor, int index);
+
+} // namespace content

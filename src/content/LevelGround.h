@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace wd {
+class GameObject;
+}
+
+namespace content {
+
+// One solid piece of a level's ground: a box, or a convex slab (ramps) given by its outline.
+struct GroundPiece {
+    wd::Vec2 center{0, 0};
+    wd::Vec2 size{0, 0};               // boxes
+    std::vector<wd::Vec2> outline;     // slabs: convex, around `center`; the first two points are the top edge
+    bool grass = true;                 // a strip of grass along the top
+};
+
+// Appends the pieces of one "ground" entry ("box", "stairs", "ramp"). Throws ContentError.
+void parseGroundPiece(const nlohmann::json& piece, std::vector<GroundPiece>& out, const std::string& what);
+
+// Builds the piece under `parent`: earth that takes the player's ground colour, with a dark
+// outline, and grass on top.
+void buildGroundPiece(wd::GameObject& parent, const std::string& name, const GroundPiece& piece);
+
+} // namespace content
