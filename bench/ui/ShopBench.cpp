@@ -1,0 +1,113 @@
+// The menu shop on the real menu scene, software renderer at 1280 × 720, every catalogue item:
+// - the first opening: every category's tiles built, every picture captured from its item;
+// - opening it again in the same menu (tiles kept) and in a new menu (pictures kept, tiles rebuilt);
+// - a frame while the vehicles scroll, against a still frame of the same shop, drawn and not.
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UISystem.h"
+#include "shop/ItemPictures.h"
+#include "support/TempDir.h"
+#include "ui/ControllerUIMenu.h"
+#include "ui/GameScenes.h"
+#include "ui/MenuShopUI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct ShopScene {
+    wdtest::TempDir dir;
+    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    std::unique_ptr<wd::Engine> engine;
+    std::unique_ptr<wd::HeadlessDriver> driver;
+
+    ShopScene() {
+        wd::PreferenceStore::setCurrent(store.get());
+        engine = std::make_unique<wd::Engine>();
+        engine->emplaceSystem<wd::InputSystem>();
+        auto* renderer = &engine->emplaceSystem<wd::Renderer>();
+        engine->emplaceSystem<wd::UISystem>(renderer);
+        renderer->createOffscreen(1280, 720);
+        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
+        scenes::registerGameScenes(engine->scenes());
+        engine->scenes().loadScene(scenes::kFirstScene);
+        engine->scenes().loadScene(scenes::kMenu);
+        driver->step(10);
+    }
+    ~ShopScene() {
+        engine.reset();
+        wd::PreferenceStore::setCurrent(nullptr);
+    }
+    static MenuShopUI& shop() { return *dynamic_cast<MenuShopUI*>(ControllerUIMenu::gInstance()->uiShop.get()); }
+    // Every category shown once: what a player who looks through the whole shop makes it build.
+    static void openEveryCategory() {
+        for (SHOP_TYPE kind : {SHOP_TYPE::DOLL, SHOP_TYPE::VEHICLE, SHOP_TYPE::KIT, SHOP_TYPE::PROP}) shop().ShowCategory(kind);
+    }
+};
+
+void BM_ShopOpenFirstTime(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<ShopScene>();
+        ItemPictures::clear();
+        state.ResumeTiming();
+        ShopScene::openEveryCategory();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShopOpenFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ShopOpenAgain(benchmark::State& state) {
+    ShopScene scene;
+    ShopScene::openEveryCategory();
+    for (auto _ : state) ShopScene::openEveryCategory();
+}
+BENCHMARK(BM_ShopOpenAgain)->Unit(benchmark::kMillisecond);
+
+void BM_ShopOpenInANewMenu(benchmark::State& state) {
+    { ShopScene warm; ShopScene::openEveryCategory(); } // pictures kept for the process
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<ShopScene>();
+        state.ResumeTiming();
+        ShopScene::openEveryCategory();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShopOpenInANewMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// First arg 1: the vehicles scroll a little every frame; 0: the same shop standing still.
+// Second arg 1: the software renderer draws each frame; 0: the engine's own work only.
+void BM_ShopFrame(benchmark::State& state) {
+    ShopScene scene;
+    wd::Renderer* renderer = scene.engine->findSystem<wd::Renderer>();
+    if (renderer) renderer->enabled = state.range(1) == 1;
+    ControllerUIMenu::gInstance()->SwitchState(MenuUIState::Shop);
+    scene.driver->step(30);
+    ShopScene::shop().ShowCategory(SHOP_TYPE::VEHICLE);
+    wd::Transform& content = ShopScene::shop().scrollView->content()->transform();
+    float step = 3;
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            wd::Vec3 p = content.localPosition();
+            if (p.y > 200 || p.y < 0) step = -step;
+            p.y += step;
+            content.setLocalPosition(p);
+        }
+        scene.driver->step(1);
+    }
+}
+BENCHMARK(BM_ShopFrame)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
