@@ -1,9 +1,11 @@
 #include "app/StateTrace.h"
 
 #include "core/GameController.h"
+#include "core/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/UIDriver.h"
@@ -52,6 +54,10 @@ std::string StateTrace::describe(int windowHeight) {
     line << "scene=" << wd::Engine::current().scenes().activeScene();
     GameController* gc = GameController::instance();
     line << " state=" << (gc ? stateName(gc->State()) : "-");
+    if (gc && gc->State() == GAMESTATE::PREGAME_READY) {
+        auto bars = wd::Engine::current().scene().findObjectsOfType<PowerBar>();
+        if (!bars.empty()) line << " power=" << int(std::lround(bars.front()->Value() * 10));
+    }
     PlayerPersistentData* player = PlayerPersistentData::gInstance();
     line << " coins=" << (player ? int(player->Coin()) : -1);
     wd::Button* focused = wd::KeyboardNavigation::focused();

@@ -107,7 +107,10 @@ quit_game() {
 # One launch at full swing, through the offer to revive, to the results.
 launch_to_results() {
     wait_for "state=PREGAME_READY"
-    key space 0.5
+    # Held until the bar is nearly full, however slowly frames come.
+    xdotool keydown space
+    wait_for "power=(8|9|10) " 20
+    xdotool keyup space
     wait_for "state=SIMULATING"
     local deadline=$(( $(now) + 30000 ))
     until last | grep -q "state=POSTGAME"; do
