@@ -20,15 +20,11 @@ namespace {
 
 constexpr float kBarHeight = 6;
 
-wd::UISprite* part(wd::Transform* parent, const char* name, wd::ShapeStyle shape, wd::Vec2 size, wd::Vec2 at, wd::Color color, int depth) {
-    wd::GameObject* o = wd::GameObject::create(name, parent);
-    o->transform().setLocalPosition({at.x, at.y, 0});
-    auto* s = o->addComponent<wd::UISprite>();
-    s->setShape(std::move(shape));
-    s->setSize(size);
-    s->color = color;
-    s->depth = depth;
-    return s;
+// A ring only: the tint fades it, the ring's own colour says complete (orange) or owned (black).
+wd::ShapeStyle ring(wd::Color color) {
+    wd::ShapeStyle style = wd::ShapeStyle::roundedRect(6).withOutline(3, color);
+    style.filled = false;
+    return style;
 }
 
 const ItemTemplate* templateOf(const UnlockableByPlayShopItem& item) {
@@ -51,12 +47,12 @@ RewardVehicleUI* RewardVehicleUI::create(wd::Transform* parent, wd::Vec2 maxSize
     tile->button.reset(b);
     const int d = wd::UIBuilder::depthAbove(&o.transform());
     wd::Transform* t = &o.transform();
-    tile->outline.reset(part(t, "Outline", wd::ShapeStyle::roundedRect(6).withOutline(3, th.primary), size + wd::Vec2(6, 6), {0, 0},
+    tile->outline.reset(wd::UIBuilder::shape(t, "Outline", ring(th.primary), size + wd::Vec2(6, 6), {0, 0},
                              wd::Color(1, 1, 1, 0), d));
-    tile->border.reset(part(t, "Border", wd::ShapeStyle::roundedRect(4), maxSize, {0, 9}, th.field, d + 1));
+    tile->border.reset(wd::UIBuilder::shape(t, "Border", wd::ShapeStyle::roundedRect(4), maxSize, {0, 9}, th.field, d + 1));
     const float barY = 9 - maxSize.y / 2 - kBarHeight / 2 - 3;
-    part(t, "Track", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight}, {0, barY}, th.track, d + 1);
-    wd::UISprite* fill = part(t, "Fill", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight}, {-maxSize.x / 2, barY}, th.success, d + 2);
+    wd::UIBuilder::shape(t, "Track", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight}, {0, barY}, th.track, d + 1);
+    wd::UISprite* fill = wd::UIBuilder::shape(t, "Fill", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight}, {-maxSize.x / 2, barY}, th.success, d + 2);
     fill->pivot = {0, 0.5f};
     tile->fill.reset(fill);
     wd::Label* label = wd::UIBuilder::label(t, "Percent", "0%", th.smallSize, th.text);
@@ -138,7 +134,10 @@ void RewardVehicleUI::refresh() {
     if (!canReward()) return; // still on its way: the tile stays as it is
     const bool owned = isOwned();
     if (auto* tween = outlineTween.get()) tween->setEnabled(!owned);
-    if (auto* o = outline.get()) o->color = owned ? wd::Color(0, 0, 0, 1) : wd::Theme::current().primary;
+    if (auto* o = outline.get()) {
+        o->setShape(ring(owned ? wd::Color(0, 0, 0, 1) : wd::Theme::current().primary));
+        o->color = wd::Color::white();
+    }
     if (auto* b = button.get()) b->setInteractable(!owned);
 }
 

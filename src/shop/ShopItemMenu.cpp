@@ -10,15 +10,8 @@
 
 namespace {
 
-wd::UISprite* lockPart(wd::Transform* parent, const char* name, wd::ShapeStyle shape, wd::Vec2 size, wd::Vec2 at, int depth) {
-    wd::GameObject* o = wd::GameObject::create(name, parent);
-    o->transform().setLocalPosition({at.x, at.y, 0});
-    auto* s = o->addComponent<wd::UISprite>();
-    s->setShape(std::move(shape));
-    s->setSize(size);
-    s->color = wd::Theme::current().mutedText;
-    s->depth = depth;
-    return s;
+wd::UISprite* lockPart(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at, int depth) {
+    return wd::UIBuilder::shape(parent, name, shape, size, at, wd::Theme::current().mutedText, depth);
 }
 
 } // namespace

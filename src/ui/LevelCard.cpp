@@ -26,15 +26,9 @@
 
 namespace {
 
-wd::UISprite* sprite(wd::Transform* parent, const char* name, wd::ShapeStyle shape, wd::Vec2 size, wd::Vec2 at, wd::Color color, int depth) {
-    wd::GameObject* o = wd::GameObject::create(name, parent);
-    o->transform().setLocalPosition({at.x, at.y, 0});
-    auto* s = o->addComponent<wd::UISprite>();
-    s->setShape(std::move(shape));
-    s->setSize(size);
-    s->color = color;
-    s->depth = depth;
-    return s;
+wd::UISprite* sprite(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at, wd::Color color,
+                     int depth) {
+    return wd::UIBuilder::shape(parent, name, shape, size, at, color, depth);
 }
 
 wd::UISprite* coinIcon(wd::Transform* parent, wd::Vec2 at, int depth) {

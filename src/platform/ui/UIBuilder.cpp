@@ -28,6 +28,13 @@ UISprite* sprite(Transform* parent, const std::string& name, Vec2 size, ShapeSty
 
 } // namespace
 
+UISprite* UIBuilder::shape(Transform* parent, const std::string& name, const ShapeStyle& style, Vec2 size, Vec2 at, Color color,
+                           int depth) {
+    UISprite* s = sprite(parent, name, size, style, color, depth);
+    s->transform().setLocalPosition({at.x, at.y, 0});
+    return s;
+}
+
 int UIBuilder::depthAbove(Transform* parent) {
     for (Transform* t = parent; t; t = t->parent())
         if (Widget* w = t->gameObject().getComponent<Widget>()) return w->depth + 1;

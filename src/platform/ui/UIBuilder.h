@@ -16,6 +16,7 @@ class Slider;
 class Toggle;
 class Transform;
 class UISprite;
+struct ShapeStyle;
 
 // Builds the common widgets in the game's theme. Each goes under `parent` at its origin, one
 // depth above the parent widget (its parts above it); move it afterwards.
@@ -32,6 +33,11 @@ public:
     static InputField* inputField(Transform* parent, const std::string& name, const std::string& placeholder, float width);
     // The view; its items go under `scrollView->content()`.
     static ScrollView* scrollView(Transform* parent, const std::string& name, Vec2 size);
+
+    // A plain drawn shape of `size` at `at` (local), in `color`, at `depth`: the parts of icons,
+    // locks and bars that are not themed widgets.
+    static UISprite* shape(Transform* parent, const std::string& name, const ShapeStyle& shape, Vec2 size, Vec2 at, Color color,
+                           int depth);
 
     // Depth just above the nearest widget at or above `parent`.
     static int depthAbove(Transform* parent);
