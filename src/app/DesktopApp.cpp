@@ -4,6 +4,7 @@
 #include "app/AppScript.h"
 #include "app/FramePacer.h"
 #include "app/GameWindow.h"
+#include "app/StateTrace.h"
 #include "online/CloudSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/DataFolder.h"
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -188,6 +190,11 @@ int DesktopApp::run() {
         if (options_.scene) engine.scenes().loadScene(*options_.scene);
     }
 
+    // What the player sees, for tests that drive the window from outside.
+    StateTrace trace;
+    if (const char* tracePath = std::getenv("WRECKDOLL_TRACE"); tracePath && *tracePath && !trace.open(tracePath))
+        wd::Log::warning(std::string("Cannot write the state trace to ") + tracePath);
+
     const double fixedFrame = 1.0 / 60.0;
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
@@ -217,6 +224,7 @@ int DesktopApp::run() {
             age << std::fixed << processAgeMs();
             wd::Log::info("The menu's first frame: " + age.str() + " ms after the process started");
         }
+        trace.afterFrame(window ? window->pixelHeight() : options_.windowHeight);
         if (script) {
             if (!script->afterFrame(input, renderer)) {
                 std::cerr << "wreckdoll: " << script->error() << "\n";

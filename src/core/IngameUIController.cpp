@@ -443,8 +443,16 @@ void IngameUIController::updateHint() {
 void IngameUIController::update() {
     GameController* gc = gameController.get();
     if (!gc) return;
-    // An open picker takes the keys.
-    if (auto* shop = Hook<IIngameShop>::peek(); shop && shop->IsOpen()) return;
+    // An open picker takes the keys, so the run's key hints would be stale until it closes.
+    if (auto* shop = Hook<IIngameShop>::peek(); shop && shop->IsOpen()) {
+        if (!hintHiddenForPicker_) setHint("");
+        hintHiddenForPicker_ = true;
+        return;
+    }
+    if (hintHiddenForPicker_) {
+        hintHiddenForPicker_ = false;
+        updateHint();
+    }
     const GAMESTATE state = gc->State();
     const bool revival = lightingRevival.get() && lightingRevival.get()->activeSelf();
     if (state == GAMESTATE::PREGAME_READY) {

@@ -69,6 +69,7 @@ private:
 
     uint64_t stateListener_ = 0, scoreListener_ = 0;
     float autoLaunch_ = -1;
+    bool hintHiddenForPicker_ = false; // the run's keys do nothing while a picker is open
     wd::RoutineHandle resultsRoutine_ = 0;
     bool adPending_ = false;
 };

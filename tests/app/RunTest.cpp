@@ -58,11 +58,12 @@ TEST(Wreckdoll, UnusableDataFolderExitsWithCodeTwo) {
 
 // The window smoke test: the real window under a virtual X display, software rendering. The X and
 // D-Bus client libraries that SDL's video start-up loads keep a few allocations to the end of the
-// process, so leak checking is off for this one run (our own code is leak-checked by the others).
+// process: lsan.supp names them, so the run is leak-checked and still exits 0.
 TEST(Wreckdoll, WindowScreenshotUnderXvfbIsNotBlank) {
     if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     wdtest::TempDir dir;
-    int code = run(std::string("ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent xvfb-run -a ") +
+    int code = run(std::string("ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=") + WRECKDOLL_LSAN_SUPPRESSIONS +
+                   " SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent xvfb-run -a " +
                    WRECKDOLL_EXE +
                    " --demo --window 640x360 --screenshot " + quoted(dir.file("window.png")) + " --frames 30 --data-dir " +
                    quoted(dir.file("data")) + " 2>" + quoted(dir.file("log.txt")));

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# The first ten minutes, played on the real window under a virtual X display and driven only by
+# the window system's keyboard and mouse (xdotool): the menu, the first level, launches until the
+# coins buy the first vehicle, the results, a try again, the vehicle picker, the next level, a
+# setting, quit, and a restart that must find everything kept. What the player sees is read from
+# the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
+#
+# usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
+set -euo pipefail
+EXE=$1
+OUT=$2
+for tool in xvfb-run xdotool import identify compare sqlite3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+if [ -z "${PLAYTHROUGH_INNER:-}" ]; then
+    rm -rf "$OUT" && mkdir -p "$OUT"
+    PLAYTHROUGH_INNER=1 exec xvfb-run -a -s "-screen 0 800x450x24 -nolisten tcp" "$0" "$@"
+fi
+
+DATA=$OUT/data
+TRACE=$OUT/trace.txt
+W=800 H=450
+# Leaks are checked; the X and D-Bus libraries SDL loads are suppressed (tests/app/lsan.supp).
+export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
+export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
+PID=
+WID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- last trace line:" >&2
+    tail -1 "$TRACE" >&2 || true
+    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    exit 1
+}
+now() { date +%s%N | cut -c1-13; }
+last() { tail -1 "$TRACE" 2>/dev/null || true; }
+# A field of the last line (values such as a button's name may hold spaces).
+field() { last | sed -E "s/^(.* )?$1=//; s/ [a-z]+=.*//"; }
+
+# Waits (up to $2 seconds) until the trace's last line matches the regular expression.
+wait_for() {
+    local deadline=$(( $(now) + ${2:-15} * 1000 ))
+    until last | grep -Eq -- "$1"; do
+        [ "$(now)" -lt "$deadline" ] || fail "waited for \"$1\""
+        sleep 0.1
+    done
+}
+
+# A key held for a few frames, as fingers do.
+key() {
+    xdotool keydown "$1"
+    sleep "${2:-0.08}"
+    xdotool keyup "$1"
+}
+
+# The real mouse onto a shown button (its centre from the trace) and a press.
+click() {
+    local at
+    at=$(last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | tr -d ';' | sed 's/.*@//')
+    [ -n "$at" ] || fail "no button $1 on screen"
+    xdotool mousemove --window "$WID" "${at%,*}" "${at#*,}"
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.08
+    xdotool mouseup 1
+}
+
+# A picture of the window that must show something (many colours), optionally unlike another.
+shot() {
+    local file=$OUT/$1.png
+    sleep 0.3
+    import -window "$WID" "$file" || fail "cannot take the picture $1"
+    local colours
+    colours=$(identify -format %k "$file")
+    [ "$colours" -gt 50 ] || fail "$1.png is blank ($colours colours)"
+    if [ -n "${2:-}" ]; then
+        local changed
+        changed=$(compare -metric AE "$file" "$OUT/$2.png" null: 2>&1 | cut -d' ' -f1) || true
+        [ "${changed%.*}" -gt $(( W * H / 50 )) ] || fail "$1.png hardly differs from $2.png ($changed pixels)"
+    fi
+    echo "picture $1.png: $colours colours"
+}
+
+start_game() {
+    "$EXE" --window ${W}x${H} --cloud off --data-dir "$DATA" 2>>"$OUT/stderr.txt" &
+    PID=$!
+    WID=$(xdotool search --sync --onlyvisible --pid "$PID" --name Wreckdoll | head -1)
+    [ -n "$WID" ] || fail "no window"
+    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    wait_for "^scene=menu .*buttons=Play@" 30
+}
+
+quit_game() {
+    wait_for "scene=menu .*buttons=Play@"
+    key Escape
+    wait_for "buttons=.*Ok@"
+    shot quit-box
+    key Return
+    local code=0
+    wait "$PID" || code=$?
+    PID=
+    [ "$code" -eq 0 ] || fail "the game exited $code"
+}
+
+# One launch at full swing, through the offer to revive, to the results.
+launch_to_results() {
+    wait_for "state=PREGAME_READY"
+    # Held until the bar is nearly full, however slowly frames come.
+    xdotool keydown space
+    wait_for "power=(8|9|10) " 20
+    xdotool keyup space
+    wait_for "state=SIMULATING"
+    local deadline=$(( $(now) + 30000 ))
+    until last | grep -q "state=POSTGAME"; do
+        [ "$(now)" -lt "$deadline" ] || fail "the run did not end"
+        if last | grep -q "NoThanksButton@"; then key n; fi
+        sleep 0.2
+    done
+    wait_for "state=POSTGAME .*ReplayButton@"
+}
+
+# 1. The menu, the level list, the first level.
+start_game
+shot menu
+key Return
+wait_for "focus=Level "
+shot levels menu
+first_level=$(field focus)
+key Return
+wait_for "^scene=gameplay state=PREGAME_READY"
+shot level levels
+
+# 2. Launch, results, coins; try again (R) until the coins buy the cheapest vehicle (300).
+launch_to_results
+shot results level
+sleep 1.5 # the coins count up
+coins=$(field coins)
+[ "$coins" -gt 0 ] || fail "no coins after the first run"
+runs=1
+while [ "$(field coins)" -lt 300 ] && [ "$runs" -lt 6 ]; do
+    key r
+    launch_to_results
+    sleep 1.5
+    runs=$((runs + 1))
+done
+coins=$(field coins)
+echo "after $runs runs: $coins coins"
+[ "$coins" -ge 300 ] || fail "$runs runs did not earn the 300 coins of the cheapest vehicle"
+key r
+wait_for "state=PREGAME_READY"
+
+# 3. The vehicle picker: the bicycle, bought and used.
+click VehicleButton
+wait_for "buttons=.*TileVEHICLE1@"
+shot picker level
+click TileVEHICLE1
+wait_for "buttons=.*BuyButton@"
+click BuyButton
+wait_for "coins=$((coins - 300)) "
+if last | grep -q "buttons=.*UseButton@"; then click UseButton; fi
+wait_for "state=PREGAME_READY .*buttons=.*LaunchButton@"
+balance=$(field coins)
+shot vehicle picker
+
+# 4. Back to the menu and into the next level.
+key Escape
+wait_for "state=PAUSE|scene=menu"
+if last | grep -q "state=PAUSE"; then click MenuButton 2>/dev/null || key Escape; fi
+wait_for "^scene=menu .*buttons=Play@" 20
+key Return
+wait_for "focus=Level "
+key Down
+deadline=$(( $(now) + 5000 ))
+while [ "$(field focus)" = "$first_level" ]; do
+    [ "$(now)" -lt "$deadline" ] || fail "Down did not move to the next level"
+    sleep 0.1
+done
+key Return
+# A locked level is unlocked for its price by the first press (a box may ask first); the next plays it.
+deadline=$(( $(now) + 15000 ))
+presses=1
+until last | grep -q "^scene=gameplay"; do
+    [ "$(now)" -lt "$deadline" ] || fail "the next level did not open"
+    sleep 1
+    last | grep -q "^scene=gameplay" && break
+    if last | grep -Eq "buttons=.*(Ok|OkWithCoin)@"; then
+        shot unlock-box levels
+        if last | grep -q "OkWithCoin@"; then click OkWithCoin; else click Ok; fi
+    elif [ "$presses" -lt 3 ]; then
+        key Return
+        presses=$((presses + 1))
+    fi
+done
+wait_for "^scene=gameplay state=PREGAME_READY"
+shot next-level level
+launch_to_results
+shot next-results next-level
+sleep 1.5
+balance=$(field coins)
+key Escape
+wait_for "^scene=menu .*buttons=Play@" 20
+
+# 5. A setting: the sound off.
+click Settings
+wait_for "buttons=.*Sound@"
+click Sound
+sleep 0.5
+shot settings menu
+key Escape
+quit_game
+
+# 6. Everything kept after a restart.
+q() { sqlite3 "$DATA/prefs.db" "SELECT value FROM prefs WHERE key='$1'"; }
+[ "$(q Sound)" = 0 ] || fail "the sound setting was not kept ($(q Sound))"
+q ShopItemOwned | grep -q "VEHICLE1" || fail "the bicycle is not owned ($(q ShopItemOwned))"
+best=$(q BestScore)
+echo "$best" | grep -Eq ":[1-9]" || fail "no best score kept ($best)"
+start_game
+[ "$(field coins)" = "${balance%.*}" ] || fail "the balance was not kept: $(field coins), had $balance"
+shot restart
+quit_game
+echo "best scores: $best; balance $balance; owned $(q ShopItemOwned)"
+
+# The log must not fill with errors.
+errors=$(grep -c "\[error\]" "$DATA/wreckdoll.log" || true)
+[ "$errors" -le 3 ] || { grep "\[error\]" "$DATA/wreckdoll.log" | sort | uniq -c | sort -rn | head >&2; fail "$errors errors in the log"; }
+echo "played through"
