@@ -62,19 +62,18 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     for (int i = 0; i < 6; ++i) {
         const float y = 170 - 31.0f * float(i);
         ink(c, std::string("Kind") + kinds[i], kinds[i], theme.bodySize, {-320, y}, kMuted, wd::TextAlign::Left);
-        panel->values[size_t(i)] = ink(c, std::string("Value") + kinds[i], "0", theme.bodySize, {-30, y}, kInk, wd::TextAlign::Right);
+        panel->values[size_t(i)] = ink(c, std::string("Value") + kinds[i], "0", theme.bodySize, {-80, y}, kInk);
     }
     // The coins, right column.
     const char* coinNames[] = {"CoinBase", "CoinLevel", "CoinVehicle", "CoinDoll"};
     for (int i = 0; i < 4; ++i) {
         const float y = 165 - 34.0f * float(i);
         panel->descriptions[size_t(i)] = ink(c, std::string(coinNames[i]) + "Text", "", theme.smallSize, {20, y}, kInk, wd::TextAlign::Left);
-        panel->values[size_t(6 + i)] = ink(c, coinNames[i], "0", theme.bodySize, {320, y}, kInk, wd::TextAlign::Right);
+        panel->values[size_t(6 + i)] = ink(c, coinNames[i], "0", theme.bodySize, {285, y}, kInk);
     }
     ink(c, "CoinTotalText", "[323232]Total coins:", theme.bodySize, {20, 165 - 34.0f * 4.5f}, kInk, wd::TextAlign::Left)->fontStyle =
         wd::FontStyle::Bold;
-    panel->values[10] = ink(c, "CoinTotal", "0", theme.headingSize, {320, 165 - 34.0f * 4.5f}, wd::Color::bytes(200, 120, 10),
-                            wd::TextAlign::Right);
+    panel->values[10] = ink(c, "CoinTotal", "0", theme.headingSize, {285, 165 - 34.0f * 4.5f}, wd::Color::bytes(200, 120, 10));
     panel->values[10]->fontStyle = wd::FontStyle::Bold;
 
     // Five times the coins for an ad.
