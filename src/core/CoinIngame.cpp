@@ -32,7 +32,7 @@ void CoinIngame::Touch(wd::GameObject& toucher) {
     startPosition_ = transform().position();
     if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn())
         sounds->PlaySound("coin", transform().position());
-    if (auto* particles = Hook<IGameParticles>::get()) particles->showParticle("StarBurst", transform().position(), 1);
+    if (auto* particles = Hook<IGameParticles>::get()) particles->showParticle("star", transform().position(), 1);
 }
 
 wd::Vec3 CoinIngame::target() const {
@@ -65,7 +65,7 @@ void CoinIngame::done() {
     }
     onCollectCoin(coinIndex);
     if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn())
-        sounds->PlaySound("coin_collect", transform().position());
+        sounds->PlaySound("coin_land", transform().position());
     startRoutine(destroyLater());
 }
 
