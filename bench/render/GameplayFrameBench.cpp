@@ -1,20 +1,24 @@
-// A frame of the real gameplay scene (Double Stairs before launch: sky, level ground, the doll,
-// the HUD) drawn by SDL's software renderer at 1280 × 720: the engine's drawing pass against the
+// A frame of the real gameplay scene as a player meets it (opened through the scene manager after
+// the first scene, as the game does: Double Stairs before launch, with its sky, hills and
+// landmarks, ground and grass, trees, coins, the doll and the HUD with the mission panel) drawn by
+// SDL's software renderer at 1280 × 720: the engine's drawing pass against the
 // cheapest raw SDL drawing of the same picture, side by side. The raw side replays the batches
 // the engine drew, each the cheapest way SDL has: a quad of one colour as a filled rectangle, a
 // textured quad as a texture copy, anything else as geometry.
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 #include "support/TempDir.h"
-#include "ui/GameplayScene.h"
+#include "ui/GameScenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -36,8 +40,10 @@ struct GameplayFrame {
         engine->emplaceSystem<wd::UISystem>(renderer);
         renderer->createOffscreen(1280, 720);
         driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
-        scenes::buildGameplay();
-        driver->step(30); // meshes, text and textures are built; the doll stands
+        scenes::registerGameScenes(engine->scenes());
+        engine->scenes().loadScene(scenes::kFirstScene);
+        engine->scenes().loadScene(scenes::kGameplay);
+        driver->step(120); // what a screenshot of the scene shows: the HUD in place, the doll standing
         renderer->drawList().setRecorder(&recorded);
         renderer->render();
         renderer->drawList().setRecorder(nullptr);
@@ -128,6 +134,8 @@ void BM_EngineGameplayFrame(benchmark::State& state) {
         f.renderer->render();
         SDL_RenderFlush(f.renderer->sdlRenderer());
     }
+    // WRECKDOLL_BENCH_FRAME=file.png keeps the frame, to see that it is the scene a player sees.
+    if (const char* path = std::getenv("WRECKDOLL_BENCH_FRAME"); path && *path) f.renderer->readPixels().savePng(path, nullptr);
     size_t triangles = 0;
     for (auto& b : f.recorded) triangles += b.indices.size() / 3;
     state.counters["triangles"] = double(triangles);

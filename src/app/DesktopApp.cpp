@@ -201,11 +201,15 @@ int DesktopApp::run() {
     int frame = 0;
     bool menuReported = false;
     FramePacer pacer(1.0 / fixedFrame);
+    // A scene that holds still (the menu at rest, a run waiting for launch) is not drawn or shown
+    // again: the window keeps its picture, and the frame costs its game work only.
+    renderer.skipUnchangedFrames = window != nullptr;
     while (!engine.quitRequested()) {
         double dt = fixedFrame;
         if (window) {
             if (!window->pollEvents(input)) break;
             if (window->resized()) renderer.resize(window->pixelWidth(), window->pixelHeight());
+            if (window->exposed()) renderer.invalidate();
             renderer.enabled = !window->minimized();
             uint64_t now = SDL_GetPerformanceCounter();
             // Screenshot runs use fixed frames so the picture does not depend on the machine's speed.
@@ -244,9 +248,12 @@ int DesktopApp::run() {
             break;
         }
         if (window) {
-            window->present();
-            // Without vsync nothing else holds the loop to 60 frames a second.
-            if (!window->vsync() || window->minimized()) pacer.waitForNextFrame();
+            const bool shown = renderer.frameDrawn();
+            if (shown) window->present(renderer.drawnArea());
+            // Without vsync, or with nothing presented to wait for, nothing else holds the loop
+            // to 60 frames a second.
+            if (!window->vsync() || window->minimized() || !shown) pacer.waitForNextFrame();
+            else pacer.restart();
         }
     }
     return 0;

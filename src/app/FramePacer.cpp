@@ -21,3 +21,8 @@ void FramePacer::waitForNextFrame() {
     }
     next_ = following(due, std::max(now, Clock::now()), period_);
 }
+
+void FramePacer::restart() {
+    next_ = Clock::now() + period_;
+    slept_ = Clock::duration(0);
+}

@@ -13,6 +13,9 @@ public:
 
     // Sleeps until the next frame is due (returns at once when it is already late).
     void waitForNextFrame();
+    // A frame was just held by something else (presenting waited for the display): the next
+    // frame is due one period from now.
+    void restart();
     // The deadline of the next frame, and how long the last wait slept.
     Clock::time_point nextFrame() const { return next_; }
     Clock::duration lastSleep() const { return slept_; }

@@ -68,6 +68,9 @@ bool GameWindow::pollEvents(wd::InputSystem& input) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
             if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) minimized_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                exposed_ = true;
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
@@ -88,4 +91,12 @@ bool GameWindow::pollEvents(wd::InputSystem& input) {
     return open;
 }
 
-void GameWindow::present() { SDL_RenderPresent(renderer_); }
+void GameWindow::present(const std::optional<SDL_Rect>& area) {
+    if (area && software_) {
+        // The software renderer presents by sending its whole surface to the display; a frame
+        // that changed a few pixels sends only those.
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, &*area, 1) == 0) return;
+    }
+    SDL_RenderPresent(renderer_);
+}

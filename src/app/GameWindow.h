@@ -1,4 +1,7 @@
 #pragma once
+#include <SDL_rect.h>
+
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -22,13 +25,17 @@ public:
 
     // Hands the pending events to the input system; false once the window was closed.
     bool pollEvents(wd::InputSystem& input);
-    void present();
+    // Shows the frame; with `area`, only that part changed (shown alone where the renderer draws
+    // into the window's own surface).
+    void present(const std::optional<SDL_Rect>& area = std::nullopt);
     void toggleFullscreen();
 
     // Drawable size in pixels (larger than the window size on high-density displays).
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     bool resized() { bool r = resized_; resized_ = false; return r; }
+    // The window's picture was lost since the last call (uncovered, restored): draw it afresh.
+    bool exposed() { bool e = exposed_; exposed_ = false; return e; }
     bool minimized() const { return minimized_; }
     bool softwareRenderer() const { return software_; }
     // Presenting waits for the display (never with the software renderer).
@@ -41,6 +48,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     bool resized_ = false;
+    bool exposed_ = false;
     bool minimized_ = false;
     bool software_ = false;
     bool vsync_ = false;

@@ -1,6 +1,11 @@
 #include "platform/render/DrawList.h"
 
+#include "platform/render/TextureCache.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace wd {
 
@@ -8,10 +13,95 @@ void DrawList::begin(SDL_Renderer* renderer) {
     renderer_ = renderer;
     texture_ = nullptr;
     clip_.reset();
-    vertices_.clear();
-    indices_.clear();
+    frame_.clear();
+    batchVertex_ = batchIndex_ = 0;
     drawCalls_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return SDL_Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+} // namespace
+
+bool DrawList::sameCommand(const Frame& a, const Command& ca, const Frame& b, const Command& cb) {
+    // Byte for byte: a vertex that moved by a hair is a changed picture.
+    return ca.texture == cb.texture && ca.fill == cb.fill && ca.clipped == cb.clipped &&
+           (!ca.clipped || (ca.clip.x == cb.clip.x && ca.clip.y == cb.clip.y && ca.clip.w == cb.clip.w && ca.clip.h == cb.clip.h)) &&
+           ca.color.r == cb.color.r && ca.color.g == cb.color.g && ca.color.b == cb.color.b && ca.color.a == cb.color.a &&
+           ca.vertexCount == cb.vertexCount && ca.indexCount == cb.indexCount &&
+           std::memcmp(a.vertices.data() + ca.firstVertex, b.vertices.data() + cb.firstVertex, ca.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(a.indices.data() + ca.firstIndex, b.indices.data() + cb.firstIndex, ca.indexCount * sizeof(int)) == 0;
+}
+
+SDL_Rect DrawList::bounds(const Frame& frame, const Command& c) {
+    if (c.fill) return c.clip;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = 0; i < c.vertexCount; ++i) {
+        const SDL_FPoint& p = frame.vertices[c.firstVertex + i].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (x0 > x1) return SDL_Rect{0, 0, 0, 0};
+    // A pixel's slack for rounding; far-off vertices are held to a size ints can carry.
+    auto held = [](float v) { return std::clamp(v, -1e8f, 1e8f); };
+    SDL_Rect box{int(std::floor(held(x0))) - 1, int(std::floor(held(y0))) - 1, 0, 0};
+    box.w = int(std::ceil(held(x1))) + 2 - box.x;
+    box.h = int(std::ceil(held(y1))) + 2 - box.y;
+    return c.clipped ? intersect(box, c.clip) : box;
+}
+
+DrawList::Drawn DrawList::end(Redraw redraw) {
+    flush();
+    const uint64_t textures = TextureCache::generation();
+    Drawn drawn;
+    if (redraw != Redraw::All && hasLast_ && lastRenderer_ == renderer_ && lastTextures_ == textures &&
+        frame_.commands.size() == last_.commands.size()) {
+        bool all = false;
+        SDL_Rect changed{0, 0, 0, 0};
+        for (size_t i = 0; i < frame_.commands.size() && !all; ++i) {
+            const Command &now = frame_.commands[i], &before = last_.commands[i];
+            if (sameCommand(frame_, now, last_, before)) continue;
+            if (redraw == Redraw::Changes) all = true;
+            else changed = unite(changed, unite(bounds(frame_, now), bounds(last_, before)));
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        changed = intersect(changed, SDL_Rect{0, 0, w, h});
+        if (!all && empty(changed)) drawn.any = false;
+        // Drawing most of the target in part saves nothing over drawing it whole.
+        else if (!all && changed.w * changed.h < w * h / 2) drawn.area = changed;
+    }
+    if (drawn.any && renderer_) draw(frame_, drawn.area ? &*drawn.area : nullptr);
+    std::swap(frame_, last_);
+    frame_.clear();
+    hasLast_ = renderer_ != nullptr;
+    lastRenderer_ = renderer_;
+    lastTextures_ = textures;
+    return drawn;
+}
+
+void DrawList::redrawLast() {
+    if (hasLast_ && lastRenderer_ == renderer_ && renderer_) draw(last_, nullptr);
+}
+
+void DrawList::fill(const SDL_Rect& rect, const SDL_Color& color) {
+    flush();
+    Command c;
+    c.fill = true;
+    c.clipped = true;
+    c.clip = rect;
+    c.color = color;
+    frame_.commands.push_back(c);
+    ++drawCalls_;
 }
 
 void DrawList::setTexture(SDL_Texture* texture) {
@@ -38,87 +128,147 @@ void DrawList::quad(Vec2 tl, Vec2 br, const SDL_Color& color, Vec2 uv0, Vec2 uv1
 }
 
 namespace {
-// The four corners of a quad() call: square to the screen, one colour, the picture unturned.
-bool plainQuad(const SDL_Vertex* v) {
+// A quad() call's four corners as a rectangle on the target with the part of the picture it shows:
+// square to the screen, one colour, the picture neither turned nor mirrored. The corners may run
+// either way up (a world or UI map turns y over), so the rectangle is taken from its extremes.
+bool asPlainQuad(const SDL_Vertex* v, SDL_FRect& rect, SDL_FRect& uv) {
     auto same = [](const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x && v[2].position.y == v[3].position.y &&
-           v[3].position.x == v[0].position.x && v[0].tex_coord.y == v[1].tex_coord.y && v[1].tex_coord.x == v[2].tex_coord.x &&
-           v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x && v[0].position.x < v[2].position.x &&
-           v[0].position.y < v[2].position.y && same(v[0].color, v[1].color) && same(v[0].color, v[2].color) &&
-           same(v[0].color, v[3].color);
+    if (!(v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x && v[2].position.y == v[3].position.y &&
+          v[3].position.x == v[0].position.x && v[0].tex_coord.y == v[1].tex_coord.y && v[1].tex_coord.x == v[2].tex_coord.x &&
+          v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x && v[0].position.x != v[2].position.x &&
+          v[0].position.y != v[2].position.y && same(v[0].color, v[1].color) && same(v[0].color, v[2].color) &&
+          same(v[0].color, v[3].color)))
+        return false;
+    const bool leftFirst = v[0].position.x < v[2].position.x, topFirst = v[0].position.y < v[2].position.y;
+    const SDL_Vertex& left = leftFirst ? v[0] : v[2];
+    const SDL_Vertex& right = leftFirst ? v[2] : v[0];
+    const SDL_Vertex& top = topFirst ? v[0] : v[2];
+    const SDL_Vertex& bottom = topFirst ? v[2] : v[0];
+    if (left.tex_coord.x > right.tex_coord.x || top.tex_coord.y > bottom.tex_coord.y) return false; // mirrored
+    rect = SDL_FRect{left.position.x, top.position.y, right.position.x - left.position.x, bottom.position.y - top.position.y};
+    uv = SDL_FRect{left.tex_coord.x, top.tex_coord.y, right.tex_coord.x - left.tex_coord.x, bottom.tex_coord.y - top.tex_coord.y};
+    return true;
 }
 } // namespace
 
-bool DrawList::allPlainQuads() const {
-    const size_t quads = vertices_.size() / 4;
-    if (quads == 0 || vertices_.size() != quads * 4 || indices_.size() != quads * 6) return false;
+bool DrawList::plainQuads(const SDL_Vertex* vertices, size_t vertexCount, const int* indices, size_t indexCount) {
+    const size_t quads = vertexCount / 4;
+    if (quads == 0 || vertexCount != quads * 4 || indexCount != quads * 6) return false;
+    rects_.resize(quads);
+    uvs_.resize(quads);
     for (size_t q = 0; q < quads; ++q) {
-        const int* i = &indices_[q * 6];
+        const int* i = &indices[q * 6];
         const int b = int(q * 4);
         if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 || i[5] != b + 3) return false;
-        if (!plainQuad(&vertices_[size_t(b)])) return false;
+        if (!asPlainQuad(&vertices[size_t(b)], rects_[q], uvs_[q])) return false;
     }
     return true;
 }
 
-bool DrawList::fillPlainQuads() {
+bool DrawList::fillPlainQuads(const SDL_Vertex* vertices) {
     // Rectangles of one colour are fills, far cheaper than triangles without a GPU.
-    if (!allPlainQuads()) return false;
-    for (size_t q = 0; q < vertices_.size() / 4; ++q) {
-        const SDL_Vertex* v = &vertices_[q * 4];
-        SDL_FRect rect{v[0].position.x, v[0].position.y, v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y};
-        SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
-        SDL_RenderFillRectF(renderer_, &rect);
+    for (size_t q = 0; q < rects_.size(); ++q) {
+        const SDL_Color& c = vertices[q * 4].color;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &rects_[q]);
     }
     return true;
 }
 
-bool DrawList::copyTexturedQuads() {
+bool DrawList::copyTexturedQuads(SDL_Texture* texture, const SDL_Vertex* vertices) {
     // Pictures drawn square to the screen (text, images, shape pictures, the sky) are copies:
     // renderers without a GPU copy a picture many times faster than they fill its triangles.
-    if (!allPlainQuads()) return false;
-    const size_t quads = vertices_.size() / 4;
     int w = 0, h = 0;
-    if (SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) != 0) return false;
-    for (size_t q = 0; q < quads; ++q) {
-        const SDL_Vertex* v = &vertices_[q * 4];
-        // Copies take whole texels: pictures drawn in part (a filling bar) must cut on a texel edge.
-        const float u0 = v[0].tex_coord.x * float(w), v0 = v[0].tex_coord.y * float(h);
-        const float u1 = v[2].tex_coord.x * float(w), v1 = v[2].tex_coord.y * float(h);
-        if (std::fabs(u0 - std::round(u0)) > 1e-3f || std::fabs(v0 - std::round(v0)) > 1e-3f ||
-            std::fabs(u1 - std::round(u1)) > 1e-3f || std::fabs(v1 - std::round(v1)) > 1e-3f)
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+    // Copies take whole texels: pictures drawn in part (a filling bar) must cut on a texel edge.
+    auto wholeTexel = [](float t) { return std::fabs(t - std::round(t)) <= 1e-3f; };
+    for (const SDL_FRect& uv : uvs_) {
+        if (!wholeTexel(uv.x * float(w)) || !wholeTexel(uv.y * float(h)) || !wholeTexel((uv.x + uv.w) * float(w)) ||
+            !wholeTexel((uv.y + uv.h) * float(h)))
             return false;
     }
-    for (size_t q = 0; q < quads; ++q) {
-        const SDL_Vertex* v = &vertices_[q * 4];
-        SDL_Rect src{int(std::lround(v[0].tex_coord.x * float(w))), int(std::lround(v[0].tex_coord.y * float(h))), 0, 0};
-        src.w = int(std::lround(v[2].tex_coord.x * float(w))) - src.x;
-        src.h = int(std::lround(v[2].tex_coord.y * float(h))) - src.y;
+    for (size_t q = 0; q < rects_.size(); ++q) {
+        const SDL_FRect& uv = uvs_[q];
+        SDL_Rect src{int(std::lround(uv.x * float(w))), int(std::lround(uv.y * float(h))), 0, 0};
+        src.w = int(std::lround((uv.x + uv.w) * float(w))) - src.x;
+        src.h = int(std::lround((uv.y + uv.h) * float(h))) - src.y;
         if (src.w <= 0 || src.h <= 0) continue;
-        SDL_FRect dst{v[0].position.x, v[0].position.y, v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y};
-        SDL_SetTextureColorMod(texture_, v[0].color.r, v[0].color.g, v[0].color.b);
-        SDL_SetTextureAlphaMod(texture_, v[0].color.a);
-        SDL_RenderCopyF(renderer_, texture_, &src, &dst);
+        SDL_FRect dst = rects_[q];
+        // A picture drawn at its own size (give or take rounding) lands on whole pixels at
+        // exactly that size: the software renderer cuts the rectangle to whole pixels, and a
+        // width one short makes it stretch the picture, many times slower than a copy.
+        if (std::fabs(dst.w - float(src.w)) < 0.01f && std::fabs(dst.h - float(src.h)) < 0.01f)
+            dst = SDL_FRect{std::round(dst.x), std::round(dst.y), float(src.w), float(src.h)};
+        const SDL_Color& c = vertices[q * 4].color;
+        const bool tinted = (c.r & c.g & c.b & c.a) != 255;
+        if (tinted) {
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+        }
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        if (tinted) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
     }
-    SDL_SetTextureColorMod(texture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture_, 255);
     return true;
 }
 
 void DrawList::flush() {
-    if (!renderer_ || indices_.empty()) {
-        vertices_.clear();
-        indices_.clear();
+    const size_t vertexCount = frame_.vertices.size() - batchVertex_, indexCount = frame_.indices.size() - batchIndex_;
+    if (indexCount == 0) {
+        frame_.vertices.resize(batchVertex_);
+        frame_.indices.resize(batchIndex_);
         return;
     }
-    if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!(texture_ ? copyTexturedQuads() : fillPlainQuads()))
-        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+    Command c;
+    c.texture = texture_;
+    c.clipped = clip_.has_value();
+    if (clip_) c.clip = *clip_;
+    c.firstVertex = batchVertex_;
+    c.vertexCount = vertexCount;
+    c.firstIndex = batchIndex_;
+    c.indexCount = indexCount;
+    frame_.commands.push_back(c);
     ++drawCalls_;
-    if (recorder_) recorder_->push_back(Batch{texture_, clip_, vertices_, indices_});
-    vertices_.clear();
-    indices_.clear();
+    if (recorder_)
+        recorder_->push_back(Batch{texture_, clip_,
+                                   std::vector<SDL_Vertex>(frame_.vertices.begin() + long(batchVertex_), frame_.vertices.end()),
+                                   std::vector<int>(frame_.indices.begin() + long(batchIndex_), frame_.indices.end())});
+    batchVertex_ = frame_.vertices.size();
+    batchIndex_ = frame_.indices.size();
+}
+
+void DrawList::draw(const Frame& frame, const SDL_Rect* area) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const Command& c : frame.commands) {
+        if (area) {
+            // Only what reaches into the area, cut to it: the pixels inside come out as a whole frame's would.
+            const SDL_Rect within = intersect(bounds(frame, c), *area);
+            if (empty(within)) continue;
+            const SDL_Rect clip = c.clipped ? intersect(c.clip, *area) : *area;
+            SDL_RenderSetClipRect(renderer_, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer_, c.clipped ? &c.clip : nullptr);
+        }
+        if (c.fill) {
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &c.clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            drawTriangles(frame, c);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawList::drawTriangles(const Frame& frame, const Command& c) {
+    const SDL_Vertex* v = frame.vertices.data() + c.firstVertex;
+    const int* i = frame.indices.data() + c.firstIndex;
+    const bool quads = plainQuads(v, c.vertexCount, i, c.indexCount);
+    if (quads && (c.texture ? copyTexturedQuads(c.texture, v) : fillPlainQuads(v))) return;
+    SDL_RenderGeometry(renderer_, c.texture, v, int(c.vertexCount), i, int(c.indexCount));
 }
 
 } // namespace wd

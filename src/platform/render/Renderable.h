@@ -19,6 +19,11 @@ struct DrawContext {
     float pixelsPerUnit = 1;
     const Camera* camera = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The part of the target the camera draws, in pixels: anything wholly outside is skipped.
+    Vec2 viewMin{-1e30f, -1e30f}, viewMax{1e30f, 1e30f};
+
+    // False when the box `lo`..`hi` in local units, mapped through `toPixels`, misses the view.
+    bool mayShow(const Affine2& toPixels, Vec2 lo, Vec2 hi) const;
 };
 
 // Anything a camera draws in the world. Drawing order: ascending sortingLayer, then sortingOrder,

@@ -75,11 +75,16 @@ void Renderer::attachWindow(SDL_Renderer* renderer, int width, int height) {
     releaseTarget();
     renderer_ = renderer;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The software renderer draws into the window's own surface, which keeps its pixels; a GPU's
+    // back buffer holds nothing certain after it is shown.
+    SDL_RendererInfo info;
+    keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     resize(width, height);
     gCurrent = this;
 }
 
 void Renderer::resize(int width, int height) {
+    invalidate();
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     Screen::setSize(width_, height_);
@@ -95,12 +100,17 @@ bool Renderer::createOffscreen(int width, int height) {
     }
     surface_ = o.surface;
     renderer_ = o.renderer;
+    keepsPixels_ = true;
     resize(width, height);
     gCurrent = this;
     return true;
 }
 
-Picture Renderer::readPixels() const { return readTarget(renderer_, width_, height_); }
+Picture Renderer::readPixels() const {
+    // After a frame left undrawn a window's back buffer may hold anything: draw the kept frame.
+    if (!drawn_.any && !keepsPixels_) list_.redrawLast();
+    return readTarget(renderer_, width_, height_);
+}
 
 void Renderer::addOverlay(RenderOverlay* overlay) {
     if (std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end()) return;
@@ -122,13 +132,8 @@ void Renderer::drawCamera(Camera& camera, DrawList& list, int width, int height)
     SDL_Rect rect{int(vx), int(vy), int(vw + 0.5f), int(vh + 0.5f)};
     list.setClip(rect);
     if (camera.clearFlags == Camera::Clear::SolidColor) {
-        list.flush();
-        SDL_RenderSetClipRect(r, &rect);
         const Color& c = camera.backgroundColor;
-        SDL_SetRenderDrawColor(r, c.r8(), c.g8(), c.b8(), 255);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(r, &rect);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        list.fill(rect, SDL_Color{c.r8(), c.g8(), c.b8(), 255});
     }
 
     std::vector<Renderable*> visible;
@@ -144,29 +149,34 @@ void Renderer::drawCamera(Camera& camera, DrawList& list, int width, int height)
         return a->serial() < b->serial();
     });
     DrawContext context{list, camera.worldToTargetPixels(), camera.pixelsPerUnit(), &camera, r};
+    // Levels run far beyond the view: what lies wholly outside it costs no triangles.
+    context.viewMin = Vec2(float(rect.x), float(rect.y));
+    context.viewMax = Vec2(float(rect.x + rect.w), float(rect.y + rect.h));
     for (Renderable* item : visible) item->draw(context);
     list.flush();
     camera.setTargetSizeOverride(std::nullopt);
 }
 
 void Renderer::render() {
-    if (!renderer_ || !enabled) return;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = DrawList::Drawn{false, std::nullopt};
+    if (!renderer_ || !enabled) {
+        invalidate(); // shown again (a restored window): draw in full
+        return;
+    }
     std::vector<Camera*> cameras = Camera::all();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // A first camera that paints the whole target makes clearing it first a wasted full-screen fill.
     const bool covered = !cameras.empty() && cameras.front()->clearFlags == Camera::Clear::SolidColor &&
                          cameras.front()->viewport.x <= 0 && cameras.front()->viewport.y <= 0 &&
                          cameras.front()->viewport.width >= 1 && cameras.front()->viewport.height >= 1;
-    if (!covered) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
     list_.begin(renderer_);
+    if (!covered) list_.fill(SDL_Rect{0, 0, width_, height_}, SDL_Color{0, 0, 0, 255});
     for (Camera* camera : cameras) drawCamera(*camera, list_, width_, height_);
     list_.setClip(std::nullopt);
     for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(list_, width_, height_);
-    list_.end();
+    using Redraw = DrawList::Redraw;
+    drawn_ = list_.end(!skipUnchangedFrames || invalid_ ? Redraw::All : keepsPixels_ ? Redraw::ChangedArea : Redraw::Changes);
+    invalid_ = false;
 }
 
 Picture Renderer::capture(Camera& camera, int width, int height, bool withOverlays) {

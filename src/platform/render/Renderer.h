@@ -48,6 +48,17 @@ public:
     // What the target shows now (after render()).
     Picture readPixels() const;
 
+    // A window loop sets this: a frame identical to the last one drawn (same shapes, same
+    // textures) is then not drawn again, and frameDrawn() tells the loop it need not present;
+    // on a target that keeps its pixels (the software renderer's) only the area where a frame
+    // differs from the last is drawn, and drawnArea() names it.
+    bool skipUnchangedFrames = false;
+    bool frameDrawn() const { return drawn_.any; }
+    // The part of the target the last frame drew again; none: all of it.
+    const std::optional<SDL_Rect>& drawnArea() const { return drawn_.area; }
+    // The next frame is drawn in full (the target lost its picture: resized, uncovered).
+    void invalidate() { invalid_ = true; }
+
     void addOverlay(RenderOverlay* overlay);
     void removeOverlay(RenderOverlay* overlay);
 
@@ -69,8 +80,11 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    DrawList list_;
+    mutable DrawList list_; // readPixels may draw the kept frame again
     std::vector<RenderOverlay*> overlays_;
+    DrawList::Drawn drawn_;
+    bool invalid_ = true;
+    bool keepsPixels_ = false; // the target holds its picture from one frame to the next
 };
 
 } // namespace wd

@@ -286,6 +286,11 @@ const Mesh& ShapeMeshCache::get(const ShapeStyle& style, Vec2 size, Vec2 pivot, 
     if (!valid_ || size != size_ || pivot != pivot_ || !(fill == fill_) || scaleMoved) {
         float feather = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 0.0f;
         buildShapeMesh(style, size, pivot, feather, fill, mesh_);
+        mesh_.boundsMin = mesh_.boundsMax = mesh_.positions.empty() ? Vec2(0, 0) : mesh_.positions.front();
+        for (const Vec2& p : mesh_.positions) {
+            mesh_.boundsMin = glm::min(mesh_.boundsMin, p);
+            mesh_.boundsMax = glm::max(mesh_.boundsMax, p);
+        }
         valid_ = true;
         ++version_;
         size_ = size;

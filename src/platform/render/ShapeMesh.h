@@ -77,6 +77,8 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<uint8_t> tinted; // 1: the sprite's colour tints it (fill); 0: only its alpha (outline)
     std::vector<int> indices;
+    // The box around every position (set by ShapeMeshCache).
+    Vec2 boundsMin{0, 0}, boundsMax{0, 0};
     void clear() {
         positions.clear();
         colors.clear();

@@ -37,8 +37,6 @@ ShapePicture::~ShapePicture() {
 bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh, uint64_t meshVersion,
                         const Affine2& toPixels, const Color& tint) {
     if (!renderer || mesh.indices.empty()) return false;
-    // Only shapes square to the screen: a turned one would need a turned copy.
-    if (toPixels.ax.y != 0 || toPixels.ay.x != 0) return false;
     Vec2 lo = toPixels.apply(mesh.positions.front()), hi = lo;
     for (const Vec2& p : mesh.positions) {
         Vec2 q = toPixels.apply(p);
@@ -52,9 +50,11 @@ bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh
     lo = glm::floor(lo);
     if (extent.x * extent.y < kSmallestArea || extent.x > kLargestSide || extent.y > kLargestSide) return false;
 
-    // The scale to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
-    const Vec2 scale = glm::round(Vec2(toPixels.ax.x, toPixels.ay.y) * 4096.0f);
-    Look look{meshVersion, scale, tint, int(extent.x), int(extent.y)};
+    // The map's turn and scale to a 4096th of a pixel a unit: composing maps leaves noise in the
+    // last bits. A turned shape keeps its picture for as long as it keeps its angle (a doll
+    // standing, a crate at rest).
+    const Vec2 ax = glm::round(toPixels.ax * 4096.0f), ay = glm::round(toPixels.ay * 4096.0f);
+    Look look{meshVersion, ax, ay, tint, int(extent.x), int(extent.y)};
     if (!(look == asked_)) {
         // A look seen for the first time is drawn as triangles: a shape that changes every
         // frame (a growing bar, a fading panel) never pays for pictures it would throw away.

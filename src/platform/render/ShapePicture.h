@@ -15,9 +15,9 @@ struct Mesh;
 
 // A large shape drawn from a picture of itself. Renderers without a GPU fill big blended
 // triangles slowly (a full-screen panel or ground costs milliseconds) but copy a picture fast, so
-// a shape that covers many pixels, sits square to the screen and keeps its look from one frame to
-// the next is rasterised once into a picture and copied from then on. Anything else (small,
-// turned, or changing every frame) is drawn as triangles as before.
+// a shape that keeps its look (mesh, tint, turn and scale) from one frame to the next is
+// rasterised once into a picture and copied from then on, wherever it moves. Anything else (tiny,
+// or changing every frame) is drawn as triangles as before.
 class ShapePicture {
 public:
     ShapePicture() = default;
@@ -30,8 +30,9 @@ public:
     bool draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh, uint64_t meshVersion, const Affine2& toPixels,
               const Color& tint);
 
-    // Shapes smaller than this many pixels are cheap as triangles.
-    static constexpr float kSmallestArea = 96 * 96;
+    // Shapes smaller than this many pixels are cheap as triangles. Anything bigger is not: a
+    // button's rounded, outlined box costs SDL's software renderer about ten times its copy.
+    static constexpr float kSmallestArea = 16 * 16;
 
 private:
     bool rasterise(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, int width, int height);
@@ -41,7 +42,7 @@ private:
     // What the picture shows, and what the last frame asked for.
     struct Look {
         uint64_t mesh = 0;
-        Vec2 scale{0, 0};
+        Vec2 ax{0, 0}, ay{0, 0};
         Color tint;
         int width = 0, height = 0;
         bool operator==(const Look&) const = default;

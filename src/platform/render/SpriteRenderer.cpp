@@ -51,11 +51,13 @@ void SpriteRenderer::draw(DrawContext& context) {
     const Affine2 toPixels = context.worldToPixels * local;
     if (image_) {
         Vec2 lo = -pivot_ * size_;
+        if (!context.mayShow(toPixels, lo, lo + size_)) return;
         // The flip already mirrors the quad; keep the picture's uvs as they are.
         emitImageQuad(context.list, image_->texture(context.renderer), toPixels, lo, lo + size_, color, false, false, fill_);
         return;
     }
     const Mesh& mesh = cache_.get(shape_, size_, pivot_, context.pixelsPerUnit * local.scale(), fill_);
+    if (!context.mayShow(toPixels, mesh.boundsMin, mesh.boundsMax)) return;
     if (!picture_.draw(context.list, context.renderer, mesh, cache_.version(), toPixels, color))
         emitMesh(context.list, mesh, toPixels, color);
 }

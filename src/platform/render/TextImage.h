@@ -45,6 +45,8 @@ public:
     int lineCount() const { return lines_; }
     SDL_Texture* texture(SDL_Renderer* renderer) const;
     SDL_Surface* surface() const { return surface_; }
+    // Grows with every rebuild of the picture (its textures are keyed by this object and it).
+    uint64_t version() const { return version_; }
 
     // Size in pixels the text would take, without rasterising it.
     static Vec2 measure(const std::string& text, const TextStyle& style);

@@ -16,6 +16,7 @@ std::map<std::pair<SDL_Renderer*, const void*>, Entry>& entries() {
     static std::map<std::pair<SDL_Renderer*, const void*>, Entry> map;
     return map;
 }
+uint64_t gGeneration = 0;
 } // namespace
 
 SDL_Texture* TextureCache::get(SDL_Renderer* renderer, const void* owner, uint64_t version, SDL_Surface* surface) {
@@ -27,8 +28,10 @@ SDL_Texture* TextureCache::get(SDL_Renderer* renderer, const void* owner, uint64
         if (it->second.version == version) return it->second.texture;
         SDL_DestroyTexture(it->second.texture);
         map.erase(it);
+        ++gGeneration;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    ++gGeneration;
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -42,6 +45,7 @@ void TextureCache::forgetOwner(const void* owner) {
         if (it->first.second == owner) {
             SDL_DestroyTexture(it->second.texture);
             it = map.erase(it);
+            ++gGeneration;
         } else {
             ++it;
         }
@@ -54,6 +58,7 @@ void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
         if (it->first.first == renderer) {
             SDL_DestroyTexture(it->second.texture);
             it = map.erase(it);
+            ++gGeneration;
         } else {
             ++it;
         }
@@ -61,5 +66,7 @@ void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
 }
 
 size_t TextureCache::size() { return entries().size(); }
+
+uint64_t TextureCache::generation() { return gGeneration; }
 
 } // namespace wd

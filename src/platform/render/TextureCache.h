@@ -18,6 +18,9 @@ public:
     static void forgetOwner(const void* owner);
     static void forgetRenderer(SDL_Renderer* renderer);
     static size_t size();
+    // Grows whenever a texture is made or freed: a frame that names the same textures as the last
+    // one shows the same pictures only if this held.
+    static uint64_t generation();
 };
 
 } // namespace wd

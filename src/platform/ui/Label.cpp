@@ -58,7 +58,8 @@ void Label::drawWidget(UIDrawContext& context) {
     if (a <= 0 || text_.empty()) return;
     TextStyle style = styleAt(context.scale);
     image_.update(text_, style);
-    SDL_Texture* texture = image_.texture(context.renderer);
+    Color tint = (color * stateTint).withAlpha(a);
+    SDL_Texture* texture = tinted_.texture(context.renderer, &image_, image_.version(), image_.surface(), tint);
     if (!texture) return;
     // The picture in UI units, placed in the widget's rectangle by the alignment.
     const float inv = 1.0f / context.scale;
@@ -77,7 +78,7 @@ void Label::drawWidget(UIDrawContext& context) {
         Vec2 snapped(std::round(p.x), std::round(p.y));
         m.origin += snapped - p;
     }
-    emitImageQuad(context.list, texture, m, qlo, qhi, (color * stateTint).withAlpha(a), false, false);
+    emitImageQuad(context.list, texture, m, qlo, qhi, tint, false, false);
 }
 
 } // namespace wd

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/render/TextImage.h"
+#include "platform/render/TintedPicture.h"
 #include "platform/ui/Widget.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ private:
     std::string text_;
     int fontSize_ = 24;
     TextImage image_;
+    TintedPicture tinted_;
     std::string measuredText_;
     TextStyle measuredStyle_;
     bool measured_ = false;

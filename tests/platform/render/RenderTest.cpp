@@ -59,6 +59,36 @@ TEST(Render, TintAlphaAndCullingMask) {
     EXPECT_COLOR(scene.frame().at(100, 50), Color::black());
 }
 
+// Levels reach far beyond the view: what lies wholly outside it is not drawn at all, what
+// straddles its edge is (a turned shape by its turned extent).
+TEST(Render, ShapesOutsideTheViewAreSkipped) {
+    HeadlessScene scene;
+    scene.rect("Far", Vec2(40, 0), Vec2(4, 4), kRed);
+    scene.rect("Below", Vec2(0, -7.5f), Vec2(4, 4), kRed);
+    SpriteRenderer* edge = scene.rect("Edge", Vec2(11.5f, 0), Vec2(2, 2), kBlue);
+    scene.rect("Inside", Vec2(0, 0), Vec2(2, 2), kBlue);
+    std::vector<DrawList::Batch> batches;
+    scene.renderer.drawList().setRecorder(&batches);
+    Picture p = scene.frame();
+    size_t vertices = 0;
+    for (const auto& b : batches)
+        for (const SDL_Vertex& v : b.vertices) {
+            ++vertices;
+            EXPECT_TRUE(v.position.x > -1 && v.position.x < 201 && v.position.y > -1 && v.position.y < 101)
+                << v.position.x << ", " << v.position.y;
+        }
+    EXPECT_GT(vertices, 0u);
+    EXPECT_COLOR(p.at(100, 50), kBlue);
+    // Turned by 45 degrees the box reaches past x = 10 into the view.
+    edge->transform().setLocalAngleZ(45);
+    edge->transform().setPosition(Vec3(11, 0, 0));
+    batches.clear();
+    p = scene.frame();
+    scene.renderer.drawList().setRecorder(nullptr);
+    EXPECT_FALSE(batches.empty());
+    EXPECT_COLOR(p.at(199, 50), kBlue);
+}
+
 TEST(Render, ScreenPointsAndWorldPointsRoundTrip) {
     HeadlessScene scene;
     scene.camera->transform().setPosition(Vec3(3, -2, -10));

@@ -258,3 +258,40 @@ TEST(UIRender, PanelsAndLabelsDrawByDepthWithTheirColours) {
     s.frames.step();
     EXPECT_LT(s.renderer.readPixels().at(200, 100).r, 0.05f);
 }
+
+// Nearly every label is tinted, and a tinted copy is slow without a GPU, so a tint that holds is
+// baked into a copy of the text's picture: it must look as the tint drawn at copy time did.
+TEST(UIRender, ATintedLabelLooksTheSameWithItsTintBakedIn) {
+    UIScene s(400, 200);
+    UISprite* panel = UIBuilder::panel(s.top(), "Panel", Vec2(600, 300));
+    ShapeStyle hard = ShapeStyle::rect();
+    hard.antialias = false; // the same pixels from triangles and from its picture
+    panel->setShape(hard);
+    panel->color = Color::bytes(30, 60, 90);
+    Label* label = UIBuilder::label(&panel->transform(), "Text", "[FF8000]Hot[-] and cold", 80);
+    label->color = Color(0.6f, 0.8f, 0.9f, 0.7f);
+    label->effect = TextEffect::Shadow;
+    std::vector<DrawList::Batch> first, later;
+    s.renderer.drawList().setRecorder(&first);
+    s.frames.step();
+    Picture tinted = s.renderer.readPixels();
+    s.renderer.drawList().setRecorder(&later);
+    s.frames.step();
+    Picture baked = s.renderer.readPixels();
+    s.renderer.drawList().setRecorder(nullptr);
+    float most = 0;
+    for (int y = 0; y < tinted.height(); ++y)
+        for (int x = 0; x < tinted.width(); ++x) {
+            Color a = tinted.at(x, y), b = baked.at(x, y);
+            most = std::max({most, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+        }
+    EXPECT_LE(most, 2.0f / 255);
+    auto textColour = [](const std::vector<DrawList::Batch>& batches) {
+        for (const auto& b : batches)
+            if (b.texture) return b.vertices.front().color;
+        return SDL_Color{0, 0, 0, 0};
+    };
+    EXPECT_NE(textColour(first).r, 255) << "tinted as it is copied on its first frame";
+    const SDL_Color plain = textColour(later);
+    EXPECT_EQ(int(plain.r) + plain.g + plain.b + plain.a, 4 * 255) << "then copied plain from the baked picture";
+}
