@@ -35,7 +35,7 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool DrawList::sameCommand(const Frame& a, const Command& ca, const Frame& b, const Command& cb) {
     // Byte for byte: a vertex that moved by a hair is a changed picture.
-    return ca.texture == cb.texture && ca.fill == cb.fill && ca.clipped == cb.clipped &&
+    return ca.texture == cb.texture && ca.textureSerial == cb.textureSerial && ca.fill == cb.fill && ca.clipped == cb.clipped &&
            (!ca.clipped || (ca.clip.x == cb.clip.x && ca.clip.y == cb.clip.y && ca.clip.w == cb.clip.w && ca.clip.h == cb.clip.h)) &&
            ca.color.r == cb.color.r && ca.color.g == cb.color.g && ca.color.b == cb.color.b && ca.color.a == cb.color.a &&
            ca.vertexCount == cb.vertexCount && ca.indexCount == cb.indexCount &&
@@ -61,31 +61,32 @@ SDL_Rect DrawList::bounds(const Frame& frame, const Command& c) {
 
 DrawList::Drawn DrawList::end(Redraw redraw) {
     flush();
-    const uint64_t textures = TextureCache::generation();
     Drawn drawn;
-    if (redraw != Redraw::All && hasLast_ && lastRenderer_ == renderer_ && lastTextures_ == textures &&
-        frame_.commands.size() == last_.commands.size()) {
-        bool all = false;
+    if (redraw != Redraw::All && hasLast_ && lastRenderer_ == renderer_) {
+        // The batches both frames open and close with alike; what lies between changed (a moved
+        // doll, a shape that turned into its picture), in its old place and its new.
+        const auto& now = frame_.commands;
+        const auto& before = last_.commands;
+        size_t head = 0, tail = 0;
+        while (head < now.size() && head < before.size() && sameCommand(frame_, now[head], last_, before[head])) ++head;
+        while (tail < now.size() - head && tail < before.size() - head &&
+               sameCommand(frame_, now[now.size() - 1 - tail], last_, before[before.size() - 1 - tail]))
+            ++tail;
         SDL_Rect changed{0, 0, 0, 0};
-        for (size_t i = 0; i < frame_.commands.size() && !all; ++i) {
-            const Command &now = frame_.commands[i], &before = last_.commands[i];
-            if (sameCommand(frame_, now, last_, before)) continue;
-            if (redraw == Redraw::Changes) all = true;
-            else changed = unite(changed, unite(bounds(frame_, now), bounds(last_, before)));
-        }
+        for (size_t i = head; i < now.size() - tail; ++i) changed = unite(changed, bounds(frame_, now[i]));
+        for (size_t i = head; i < before.size() - tail; ++i) changed = unite(changed, bounds(last_, before[i]));
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         changed = intersect(changed, SDL_Rect{0, 0, w, h});
-        if (!all && empty(changed)) drawn.any = false;
+        if (empty(changed)) drawn.any = false;
         // Drawing most of the target in part saves nothing over drawing it whole.
-        else if (!all && changed.w * changed.h < w * h / 2) drawn.area = changed;
+        else if (redraw == Redraw::ChangedArea && changed.w * changed.h < w * h / 2) drawn.area = changed;
     }
     if (drawn.any && renderer_) draw(frame_, drawn.area ? &*drawn.area : nullptr);
     std::swap(frame_, last_);
     frame_.clear();
     hasLast_ = renderer_ != nullptr;
     lastRenderer_ = renderer_;
-    lastTextures_ = textures;
     return drawn;
 }
 
@@ -223,6 +224,7 @@ void DrawList::flush() {
     }
     Command c;
     c.texture = texture_;
+    c.textureSerial = TextureCache::serial(texture_);
     c.clipped = clip_.has_value();
     if (clip_) c.clip = *clip_;
     c.firstVertex = batchVertex_;

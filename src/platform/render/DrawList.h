@@ -37,8 +37,8 @@ public:
     };
 
     void begin(SDL_Renderer* renderer);
-    // Draws the frame. A frame counts as the last one only when every batch is the same, byte
-    // for byte, and no texture was made or freed since.
+    // Draws the frame. A batch counts as drawn last time only when it is the same, byte for
+    // byte, with the very same texture.
     Drawn end(Redraw redraw = Redraw::All);
     // Draws the last frame again (for a target that may not have kept it).
     void redrawLast();
@@ -76,6 +76,7 @@ public:
 private:
     struct Command {
         SDL_Texture* texture = nullptr;
+        uint64_t textureSerial = 0; // tells a texture from a later one at the same address
         bool fill = false; // an opaque fill of `clip` in `color`, else triangles
         bool clipped = false;
         SDL_Rect clip{0, 0, 0, 0};
@@ -110,7 +111,6 @@ private:
     Frame frame_, last_;
     size_t batchVertex_ = 0, batchIndex_ = 0;
     SDL_Renderer* lastRenderer_ = nullptr;
-    uint64_t lastTextures_ = 0;
     bool hasLast_ = false;
     std::vector<SDL_FRect> rects_, uvs_;
     std::vector<Batch>* recorder_ = nullptr;

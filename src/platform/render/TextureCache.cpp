@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -16,7 +17,7 @@ std::map<std::pair<SDL_Renderer*, const void*>, Entry>& entries() {
     static std::map<std::pair<SDL_Renderer*, const void*>, Entry> map;
     return map;
 }
-uint64_t gGeneration = 0;
+uint64_t gSerials = 0;
 } // namespace
 
 SDL_Texture* TextureCache::get(SDL_Renderer* renderer, const void* owner, uint64_t version, SDL_Surface* surface) {
@@ -28,11 +29,10 @@ SDL_Texture* TextureCache::get(SDL_Renderer* renderer, const void* owner, uint64
         if (it->second.version == version) return it->second.texture;
         SDL_DestroyTexture(it->second.texture);
         map.erase(it);
-        ++gGeneration;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    ++gGeneration;
     if (!texture) return nullptr;
+    SDL_SetTextureUserData(texture, reinterpret_cast<void*>(uintptr_t(++gSerials)));
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     map.emplace(key, Entry{version, texture});
@@ -45,7 +45,6 @@ void TextureCache::forgetOwner(const void* owner) {
         if (it->first.second == owner) {
             SDL_DestroyTexture(it->second.texture);
             it = map.erase(it);
-            ++gGeneration;
         } else {
             ++it;
         }
@@ -58,7 +57,6 @@ void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
         if (it->first.first == renderer) {
             SDL_DestroyTexture(it->second.texture);
             it = map.erase(it);
-            ++gGeneration;
         } else {
             ++it;
         }
@@ -67,6 +65,8 @@ void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
 
 size_t TextureCache::size() { return entries().size(); }
 
-uint64_t TextureCache::generation() { return gGeneration; }
+uint64_t TextureCache::serial(SDL_Texture* texture) {
+    return texture ? uint64_t(reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture))) : 0;
+}
 
 } // namespace wd

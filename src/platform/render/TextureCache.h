@@ -18,9 +18,9 @@ public:
     static void forgetOwner(const void* owner);
     static void forgetRenderer(SDL_Renderer* renderer);
     static size_t size();
-    // Grows whenever a texture is made or freed: a frame that names the same textures as the last
-    // one shows the same pictures only if this held.
-    static uint64_t generation();
+    // A number unique to each texture this cache made over the whole run (0 for any other), so a
+    // texture made where a freed one lay is not taken for it.
+    static uint64_t serial(SDL_Texture* texture);
 };
 
 } // namespace wd
