@@ -5,6 +5,7 @@
 #include "cloud/Crowd.h"
 #include "cloud/DirectOps.h"
 #include "server/cloud/CloudServer.h"
+#include "server/cloud/FileService.h"
 #include "server/cloud/PostgresConnection.h"
 
 #include <httplib.h>
@@ -38,6 +39,7 @@ struct Options {
     int idle = 1000;      // connections held open doing nothing during the server phase
     int trickling = 64;   // connections sending a header line every 4 s, never finishing
     int downloads = 64;   // parallel downloads of an 8 MB file afterwards
+    int uploads = 64;     // parallel uploads of an 8 MB file each, after the downloads
     int ioThreads = 2;    // the server's connection threads
     int thinkMs = 0;      // a player's pause between requests (0: back to back)
     int workers = 16;     // the server's request threads, and the database connections of both phases
@@ -216,9 +218,10 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--workers") o.workers = std::clamp(std::atoi(next().c_str()), 0, 1024);
         else if (a == "--io-threads") o.ioThreads = std::clamp(std::atoi(next().c_str()), 1, 64);
         else if (a == "--downloads") o.downloads = std::clamp(std::atoi(next().c_str()), 0, 256);
+        else if (a == "--uploads") o.uploads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else {
             std::cerr << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
-                         "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] "
+                         "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] [--uploads N] "
                          "[--io-threads N] [--workers N] [--think-ms N] [--report FILE]\n";
             return false;
         }
@@ -432,6 +435,47 @@ int main(int argc, char** argv) {
         if (whole != 3 * o.downloads) serverOk = false;
     }
 
+    // Parallel uploads of 8 MB each, every one to a level folder of its own: each streams into the
+    // database piece by piece, so neither the server's memory nor any one transfer's grows with them.
+    json uploads = json::object();
+    if (o.uploads > 0) {
+        constexpr size_t kFileBytes = 8 * 1000 * 1000;
+        double before = bench::residentMiB();
+        bench::resetPeak();
+        std::atomic<long> stored{0};
+        auto t0 = Clock::now();
+        std::vector<std::thread> senders;
+        for (int i = 0; i < o.uploads; ++i)
+            senders.emplace_back([&, i] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(120, 0);
+                client.set_write_timeout(120, 0);
+                size_t player = size_t(i) % users.size();
+                httplib::Headers auth{{"Authorization", "Bearer " + tokens[player]}};
+                std::string path = "level_editor/" + levelId(1000 + i) + "/level_data.lvl";
+                // The sender makes its bytes as it goes, so its own memory stays out of the figure.
+                static const std::string block(64 * 1024, 'u');
+                auto res = client.Put(("/v1/files/" + path).c_str(), auth, kFileBytes,
+                                      [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                          sink.write(block.data(), std::min(length, block.size()));
+                                          (void)offset;
+                                          return true;
+                                      },
+                                      "level/online_level");
+                if (answered(res) && json::parse(res->body).value("size", uint64_t(0)) == kFileBytes) ++stored;
+            });
+        for (auto& t : senders) t.join();
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        uploads = json{{"parallel", o.uploads},
+                       {"stored", stored.load()},
+                       {"seconds", seconds},
+                       {"largest_piece_held_bytes", server.files().peakUploadPieceBytes()},
+                       {"rss_before_mib", before},
+                       {"rss_peak_mib", bench::peakMiB()},
+                       {"rss_after_mib", bench::residentMiB()}};
+        if (stored != o.uploads) serverOk = false;
+    }
+
     // Phase 2: the same mix straight on the database, on boards and levels of its own.
     auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(std::max(1, o.workers)));
     direct->transaction([&](SqlConnection& c) {
@@ -502,7 +546,8 @@ int main(int argc, char** argv) {
                  {"counts_add_up", serverOk && directOk},
                  {"crowd", {{"idle", o.idle}, {"trickling", o.trickling}, {"reopened_after_server_closed", crowdReopened}}},
                  {"memory_mib", {{"before_server_phase", rssBefore}, {"peak_server_phase", rssPeak}, {"after_server_phase", rssAfter}}},
-                 {"downloads", downloads}};
+                 {"downloads", downloads},
+                 {"uploads", uploads}};
     for (json* phase : {&a, &b}) {
         printf("%-9s %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
                (*phase)["phase"].get<std::string>().c_str(), (*phase)["operations"].get<long>(),
@@ -523,6 +568,12 @@ int main(int argc, char** argv) {
                downloads["complete"].get<long>(), downloads["expected"].get<long>(), downloads["seconds"].get<double>(),
                downloads["rss_before_mib"].get<double>(), downloads["rss_peak_mib"].get<double>(),
                downloads["rss_after_mib"].get<double>());
+    if (!uploads.empty())
+        printf("uploads: %ld of %d stored in %.1f s, at most %zu bytes held per transfer, memory %.0f MiB before, "
+               "%.0f MiB peak, %.0f MiB after\n",
+               uploads["stored"].get<long>(), o.uploads, uploads["seconds"].get<double>(),
+               uploads["largest_piece_held_bytes"].get<size_t>(), uploads["rss_before_mib"].get<double>(),
+               uploads["rss_peak_mib"].get<double>(), uploads["rss_after_mib"].get<double>());
     if (!o.report.empty()) {
         FILE* f = fopen(o.report.c_str(), "w");
         if (f) {
