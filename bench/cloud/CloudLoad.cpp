@@ -2,6 +2,7 @@
 // board reads and level votes for a bounded time, first through the server over loopback, then
 // the same operations straight on the database. Prints throughput and p50/p99 latencies, and
 // checks afterwards that every count adds up (no lost update). Loopback only; stops by itself.
+#include "cloud/CpuTime.h"
 #include "cloud/Crowd.h"
 #include "cloud/DirectOps.h"
 #include "server/cloud/CloudServer.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <latch>
 #include <map>
@@ -77,6 +79,37 @@ struct PhaseResult {
     std::vector<float> latency[kOps];
     std::vector<float> all;
 };
+
+// CPU seconds so far: the whole process, the server's threads in it, and the database server.
+struct CpuSample {
+    double process = 0, server = 0, database = 0;
+};
+
+// The local PostgreSQL server's postmaster, so its processes' CPU time can be read; 0 when unknown.
+int postmasterOf(const std::string& url) {
+    try {
+        auto rows = PostgresConnection(url).query("SELECT setting FROM pg_settings WHERE name = 'data_directory'");
+        int pid = 0;
+        if (!rows.empty() && rows[0][0]) std::ifstream(*rows[0][0] + "/postmaster.pid") >> pid;
+        return pid;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+CpuSample cpuNow(int postmaster) {
+    return CpuSample{bench::processCpuSeconds(), bench::threadsCpuSeconds("wd-http"), bench::postgresCpuSeconds(postmaster)};
+}
+
+// Microseconds of CPU per operation between two samples.
+json cpuPerOperation(const CpuSample& from, const CpuSample& to, long operations, bool serverPhase) {
+    double n = double(std::max(1L, operations)) / 1e6;
+    double server = to.server - from.server;
+    json cost{{"callers_us", (to.process - from.process - server) / n}};
+    if (serverPhase) cost["server_us"] = server / n;
+    cost["database_us"] = from.database < 0 ? json() : json((to.database - from.database) / n);
+    return cost;
+}
 
 double percentile(std::vector<float>& v, double p) {
     if (v.empty()) return 0;
@@ -379,7 +412,10 @@ int main(int argc, char** argv) {
     crowd.start();
     double rssBefore = bench::residentMiB();
     bench::resetPeak();
+    int postmaster = o.backend == "postgres" ? postmasterOf(o.postgres) : 0;
+    CpuSample serverFrom = cpuNow(postmaster);
     PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer, connect);
+    json serverCpu = cpuPerOperation(serverFrom, cpuNow(postmaster), viaHttp.requests, true);
     double rssPeak = bench::peakMiB();
     crowd.stop();
     double rssAfter = bench::residentMiB();
@@ -529,7 +565,9 @@ int main(int argc, char** argv) {
             return false;
         }
     };
+    CpuSample directFrom = cpuNow(postmaster);
     PhaseResult straight = runPhase("database", o, directLogs, viaDatabase, nullptr);
+    json directCpu = cpuPerOperation(directFrom, cpuNow(postmaster), straight.requests, false);
     auto readDirect = [&](const std::string& path) -> json {
         auto slash = path.rfind('/');
         std::optional<StoredDocument> d;
@@ -539,10 +577,19 @@ int main(int argc, char** argv) {
     bool directOk = verify("database", directLogs, users, readDirect, directBase);
 
     json a = describe(viaHttp), b = describe(straight);
+    a["cpu_per_operation"] = serverCpu;
+    b["cpu_per_operation"] = directCpu;
+    // What the server adds to the database's own work, players' HTTP clients left out (they are
+    // the players' machines): server threads + database against the direct callers + database.
+    double database = serverCpu["database_us"].is_null() ? 0.0 : serverCpu["database_us"].get<double>();
+    double directDatabase = directCpu["database_us"].is_null() ? 0.0 : directCpu["database_us"].get<double>();
+    double cpuRatio = (serverCpu["server_us"].get<double>() + database) /
+                      std::max(1e-9, directCpu["callers_us"].get<double>() + directDatabase);
     json summary{{"backend", o.backend}, {"clients", o.clients}, {"think_ms", o.thinkMs}, {"server", a}, {"database", b},
                  {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
                  {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
                  {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
+                 {"cpu_cost_ratio", cpuRatio},
                  {"counts_add_up", serverOk && directOk},
                  {"crowd", {{"idle", o.idle}, {"trickling", o.trickling}, {"reopened_after_server_closed", crowdReopened}}},
                  {"memory_mib", {{"before_server_phase", rssBefore}, {"peak_server_phase", rssPeak}, {"after_server_phase", rssAfter}}},
@@ -559,6 +606,11 @@ int main(int argc, char** argv) {
     }
     printf("server cost / database: p50 x%.2f, p99 x%.2f, throughput x%.2f lower\n", summary["cost_ratio_p50"].get<double>(),
            summary["cost_ratio_p99"].get<double>(), summary["throughput_ratio"].get<double>());
+    auto us = [](const json& v, const char* key) { return v.contains(key) && !v[key].is_null() ? v[key].get<double>() : -1.0; };
+    printf("CPU per operation: server %.0f us + database %.0f us (players' HTTP clients %.0f us); straight on the "
+           "database: callers %.0f us + database %.0f us; server cost x%.2f\n",
+           us(serverCpu, "server_us"), us(serverCpu, "database_us"), us(serverCpu, "callers_us"), us(directCpu, "callers_us"),
+           us(directCpu, "database_us"), cpuRatio);
     printf("crowd: %d idle + %d trickling connections (%ld reopened after the server closed them)\n", o.idle,
            o.trickling, crowdReopened);
     printf("memory (whole process, players included): %.0f MiB before, %.0f MiB peak, %.0f MiB after the server phase\n",

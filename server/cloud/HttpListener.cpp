@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace wd::cloud {
 
 namespace asio = boost::asio;
@@ -46,8 +48,10 @@ struct HttpListener::Impl {
     asio::io_context ioc;
     tcp::acceptor acceptor{ioc};
     asio::steady_timer acceptPause{ioc};
-    std::unique_ptr<asio::thread_pool> workers;
-    std::vector<std::thread> ioThreads;
+    // Handlers run here (none: on the I/O threads); the guard keeps it running until stop.
+    std::unique_ptr<asio::io_context> workers;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> workersBusy;
+    std::vector<std::thread> ioThreads, workerThreads;
     int port = 0;
     bool running = false;
 
@@ -526,9 +530,21 @@ bool HttpListener::start(const std::string& host, int port, std::string* error) 
         return false;
     }
     m.port = m.acceptor.local_endpoint().port();
-    if (m.limits.workerThreads > 0) m.workers = std::make_unique<asio::thread_pool>(size_t(m.limits.workerThreads));
+    if (m.limits.workerThreads > 0) {
+        m.workers = std::make_unique<asio::io_context>(m.limits.workerThreads);
+        m.workersBusy.emplace(m.workers->get_executor());
+        for (int i = 0; i < m.limits.workerThreads; ++i)
+            m.workerThreads.emplace_back([&m] {
+                pthread_setname_np(pthread_self(), "wd-http-work"); // shown by top -H and profilers
+                m.workers->run();
+            });
+    }
     m.accept();
-    for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i) m.ioThreads.emplace_back([&m] { m.ioc.run(); });
+    for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i)
+        m.ioThreads.emplace_back([&m] {
+            pthread_setname_np(pthread_self(), "wd-http-io");
+            m.ioc.run();
+        });
     m.running = true;
     return true;
 }
@@ -544,7 +560,9 @@ void HttpListener::stop() {
         m.closeAll();
     });
     // Running handlers finish; their answers go nowhere, as their connections are closed.
-    if (m.workers) m.workers->join();
+    m.workersBusy.reset();
+    for (auto& t : m.workerThreads) t.join();
+    m.workerThreads.clear();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (openConnections() > 0 && std::chrono::steady_clock::now() < deadline) {
         m.closeAll();
