@@ -1,6 +1,6 @@
 // 2,000 sprites and 300 widgets at 1280 × 720 through SDL's software renderer: the engine's whole
 // drawing pass against raw SDL_RenderGeometry calls that draw the very same triangles (recorded
-// from one engine frame), side by side.
+// from one engine frame once the scene has settled), side by side.
 #include "platform/base/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -68,6 +68,7 @@ struct BenchScene {
             ++widgets;
         }
         engine.runFrame(1.0 / 60.0); // wakes everything, builds meshes and text
+        renderer.render(); // shapes that held their look now come from their pictures
         renderer.drawList().setRecorder(&recorded);
         renderer.render();
         renderer.drawList().setRecorder(nullptr);
