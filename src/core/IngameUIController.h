@@ -3,6 +3,7 @@
 #include "core/IIngameUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/input/Pad.h"
 
 #include <cstdint>
 #include <string>
@@ -70,6 +71,7 @@ private:
     uint64_t stateListener_ = 0, scoreListener_ = 0;
     float autoLaunch_ = -1;
     bool hintHiddenForPicker_ = false; // the run's keys do nothing while a picker is open
+    wd::InputDevice hintDevice_ = wd::InputDevice::Keyboard; // whose keys the hint names
     wd::RoutineHandle resultsRoutine_ = 0;
     bool adPending_ = false;
 };
