@@ -12,6 +12,7 @@ PromptLabel* PromptLabel::attach(Label* label, std::string keysText, std::string
     auto* prompt = label->gameObject().addComponent<PromptLabel>();
     prompt->keysText = std::move(keysText);
     prompt->padText = std::move(padText);
+    prompt->shown_.reset(); // it may have been enabled (and shown nothing) before the texts were set
     prompt->refresh();
     return prompt;
 }
