@@ -8,6 +8,7 @@
 #include "core/IServicesBridge.h"
 #include "core/Level.h"
 #include "core/PowerBar.h"
+#include "core/PropPlacer.h"
 #include "core/StatsManager.h"
 #include "editor/EditorModeData.h"
 #include "platform/core/GameObject.h"
@@ -435,7 +436,8 @@ void IngameUIController::updateHint() {
     hintDevice_ = wd::Input::lastDevice();
     const bool pad = hintDevice_ == wd::InputDevice::Gamepad;
     // The keys, or the controller's buttons when the controller was used last.
-    const auto k = [pad](const char* keys, const char* buttons) { return std::string("[F5A623]") + (pad ? buttons : keys) + "[-]"; };
+    const auto mark = [](const std::string& what) { return "[F5A623]" + what + "[-]"; };
+    const auto k = [&](const char* keys, const char* buttons) { return mark(pad ? buttons : keys); };
     if (lightingRevival.get() && lightingRevival.get()->activeSelf()) {
         setHint(k("Y", "A") + " revive   " + k("N", "B") + " no thanks");
         return;
@@ -445,12 +447,26 @@ void IngameUIController::updateHint() {
         setHint(k("Hold Space", "Hold A or RT") + " to swing the power, release to launch   " + k("Left/Right", "LB/RB") + " pose   " +
                 k("Esc", "Start") + " pause");
         break;
-    case GAMESTATE::PREGAME_PROPS: setHint(std::string("[F5A623]Ready[-] when the props are placed")); break;
+    case GAMESTATE::PREGAME_PROPS:
+        setHint(pad ? mark("LB/RB") + " choose a place for a prop   " + mark("A") + " ready"
+                    : mark("Tap a place") + " for a prop   " + mark("Ready") + " when they are placed");
+        break;
     case GAMESTATE::SIMULATING: setHint(k("R", "Select") + " again   " + k("Esc", "Start") + " pause"); break;
     case GAMESTATE::PAUSE: setHint(""); break;
     case GAMESTATE::POSTGAME: setHint(k("R", "Select") + " try again   " + k("Esc", "B") + " menu"); break;
     case GAMESTATE::JUST_LOADED: setHint(""); break;
     }
+}
+
+// A controller cannot tap the places in the level: its shoulder buttons go round them, each
+// opening that place's picker (the camera shows which).
+void IngameUIController::choosePlacer(int step) {
+    GameController* gc = gameController.get();
+    Level* level = gc ? gc->currentLevel.get() : nullptr;
+    if (!level || level->placers.empty()) return;
+    const int count = int(level->placers.size());
+    placerChoice_ = placerChoice_ < 0 ? (step > 0 ? 0 : count - 1) : ((placerChoice_ + step) % count + count) % count;
+    if (PropPlacer* placer = level->placers[size_t(placerChoice_)]) placer->Choose();
 }
 
 void IngameUIController::update() {
@@ -477,6 +493,15 @@ void IngameUIController::update() {
         if (autoLaunch_ >= 0 && wd::Time::time() > 0.5) {
             gc->startSimulate(std::clamp(autoLaunch_, 0.0f, 1.0f));
             autoLaunch_ = -1;
+        }
+    }
+    if (state == GAMESTATE::PREGAME_PROPS) {
+        if (Input::getPadButtonDown(PadButton::RightShoulder)) choosePlacer(1);
+        if (Input::getPadButtonDown(PadButton::LeftShoulder)) choosePlacer(-1);
+        // A that no focused button took: the props are placed (and that press swings nothing).
+        if (Input::getPadButtonDown(PadButton::A)) {
+            gc->readySimulate();
+            if (wd::InputSystem* input = wd::InputSystem::current()) input->consumePad(PadButton::A);
         }
     }
     if (state == GAMESTATE::SIMULATING) {

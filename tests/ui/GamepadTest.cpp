@@ -3,10 +3,14 @@
 #include "core/Doll.h"
 #include "core/GameController.h"
 #include "core/IngameUIController.h"
+#include "core/Level.h"
 #include "core/PowerBar.h"
+#include "core/PropPlacer.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
+#include "shop/IngameShopUIKitProp.h"
 #include "support/VirtualPad.h"
 #include "ui/ControllerUIMenu.h"
 
@@ -123,6 +127,28 @@ TEST_F(GamepadTest, TheControllerPlaysFromTheMenuToTheResultsAndTheHintsFollowTh
     tap(PadButton::Back);
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY) << "Select starts again";
     EXPECT_NE(text("Hint").find("Hold A or RT"), std::string::npos) << text("Hint");
+
+    // Placing props: the shoulder buttons go round the places, each opening its picker; B closes
+    // it, A (nothing focused) says the props are placed.
+    gc->selectProps();
+    frames->step(2);
+    EXPECT_NE(text("Hint").find("LB/RB choose a place for a prop"), std::string::npos) << text("Hint");
+    const auto& places = gc->currentLevel->placers;
+    ASSERT_FALSE(places.empty());
+    auto pickerPlace = [&]() -> PropPlacer* {
+        auto pickers = engine->scene().findObjectsOfType<IngameShopUIKitProp>();
+        return !pickers.empty() && pickers.front()->gameObject().activeInHierarchy() ? pickers.front()->placer.get() : nullptr;
+    };
+    tap(PadButton::RightShoulder);
+    EXPECT_EQ(pickerPlace(), places.front());
+    tap(PadButton::B);
+    EXPECT_EQ(pickerPlace(), nullptr) << "B closes the picker";
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_PROPS) << "and only the picker";
+    tap(PadButton::LeftShoulder);
+    EXPECT_EQ(pickerPlace(), places.back()) << "LB goes round backwards from the first place";
+    tap(PadButton::B);
+    tap(PadButton::A);
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
 
     // The trigger swings too; Start pauses, B resumes; from the results B goes to the menu.
     pad.axis(wd::PadAxis::RightTrigger, 1.0f);
