@@ -1,6 +1,5 @@
 #include "platform/render/ShapePicture.h"
 
-#include "platform/core/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ShapeMesh.h"
 #include "platform/render/TextureCache.h"
@@ -16,9 +15,6 @@ namespace wd {
 namespace {
 constexpr int kLargestSide = 4096;
 uint64_t gPictureVersions = 0; // unique over every picture, so a reused address never finds a stale texture
-// What is left this frame of the pixels new pictures may take.
-uint64_t gBudgetFrame = ~uint64_t(0);
-float gBudgetLeft = 0;
 
 // The mesh's vertices in pixels, tinted as emitMesh tints them.
 void toVertices(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 offset, std::vector<SDL_Vertex>& out) {
@@ -55,67 +51,27 @@ bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh
     const Vec2 extent = glm::ceil(hi - lo - Vec2(0.01f)) + Vec2(1, 1);
     lo = glm::floor(lo);
     if (extent.x * extent.y < kSmallestArea || extent.x > kLargestSide || extent.y > kLargestSide) return false;
-    // A shape that covers much of the screen or more costs more to picture whole (a ground seen
-    // close up: tens of milliseconds in one frame) than to fill where it shows, as SDL clips its
-    // triangles to the screen.
-    int screenW = 0, screenH = 0;
-    if (SDL_GetRendererOutputSize(renderer, &screenW, &screenH) == 0 &&
-        extent.x * extent.y > kMostOfScreen * float(screenW) * float(screenH))
-        return false;
 
     // The scale to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
     const Vec2 scale = glm::round(Vec2(toPixels.ax.x, toPixels.ay.y) * 4096.0f);
     Look look{meshVersion, scale, tint, int(extent.x), int(extent.y)};
-    if (!look.looksLike(asked_)) {
+    if (!(look == asked_)) {
+        // A look seen for the first time is drawn as triangles: a shape that changes every
+        // frame (a growing bar, a fading panel) never pays for pictures it would throw away.
         asked_ = look;
-        askedFrames_ = 0;
-        askedSince_ = Time::unscaledTime();
+        return false;
     }
-    ++askedFrames_;
-    const bool remake = !hasPicture_ || !look.looksLike(shown_);
-    if (remake) {
-        // Only a look held for a few frames, and for longer than a physics step, is worth a
-        // picture: a shape that changes every frame (a growing bar, a fading panel) never pays
-        // for pictures it would throw away, nor does one that moves with the physics (the view
-        // of a zooming camera), which holds still in the frames that run no physics step.
-        // A shape whose last picture was soon thrown away (drifting slowly, with a camera that
-        // comes to rest) must hold its look for longer each time before it gets another.
-        if (askedFrames_ < steadyFramesNeeded_ || Time::unscaledTime() - askedSince_ < 1.5 * Time::fixedDeltaTime())
-            return false;
-        // New pictures share a budget a frame, so a view that comes to rest spreads them out.
-        const uint64_t frame = Time::frameCount();
-        if (frame != gBudgetFrame) {
-            gBudgetFrame = frame;
-            gBudgetLeft = kPixelsPerFrame;
-        }
-        if (gBudgetLeft <= 0) return false;
-        gBudgetLeft -= extent.x * extent.y;
-    }
-    if (remake) {
+    if (!hasPicture_ || !(look == shown_)) {
         if (!rasterise(mesh, toPixels, tint, lo, look.width, look.height)) return false;
         shown_ = look;
-        steadyFramesNeeded_ = framesShown_ < kPaidOffFrames && framesShown_ > 0
-                                  ? std::min(2 * steadyFramesNeeded_, kMostSteadyFrames)
-                                  : kSteadyFrames;
-        framesShown_ = 0;
     }
     SDL_Texture* texture = TextureCache::get(renderer, this, version_, picture_);
     if (!texture) return false;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); // drawn at its own size
-    ++framesShown_;
     list.setTexture(texture);
     // The picture follows the shape's whole-pixel position; a move within a pixel is not worth a new one.
     list.quad(lo, lo + extent, SDL_Color{255, 255, 255, 255});
     return true;
-}
-
-bool ShapePicture::Look::looksLike(const Look& other) const {
-    if (mesh != other.mesh || !(tint == other.tint) || width != other.width || height != other.height) return false;
-    // A scale that moves the shape's far edge by under half a pixel shows the same picture
-    // (a camera coming to rest creeps through many such scales).
-    const float span = float(std::max(width, height));
-    auto near = [span](float a, float b) { return std::abs(a - b) * span < 0.5f * std::max(std::abs(a), std::abs(b)); };
-    return near(scale.x, other.scale.x) && near(scale.y, other.scale.y);
 }
 
 bool ShapePicture::rasterise(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, int width, int height) {

@@ -15,9 +15,9 @@ struct Mesh;
 
 // A large shape drawn from a picture of itself. Renderers without a GPU fill big blended
 // triangles slowly (a full-screen panel or ground costs milliseconds) but copy a picture fast, so
-// a shape that covers many pixels (but not much of the screen), sits square to the screen and
-// keeps its look for a few frames is rasterised once into a picture and copied from then on.
-// Anything else (small, huge, turned, or changing) is drawn as triangles as before.
+// a shape that covers many pixels, sits square to the screen and keeps its look from one frame to
+// the next is rasterised once into a picture and copied from then on. Anything else (small,
+// turned, or changing every frame) is drawn as triangles as before.
 class ShapePicture {
 public:
     ShapePicture() = default;
@@ -32,10 +32,6 @@ public:
 
     // Shapes smaller than this many pixels are cheap as triangles.
     static constexpr float kSmallestArea = 96 * 96;
-    // Larger shapes, as a share of the screen's pixels, are drawn as triangles.
-    static constexpr float kMostOfScreen = 1.0f / 3;
-    // The pixels of new pictures one frame may rasterise (at least one picture a frame is made).
-    static constexpr float kPixelsPerFrame = 128 * 128;
 
 private:
     bool rasterise(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, int width, int height);
@@ -48,18 +44,10 @@ private:
         Vec2 scale{0, 0};
         Color tint;
         int width = 0, height = 0;
-        // The same picture would show both.
-        bool looksLike(const Look& other) const;
+        bool operator==(const Look&) const = default;
     };
     Look shown_, asked_;
     bool hasPicture_ = false;
-    int askedFrames_ = 0;    // frames in a row the asked look has been drawn
-    double askedSince_ = 0;  // unscaled time of the first of them
-    int framesShown_ = 0;    // frames drawn from the current picture
-    // Frames a look must hold before it gets a picture: a few, doubled each time a picture was
-    // thrown away before it paid for itself.
-    static constexpr int kSteadyFrames = 3, kPaidOffFrames = 30, kMostSteadyFrames = 96;
-    int steadyFramesNeeded_ = kSteadyFrames;
 };
 
 } // namespace wd
