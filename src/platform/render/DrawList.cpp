@@ -82,10 +82,12 @@ DrawList::Drawn DrawList::end(Redraw redraw) {
         // Drawing most of the target in part saves nothing over drawing it whole.
         else if (redraw == Redraw::ChangedArea && changed.w * changed.h < w * h / 2) drawn.area = changed;
     }
+    if (recordOnly_) drawn = Drawn{false, std::nullopt};
     if (drawn.any && renderer_) draw(frame_, drawn.area ? &*drawn.area : nullptr);
     std::swap(frame_, last_);
     frame_.clear();
-    hasLast_ = renderer_ != nullptr;
+    // A frame only recorded is not on the target: the next is weighed against nothing.
+    hasLast_ = renderer_ != nullptr && !recordOnly_;
     lastRenderer_ = renderer_;
     return drawn;
 }

@@ -67,8 +67,12 @@ public:
     // Closes the current batch (the next triangles start a new one).
     void flush();
 
-    // Every batch closed from now on is also copied here (benchmarks replay them raw).
-    void setRecorder(std::vector<Batch>* recorder) { recorder_ = recorder; }
+    // Every batch closed from now on is also copied here (benchmarks replay them raw); with
+    // `draw` false the batches are only recorded, so building a frame is timed apart from drawing it.
+    void setRecorder(std::vector<Batch>* recorder, bool draw = true) {
+        recorder_ = recorder;
+        recordOnly_ = recorder && !draw;
+    }
     size_t drawCalls() const { return drawCalls_; }
 
     static SDL_Color toSDL(const Color& c) { return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()}; }
@@ -114,6 +118,7 @@ private:
     bool hasLast_ = false;
     std::vector<SDL_FRect> rects_, uvs_;
     std::vector<Batch>* recorder_ = nullptr;
+    bool recordOnly_ = false;
     size_t drawCalls_ = 0;
 };
 
