@@ -10,6 +10,8 @@ namespace wd::cloud {
 namespace {
 
 constexpr Oid kByteaOid = 17;
+// Statements built from outside input would never repeat; past this many, new texts run unprepared.
+constexpr size_t kMaxPrepared = 256;
 
 std::string numbered(std::string_view sql) {
     std::string out;
@@ -67,8 +69,20 @@ void PostgresConnection::check(pg_result* result) {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     std::string message = PQresultErrorMessage(result);
-    if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        PQreset(conn_);
+        prepared_.clear(); // a new session knows none of them
+    }
     throw StorageError("PostgreSQL: " + message, retryableState(state));
+}
+
+const std::string* PostgresConnection::prepared(const std::string& text, int params) {
+    if (auto it = prepared_.find(text); it != prepared_.end()) return &it->second;
+    if (prepared_.size() >= kMaxPrepared) return nullptr;
+    std::string name = "wd" + std::to_string(prepared_.size());
+    std::unique_ptr<PGresult, ResultDeleter> result(PQprepare(conn_, name.c_str(), text.c_str(), params, nullptr));
+    check(result.get());
+    return &prepared_.emplace(text, std::move(name)).first->second;
 }
 
 SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlValue>& params) {
@@ -87,23 +101,32 @@ SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlVal
             char buffer[40];
             snprintf(buffer, sizeof buffer, "%.17g", *d);
             texts[i] = buffer;
-        } else if (auto* s = std::get_if<std::string>(&v)) texts[i] = *s;
-        else {
-            texts[i] = std::get<SqlBlob>(v).bytes;
+        } else if (auto* s = std::get_if<std::string>(&v)) {
+            values[i] = s->data(); // sent from where it is: no copy
+            lengths[i] = int(s->size());
+            continue;
+        } else {
+            const std::string& bytes = std::get<SqlBlob>(v).bytes;
+            values[i] = bytes.data();
+            lengths[i] = int(bytes.size());
             formats[i] = 1;
+            continue;
         }
         values[i] = texts[i].data();
         lengths[i] = int(texts[i].size());
     }
     std::string text = numbered(sql);
-    std::unique_ptr<PGresult, ResultDeleter> result(PQexecParams(conn_, text.c_str(), int(params.size()), nullptr,
-                                                                 values.data(), lengths.data(), formats.data(), 0));
+    int count = int(params.size());
+    const std::string* name = prepared(text, count);
+    std::unique_ptr<PGresult, ResultDeleter> result(
+        name ? PQexecPrepared(conn_, name->c_str(), count, values.data(), lengths.data(), formats.data(), 0)
+             : PQexecParams(conn_, text.c_str(), count, nullptr, values.data(), lengths.data(), formats.data(), 0));
     check(result.get());
     SqlRows rows;
-    int count = PQntuples(result.get());
+    int found = PQntuples(result.get());
     int columns = PQnfields(result.get());
-    rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
+    rows.reserve(size_t(found));
+    for (int r = 0; r < found; ++r) {
         SqlRow row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c) {

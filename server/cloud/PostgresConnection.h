@@ -1,12 +1,17 @@
 #pragma once
 #include "server/cloud/Sql.h"
 
+#include <string>
+#include <unordered_map>
+
 struct pg_conn;
 struct pg_result;
 
 namespace wd::cloud {
 
 // A libpq connection. `?` placeholders become $1, $2 ... and every value is sent as a parameter.
+// Each statement text is prepared once per connection (the server's statements are a small fixed
+// set), so the database parses and plans it once instead of on every request.
 class PostgresConnection : public SqlConnection {
 public:
     explicit PostgresConnection(const std::string& url);
@@ -21,7 +26,10 @@ public:
 private:
     // Throws StorageError unless `result` reports success.
     void check(pg_result* result);
+    // The prepared statement's name for `text`, preparing it first; empty once the cache is full.
+    const std::string* prepared(const std::string& text, int params);
     pg_conn* conn_ = nullptr;
+    std::unordered_map<std::string, std::string> prepared_; // numbered SQL text -> statement name
 };
 
 } // namespace wd::cloud
