@@ -42,7 +42,7 @@ struct Options {
     int trickling = 64;   // connections sending a header line every 4 s, never finishing
     int downloads = 64;   // parallel downloads of an 8 MB file afterwards
     int uploads = 64;     // parallel uploads of an 8 MB file each, after the downloads
-    int ioThreads = 2;    // the server's connection threads
+    int ioThreads = 8;    // the server's connection threads
     int thinkMs = 0;      // a player's pause between requests (0: back to back)
     int workers = 16;     // the server's request threads
     int connections = 16; // the database connections of both phases
