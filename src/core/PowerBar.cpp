@@ -10,6 +10,7 @@
 #include "platform/ui/UISprite.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 void showObject(const wd::Ref<wd::GameObject>& object, bool on) {
@@ -45,9 +46,15 @@ void PowerBar::update() {
         down = false;
         return;
     }
-    if (wd::Input::getKeyDown(wd::Key::Space)) dismountDown();
+    // Space, A (when no focused button took it) or either trigger swings the power.
+    using wd::Input;
+    using wd::PadButton;
+    const PadButton swings[] = {PadButton::A, PadButton::RightTrigger, PadButton::LeftTrigger};
+    const auto padDown = [&] { return std::any_of(std::begin(swings), std::end(swings), Input::getPadButtonDown); };
+    const auto padUp = [&] { return std::any_of(std::begin(swings), std::end(swings), Input::getPadButtonUp); };
+    if (Input::getKeyDown(wd::Key::Space) || padDown()) dismountDown();
     // A press and release within one frame launches at the fill it had: a tap launches at 0.
-    if (wd::Input::getKeyUp(wd::Key::Space)) {
+    if (Input::getKeyUp(wd::Key::Space) || padUp()) {
         dismountUp();
         return;
     }
