@@ -231,7 +231,6 @@ int DesktopApp::run() {
             age << std::fixed << processAgeMs();
             wd::Log::info("The menu's first frame: " + age.str() + " ms after the process started");
         }
-        trace.afterFrame(window ? window->pixelHeight() : options_.windowHeight);
         if (script) {
             if (!script->afterFrame(input, renderer)) {
                 std::cerr << "wreckdoll: " << script->error() << "\n";
@@ -250,11 +249,14 @@ int DesktopApp::run() {
             }
             break;
         }
+        const bool shown = window && renderer.frameDrawn();
+        if (shown) window->present(renderer.drawnArea());
+        // After the frame is on the screen: a test that reads a state from the trace then finds it
+        // in a picture of the window too.
+        trace.afterFrame(window ? window->pixelHeight() : options_.windowHeight);
+        // Without vsync, or with nothing presented to wait for, nothing else holds the loop to 60
+        // frames a second.
         if (window) {
-            const bool shown = renderer.frameDrawn();
-            if (shown) window->present(renderer.drawnArea());
-            // Without vsync, or with nothing presented to wait for, nothing else holds the loop
-            // to 60 frames a second.
             if (!window->vsync() || window->minimized() || !shown) pacer.waitForNextFrame();
             else pacer.restart();
         }
