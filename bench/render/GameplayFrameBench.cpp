@@ -43,7 +43,7 @@ struct GameplayFrame {
         scenes::registerGameScenes(engine->scenes());
         engine->scenes().loadScene(scenes::kFirstScene);
         engine->scenes().loadScene(scenes::kGameplay);
-        driver->step(120); // what a screenshot of the scene shows: the HUD in place, the doll standing
+        driver->step(240); // meshes, text, textures and shape pictures are built; the doll stands
         renderer->drawList().setRecorder(&recorded);
         renderer->render();
         renderer->drawList().setRecorder(nullptr);

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderable.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ShapePicture.h"
 #include "platform/render/TextureCache.h"
 
 #include <SDL.h>
@@ -171,6 +172,7 @@ void Renderer::render() {
                          cameras.front()->viewport.width >= 1 && cameras.front()->viewport.height >= 1;
     list_.begin(renderer_);
     if (!covered) list_.fill(SDL_Rect{0, 0, width_, height_}, SDL_Color{0, 0, 0, 255});
+    ShapePicture::startPass();
     for (Camera* camera : cameras) drawCamera(*camera, list_, width_, height_);
     list_.setClip(std::nullopt);
     for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(list_, width_, height_);

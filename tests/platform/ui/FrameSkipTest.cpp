@@ -38,10 +38,17 @@ TEST(FrameSkip, OnlyAFrameIdenticalToTheLastIsLeftUndrawn) {
     score->color = Color::white(); // untinted: its picture is copied as it is from the first frame
     s.renderer.skipUnchangedFrames = true;
 
+    // Frames until nothing changes any more (a shape that held its look turns into its picture).
+    auto settle = [&] {
+        for (int i = 0; i < 300; ++i) {
+            s.frames.step();
+            if (!s.renderer.frameDrawn()) return true;
+        }
+        return false;
+    };
     s.frames.step();
     EXPECT_TRUE(s.renderer.frameDrawn()) << "the first frame";
-    s.frames.step();
-    EXPECT_TRUE(s.renderer.frameDrawn()) << "the box held its look: now drawn from its picture";
+    ASSERT_TRUE(settle());
     const struct Step {
         const char* what;
         std::function<void()> change;
@@ -55,8 +62,7 @@ TEST(FrameSkip, OnlyAFrameIdenticalToTheLastIsLeftUndrawn) {
         {"the score's text changed, same size", [&] { score->setText("12"); }, true, true},
         {"the target was lost", [&] { s.renderer.invalidate(); }, true, true},
         {"the box's colour changed", [&] { box->color = Color::bytes(200, 40, 40); }, true, false},
-        {"the box in its new colour from a new picture", [] {}, true, true},
-        {"settled at last", [] {}, false, true},
+        {"the box in its new colour, settled", [&] { EXPECT_TRUE(settle()); }, false, true},
     };
     Picture before = s.renderer.readPixels();
     for (const Step& step : steps) {
