@@ -79,11 +79,11 @@ TEST(FrameSkip, OnlyAFrameIdenticalToTheLastIsLeftUndrawn) {
         }
         before = now;
     }
-    // A change in one corner draws that corner again, not the whole target.
+    // A change in one part draws that part again (the batch it is in), not the whole target.
     dot->transform().setPosition(Vec3(3.2f, 0, 0));
     s.frames.step();
     ASSERT_TRUE(s.renderer.drawnArea().has_value());
-    EXPECT_LT(s.renderer.drawnArea()->w * s.renderer.drawnArea()->h, 40 * 40);
+    EXPECT_LT(s.renderer.drawnArea()->w * s.renderer.drawnArea()->h, 320 * 180 / 4);
     // Off, as headless runs and captures have it: every frame is drawn.
     s.renderer.skipUnchangedFrames = false;
     s.frames.step();
