@@ -31,6 +31,13 @@ struct PartSpec {
 struct DollSpec {
     ItemData item;
     wd::Color mainColor, alterColor, boneColor;
+    // The ink round every piece, and the clothes by part (parts not named stay bare).
+    wd::Color outline = wd::Color::bytes(40, 30, 30);
+    struct Cloth {
+        wd::Color color;
+        wd::Vec2 grow{0}, shift{0}; // a piece may reach over its neighbour: a shirt over the spine
+    };
+    std::map<std::string, Cloth> outfit;
     int32_t partBreakForce = 0, partJointBreakForce = 0, minDamage = 0;
     float pushForce = 0, springForce = 0, flyDownPhaseTime = 1, holderBreakForce = 0;
     std::vector<PartSpec> parts;
@@ -96,6 +103,7 @@ DollSpec parseDoll(const nlohmann::json& doll, const nlohmann::json& skeleton, c
     spec.mainColor = color(doll, "mainColor", what);
     spec.alterColor = color(doll, "alterColor", what);
     spec.boneColor = color(doll, "boneColor", what);
+    if (doll.contains("outline")) spec.outline = color(doll, "outline", what);
     spec.partBreakForce = int32_t(number(doll, "partBreakForce", what));
     spec.partJointBreakForce = int32_t(number(doll, "partJointBreakForce", what));
     spec.minDamage = int32_t(number(doll, "minDamage", what));
@@ -128,6 +136,21 @@ DollSpec parseDoll(const nlohmann::json& doll, const nlohmann::json& skeleton, c
         spec.parts.push_back(part);
     }
     if (!findSpec(spec.parts, "Hip")) throw ContentError(what + ": the skeleton has no Hip");
+    if (auto outfit = doll.find("outfit"); outfit != doll.end()) {
+        if (!outfit->is_object()) throw ContentError(what + ": the outfit is an object of part names and colours");
+        for (const auto& [partName, value] : outfit->items()) {
+            if (!findSpec(spec.parts, partName)) throw ContentError(what + ": the outfit dresses an unknown part " + partName);
+            DollSpec::Cloth cloth;
+            if (value.is_object()) {
+                cloth.color = color(value, "color", what + " outfit " + partName);
+                if (value.contains("grow")) cloth.grow = vec2(value, "grow", what + " outfit " + partName);
+                if (value.contains("shift")) cloth.shift = vec2(value, "shift", what + " outfit " + partName);
+            } else {
+                cloth.color = color(*outfit, partName.c_str(), what + " outfit");
+            }
+            spec.outfit[partName] = cloth;
+        }
+    }
     spec.pushStart = vec2(skeleton, "pushStart", what);
     spec.pushEnd = vec2(skeleton, "pushEnd", what);
     for (const auto& h : skeleton.value("holders", nlohmann::json::array())) {
@@ -191,8 +214,19 @@ void buildDoll(wd::GameObject& root, const DollSpec& spec) {
         }
         wd::GameObject* sprite = wd::GameObject::create(part.name + "Sprite", &object->transform());
         auto* renderer = sprite->addComponent<wd::SpriteRenderer>();
-        renderer->setShape(shapeOf(part));
+        const float ink = 0.05f;
+        renderer->setShape(shapeOf(part).withOutline(ink, spec.outline));
         renderer->setSize(part.size);
+        if (auto cloth = spec.outfit.find(part.name); cloth != spec.outfit.end()) {
+            // The far side sits in shadow, as the skin's alternate colour does.
+            const bool farSide = part.name.find("Left") != std::string::npos;
+            wd::GameObject* clothObject = wd::GameObject::create(part.name + "Cloth", &sprite->transform());
+            auto* clothRenderer = clothObject->addComponent<wd::SpriteRenderer>();
+            clothRenderer->setShape(shapeOf(part).withOutline(ink, spec.outline));
+            clothRenderer->setSize(part.size + wd::Vec2(0.02f) + cloth->second.grow);
+            clothObject->transform().setLocalPosition(wd::Vec3(cloth->second.shift, 0));
+            clothRenderer->color = farSide ? cloth->second.color * wd::Color(0.8f, 0.8f, 0.8f) : cloth->second.color;
+        }
         wd::GameObject* bone = wd::GameObject::create(part.name + "bone", &object->transform());
         auto* boneRenderer = bone->addComponent<wd::SpriteRenderer>();
         boneRenderer->setShape(wd::ShapeStyle::capsule().withOutline(0.04f, wd::Color::bytes(60, 40, 40)));

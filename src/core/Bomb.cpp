@@ -2,7 +2,6 @@
 
 #include "core/Explosion.h"
 #include "core/Ground.h"
-#include "platform/base/Log.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
@@ -17,18 +16,8 @@ int Bomb::useKit() {
 void Bomb::blow() {
     if (gone_ || gameObject().destroyPending()) return;
     gone_ = true;
-    Explosion blast;
-    blast.position = transform().position();
-    blast.blowForce = blowForce;
-    blast.blowRadius = blowRadius;
-    blast.shakeDuration = shakeDuration;
-    blast.shakeStrength = 1;
-    blast.push = Explosion::Push::ScaledOffset;
-    blast.offsetScale = 1.5f;
-    blast.ownBody = rigidbody;
-    blast.ownExplosionForce = blowForce * 5;
+    Explosion blast = Explosion::kitBlast(transform().position(), blowForce, blowRadius, shakeDuration, rigidbody, 1.5f);
     blast.clip = explosionClip;
-    blast.effectSeconds = 5;
     blast.detonate();
     Detach();
     gameObject().destroy();
@@ -37,7 +26,6 @@ void Bomb::blow() {
 // Only the ground sets it off: resting on the doll, however hard the doll is hit, it waits.
 void Bomb::onCollisionEnter(const wd::Collision& collision) {
     if (gone_ || !collision.gameObject || !collision.gameObject->getComponent<Ground>()) return;
-    wd::Log::info(collision.gameObject->name());
     // The knock, plus the other body's speed, or the bomb's own against bodiless ground.
     const float other = collision.rigidbody ? glm::length(collision.rigidbody->velocity())
                                             : (rigidbody ? glm::length(rigidbody->velocity()) : 0.0f);

@@ -25,6 +25,7 @@
 #include "progression/PlayerPersistentData.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace {
@@ -208,14 +209,21 @@ void Doll::gripVehicle(Vehicle* vehicle) {
         wd::Rigidbody* target = nullptr;
         // Only the vehicle's own parts are gripped, and never a wheel: the floor, a prop or the
         // doll's kit may come first in the query's order, and a hand glued to them would never
-        // hold the ride; one welded to a wheel would lock it.
-        for (wd::Collider* c : wd::Physics::overlapCircle(holder->transform().position(), 3)) {
+        // hold the ride; one welded to a wheel would lock it. Of those, the part nearest the grip
+        // point: the hands hold the bar, the seat holds the hip, not all of them one panel that
+        // happens to come first.
+        const wd::Vec3 at = holder->transform().position();
+        float nearest = std::numeric_limits<float>::infinity();
+        for (wd::Collider* c : wd::Physics::overlapCircle(at, 3)) {
             if (c->gameObject().getComponent<DollPart>()) continue;
             wd::Rigidbody* body = c->attachedRigidbody();
             VehiclePart* part = body ? body->getComponent<VehiclePart>() : nullptr;
             if (!part || part->vehicle != vehicle || dynamic_cast<VehicleWheel*>(part)) continue;
-            target = body;
-            break;
+            const float distance = glm::length(c->closestPoint(at) - at);
+            if (distance < nearest) {
+                nearest = distance;
+                target = body;
+            }
         }
         if (!target) continue;
         auto* joint = holder->parent()->addComponent<wd::FixedJoint>();
@@ -252,6 +260,20 @@ void Doll::releaseGrips() {
             j->setEnabled(false);
             j->gameObject().scene().destroy(j);
         }
+}
+
+// A hand on a piece that has broken away from the vehicle lets go of it: the rider is thrown by
+// the crash, not carried off on a loose steering column or headboard.
+void Doll::letGoOfLoosePieces() {
+    for (auto& joint : holderJoints) {
+        wd::FixedJoint* grip = joint.get();
+        if (!grip || !grip->enabled()) continue;
+        wd::Rigidbody* target = grip->connectedBody();
+        VehiclePart* part = target ? target->getComponent<VehiclePart>() : nullptr;
+        if (!part || !part->cameOff()) continue;
+        grip->setEnabled(false);
+        grip->gameObject().scene().destroy(grip);
+    }
 }
 
 void Doll::eject() {
@@ -363,6 +385,7 @@ void Doll::OnPartTear(DollPart* part) {
 
 void Doll::fixedUpdate() {
     if (!simulating() || !hip || !hip->rigidbody) return;
+    letGoOfLoosePieces();
     const float t = now();
     const float dt = wd::Time::fixedDeltaTime();
     if (currentPlayMode == PlayMode::Normal && t - startSimulateTime > 90) {

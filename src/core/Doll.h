@@ -117,6 +117,7 @@ private:
     static float now();
     void gripVehicle(Vehicle* vehicle);
     void releaseGrips();
+    void letGoOfLoosePieces();
     void launchPush(float amount);
     DOLL_SIMULATE_STATE evaluateState();
     void applyBehaviour(DOLL_SIMULATE_STATE s);

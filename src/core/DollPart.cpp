@@ -33,6 +33,14 @@ void DollPart::awake() {
             continue;
         }
         if (auto* sprite = c.getComponent<wd::SpriteRenderer>()) listSprite.push_back(sprite);
+        for (wd::Transform* grandchild : child->children()) {
+            wd::GameObject& g = grandchild->gameObject();
+            if (!g.name().ends_with("Cloth")) continue;
+            if (auto* cloth = g.getComponent<wd::SpriteRenderer>()) {
+                listClothSprite.push_back(cloth);
+                clothColors_.push_back(cloth->color);
+            }
+        }
     }
     partHingeJoint.reset(getComponent<wd::HingeJoint>());
     rigidbody = getComponent<wd::Rigidbody>();
@@ -56,12 +64,16 @@ void DollPart::setPart(Doll* owner, float multi, const wd::Color& color, int ord
     }
     for (wd::SpriteRenderer* sprite : listSprite)
         if (sprite->gameObject().name() != "rrr") sprite->sortingOrder = orderInLayer;
-    tint(baseColor);
+    for (wd::SpriteRenderer* cloth : listClothSprite) cloth->sortingOrder = orderInLayer + 1;
+    flash(0);
 }
 
-void DollPart::tint(const wd::Color& color) {
+void DollPart::flash(float amount) {
+    auto mix = [&](const wd::Color& own) { return amount >= 1 ? hitColor : amount <= 0 ? own : wd::lerp(own, hitColor, amount); };
+    const wd::Color skin = mix(baseColor);
     for (wd::SpriteRenderer* sprite : listSprite)
-        if (sprite->gameObject().name() != "rrr") sprite->color = color;
+        if (sprite->gameObject().name() != "rrr") sprite->color = skin;
+    for (size_t i = 0; i < listClothSprite.size(); ++i) listClothSprite[i]->color = mix(clothColors_[i]);
 }
 
 bool DollPart::isTorn() const { return doll && contains(doll->listTearedPart, name()); }
@@ -85,7 +97,7 @@ void DollPart::Damage(int damage, const wd::Vec3& position) {
 
 void DollPart::showHit() {
     lerping = hitTime;
-    tint(hitColor);
+    flash(1);
     if (doll && doll->allowSound && PlayerPersistentData::soundOn()) {
         doll->onSound("hit");
         playOwnSource(hitAudio, "hit", false);
@@ -114,7 +126,7 @@ wd::Routine DollPart::boneDisplay() {
 void DollPart::update() {
     if (lerping > 0) {
         lerping -= wd::Time::deltaTime();
-        tint(wd::lerp(baseColor, hitColor, std::max(0.0f, lerping) / hitTime));
+        flash(std::max(0.0f, lerping) / hitTime);
     }
     if (!partHingeJoint.get() && !teared) {
         teared = true;

@@ -22,6 +22,9 @@ class DollPart : public GroundDetector, public ICanShowDust {
 public:
     float partDamageMulti = 1;
     std::vector<wd::SpriteRenderer*> listSprite;
+    // Clothes drawn over the skin ("...Cloth" children of the part's sprites): they keep their own
+    // colours and flash with the hit like the skin.
+    std::vector<wd::SpriteRenderer*> listClothSprite;
     wd::Ref<wd::GameObject> boneSpite;
     wd::Ref<wd::HingeJoint> partHingeJoint;
     Doll* doll = nullptr;
@@ -62,6 +65,8 @@ public:
 
 private:
     wd::Routine boneDisplay();
-    void tint(const wd::Color& color);
+    // 0: the part's own colours; 1: the hit colour.
+    void flash(float amount);
+    std::vector<wd::Color> clothColors_;
     wd::RoutineHandle boneRoutine_ = 0;
 };

@@ -38,6 +38,22 @@ DollPart* dollPartOf(const wd::Collider& collider) {
 
 } // namespace
 
+Explosion Explosion::kitBlast(const wd::Vec3& at, float blowForce, float blowRadius, float shakeDuration,
+                             wd::Rigidbody* ownBody, float offsetScale) {
+    Explosion blast;
+    blast.position = at;
+    blast.blowForce = blowForce;
+    blast.blowRadius = blowRadius;
+    blast.shakeDuration = shakeDuration;
+    blast.shakeStrength = 1;
+    blast.push = Push::ScaledOffset;
+    blast.offsetScale = offsetScale;
+    blast.ownBody = ownBody;
+    blast.ownExplosionForce = blowForce * 5;
+    blast.effectSeconds = 5;
+    return blast;
+}
+
 void Explosion::detonate() const {
     if (blowUp) {
         pushBodies();

@@ -40,6 +40,11 @@ struct Explosion {
     std::string clip = "explosion";
     float volume = 1;
 
+    // A kit's blast (bomb, missile): pushes by offset, a full shake, its own body thrown hardest,
+    // the big effect; the clip is the caller's to set.
+    static Explosion kitBlast(const wd::Vec3& at, float blowForce, float blowRadius, float shakeDuration,
+                              wd::Rigidbody* ownBody, float offsetScale);
+
     // Pushes, shakes the camera, plays the clip and shows the effect, in that order.
     void detonate() const;
 

@@ -25,18 +25,8 @@ wd::Routine Missile::fly() {
 }
 
 void Missile::blow() {
-    Explosion blast;
-    blast.position = transform().position();
-    blast.blowForce = blowForce;
-    blast.blowRadius = blowRadius;
-    blast.shakeDuration = shakeDuration;
-    blast.shakeStrength = 1;
-    blast.push = Explosion::Push::ScaledOffset;
-    blast.offsetScale = 1;
-    blast.ownBody = rigidbody;
-    blast.ownExplosionForce = blowForce * 5;
+    Explosion blast = Explosion::kitBlast(transform().position(), blowForce, blowRadius, shakeDuration, rigidbody, 1);
     blast.clip.clear(); // the missile goes off without a sound of its own
-    blast.effectSeconds = 5;
     blast.detonate();
     // Gone with whatever uses were left.
     if (GameController* gc = GameController::instance()) gc->useKitButton.show(false);

@@ -35,7 +35,20 @@ int64_t VehiclePart::breakScore(float force, float mass) {
     return wd::roundHalfEven(100.0 * (2.0 * strong + 0.25 * double(mass)));
 }
 
+bool VehiclePart::cameOff() const {
+    // Parts hang on each other by their joints; a short chain, but guard against a loop of them.
+    const VehiclePart* part = this;
+    for (int depth = 0; part && depth < 64; ++depth) {
+        if (part->brokenOff) return true;
+        const wd::Joint* joint = part->partJoint.get();
+        wd::Rigidbody* holder = joint ? joint->connectedBody() : nullptr;
+        part = holder ? holder->getComponent<VehiclePart>() : nullptr;
+    }
+    return false;
+}
+
 void VehiclePart::onJointBreak(float force) {
+    brokenOff = true;
     if (!vehicle) return;
     if (corePart) vehicle->stopEngine();
     ++vehicle->totalBreaks;

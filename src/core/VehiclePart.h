@@ -21,6 +21,10 @@ public:
     bool corePart = false;       // the part's parent object has no joint: it holds the vehicle together
     float minDamageToSound = 70; // impact speed above which the hit sound plays
     float pitch = 1;             // of the hit and crash sounds
+    bool brokenOff = false;      // its joint has broken in this run
+
+    // The part has come away from its vehicle: its own joint broke, or that of a part it hangs on.
+    bool cameOff() const;
 
     // Takes the part's sprites, joint and body, and sets the joint's break limits.
     void setUp(Vehicle* owner, float breakForce, float breakTorque);

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progression/PlayerPersistentData.h"
 
 using namespace wdtest;
@@ -138,4 +139,20 @@ TEST_F(DollPartTest, PointsBeforeTheLaunchOrAfterTheEndAreDropped) {
     gc->resetSimulate();
     part("Chest")->Damage(1000, {0, 0, 0});
     EXPECT_EQ(gc->score.totalScore, 0);
+}
+
+TEST_F(DollPartTest, TheClothesFlashWithTheSkinAndComeBackToTheirOwnColours) {
+    DollPart* chest = part("Chest");
+    ASSERT_FALSE(chest->listClothSprite.empty()) << "the default doll wears a shirt";
+    wd::SpriteRenderer* shirt = chest->listClothSprite.front();
+    const wd::Color own = shirt->color;
+    EXPECT_NE(own, chest->baseColor) << "the shirt keeps its colour over the skin's tint";
+    EXPECT_GT(shirt->sortingOrder, chest->listSprite.front()->sortingOrder) << "worn over the skin";
+    chest->showHit();
+    EXPECT_EQ(shirt->color, chest->hitColor);
+    EXPECT_EQ(chest->listSprite.front()->color, chest->hitColor);
+    runFor(chest->hitTime + 0.1);
+    EXPECT_EQ(shirt->color, own);
+    EXPECT_EQ(chest->listSprite.front()->color, chest->baseColor);
+    EXPECT_TRUE(part("Head")->listClothSprite.empty()) << "the head stays bare";
 }

@@ -1,12 +1,14 @@
 #include "MenuFixture.h"
 
 #include "common/Hook.h"
+#include "core/CustomizeManager.h"
 #include "core/GameFlowData.h"
 #include "core/IDailyReward.h"
 #include "core/StatsManager.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/MessageBoxManager.h"
 #include "online/InternetController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
@@ -17,6 +19,7 @@
 #include "ui/LoadUIAsync.h"
 #include "ui/MenuBackground.h"
 #include "core/SlowTimeOnHit.h"
+#include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
@@ -249,4 +252,29 @@ TEST_F(MenuTest, TheBackgroundCrashStartsOnceTheMainScreenShows) {
     EXPECT_TRUE(timeline->played());
     frames->advanceSeconds(1.5);
     EXPECT_TRUE(timeline->slowZone->slowing) << "the doll reached the slow-motion zone";
+}
+
+TEST_F(MenuTest, TheMenuPlaysTheChosenMusicWhileSoundIsOnAndFollowsTheChoice) {
+    open(scenes::kMenu);
+    MenuController* menu = MenuController::Instance();
+    ASSERT_TRUE(menu && menu->bgMusic);
+    wd::AudioSource& music = *menu->bgMusic;
+    ASSERT_TRUE(music.clip) << "the first sample's clip is one of ours";
+    EXPECT_TRUE(music.isPlaying());
+    const auto firstClip = music.clip;
+
+    main().ClickSound();
+    EXPECT_FALSE(music.isPlaying()) << "sound off stops the music";
+    main().ClickSound();
+    EXPECT_TRUE(music.isPlaying());
+
+    const auto& samples = GameFlowData::gInstance()->backgroundMusicSamples;
+    ASSERT_GE(samples.size(), 2u);
+    CustomizeManager::setBackgroundMusic(samples[1]);
+    EXPECT_NE(music.clip, firstClip) << "a new choice changes the clip at once";
+    EXPECT_TRUE(music.isPlaying());
+
+    main().ClickSound();
+    CustomizeManager::setBackgroundMusic(samples[0]);
+    EXPECT_FALSE(music.isPlaying()) << "a new choice while sound is off stays silent";
 }
