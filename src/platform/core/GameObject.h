@@ -75,11 +75,13 @@ public:
             if (l.component->isAlive()) return static_cast<T*>(l.found);
             break;
         }
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->isAlive()) {
-                remember(type, c.get(), t);
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (auto* t = dynamic_cast<T*>(c); t && t->isAlive()) {
+                remember(type, c, t);
                 return t;
             }
+        }
         remember(type, nullptr, nullptr);
         return nullptr;
     }

@@ -807,13 +807,11 @@ void callReceivers(PhysicsWorld& world, const ContactRecord& r, const Receivers&
     };
     for (GameObject* go : receivers.targets) {
         if (!go) continue;
-        for (size_t i = 0;; ++i) {
-            if (i >= go->components().size()) break;
+        for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
-            if (!(c->hooks() & hooks)) continue;
-            if (!alive()) return; // a callback destroyed one of the pair
-            if (i >= go->components().size()) break;
-            if (c->isAlive()) call(*c);
+            if (!(c->hooks() & hooks) || !c->isAlive()) continue;
+            call(*c);
+            if (!alive()) return; // the callback destroyed one of the pair (and maybe these objects)
         }
     }
 }
@@ -914,13 +912,19 @@ struct OverlapQuery {
         b2Fixture* f = proxy->fixture;
         Collider* c = colliderOf(f);
         if (c->queryStamp() == stamp || !accepts(*c, *f, mask, triggers)) return true;
-        if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) return true;
-        c->queryStamp() = stamp;
         if (!call) {
+            if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) return true;
+            c->queryStamp() = stamp;
             out->push_back(c);
             return true;
         }
+        // A search asks the cheap question first: most shapes near the circle are not wanted.
+        c->queryStamp() = stamp;
         if (!call(accept, *c)) return true;
+        if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) {
+            c->queryStamp() = 0; // another of its shapes may still overlap
+            return true;
+        }
         first = c;
         return false;
     }

@@ -66,6 +66,7 @@ public:
     }
     // The first collider, in the order overlapCircle finds them, whose shape overlaps the circle and
     // that `accept` takes, or null: overlapCircle followed by a search, without listing the rest.
+    // `accept` may also be asked about colliders that are only near the circle.
     template <class Accept>
     Collider* firstOverlap(const Vec3& center, float radius, Accept&& accept, LayerMask mask = kAllLayers,
                            QueryTriggers triggers = QueryTriggers::Collide) const {

@@ -169,9 +169,9 @@ TEST_F(Contacts, AZoneHearsOnlyItsContactLayers) {
     auto* zoneRec = zone->addComponent<Recorder>();
     // Falling bodies (Box2D's contacts) and posed kinematic ones (the layer's own search), one of
     // each on the zone's layer and one on another.
-    GameObject* wanted = ball("Wanted", Vec3(-1, 3, 0), 0.25f);
+    GameObject* wanted = ball("Wanted", Vec3(-1.5f, 3, 0), 0.25f);
     wanted->setLayer(9);
-    GameObject* other = ball("Other", Vec3(1, 3, 0), 0.25f);
+    GameObject* other = ball("Other", Vec3(1.5f, 3, 0), 0.25f);
     other->setLayer(4);
     GameObject* posedWanted = box("PosedWanted", Vec3(-5, 0, 0), Vec3(0.5f));
     posedWanted->setLayer(9);
@@ -180,8 +180,8 @@ TEST_F(Contacts, AZoneHearsOnlyItsContactLayers) {
     auto* otherRec = other->addComponent<Recorder>();
     for (GameObject* g : {posedWanted, posedOther}) g->getComponent<Rigidbody>()->setKinematic(true);
     steps(2);
-    posedWanted->transform().setPosition(Vec3(-1, 0, 0));
-    posedOther->transform().setPosition(Vec3(1, 0, 0));
+    posedWanted->transform().setPosition(Vec3(-0.5f, 0, 0));
+    posedOther->transform().setPosition(Vec3(0.5f, 0, 0));
     steps(40);
     std::vector<std::string> entered;
     for (auto& l : zoneRec->log)
@@ -192,7 +192,7 @@ TEST_F(Contacts, AZoneHearsOnlyItsContactLayers) {
     // Widening the layers takes effect for what is already inside.
     zoneCol->setContactLayers(kAllLayers);
     steps(1);
-    EXPECT_EQ(zoneRec->count("tenter PosedOther"), 1);
+    EXPECT_EQ(std::count(zoneRec->log.begin(), zoneRec->log.end(), "tenter PosedOther"), 1);
 }
 
 TEST_F(Contacts, IgnoredPairsPassThroughEachOther) {
