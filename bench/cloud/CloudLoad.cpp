@@ -2,9 +2,11 @@
 // board reads and level votes for a bounded time, first through the server over loopback, then
 // the same operations straight on the database. Prints throughput and p50/p99 latencies, and
 // checks afterwards that every count adds up (no lost update). Loopback only; stops by itself.
+#include "cloud/CpuTime.h"
 #include "cloud/Crowd.h"
 #include "cloud/DirectOps.h"
 #include "server/cloud/CloudServer.h"
+#include "server/cloud/FileService.h"
 #include "server/cloud/PostgresConnection.h"
 
 #include <httplib.h>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <latch>
 #include <map>
@@ -38,9 +41,11 @@ struct Options {
     int idle = 1000;      // connections held open doing nothing during the server phase
     int trickling = 64;   // connections sending a header line every 4 s, never finishing
     int downloads = 64;   // parallel downloads of an 8 MB file afterwards
-    int ioThreads = 2;    // the server's connection threads
+    int uploads = 64;     // parallel uploads of an 8 MB file each, after the downloads
+    int ioThreads = 8;    // the server's connection threads
     int thinkMs = 0;      // a player's pause between requests (0: back to back)
-    int workers = 16;     // the server's request threads, and the database connections of both phases
+    int workers = 16;     // the server's request threads
+    int connections = 16; // the database connections of both phases
     std::string report;
 };
 
@@ -75,6 +80,37 @@ struct PhaseResult {
     std::vector<float> latency[kOps];
     std::vector<float> all;
 };
+
+// CPU seconds so far: the whole process, the server's threads in it, and the database server.
+struct CpuSample {
+    double process = 0, server = 0, database = 0;
+};
+
+// The local PostgreSQL server's postmaster, so its processes' CPU time can be read; 0 when unknown.
+int postmasterOf(const std::string& url) {
+    try {
+        auto rows = PostgresConnection(url).query("SELECT setting FROM pg_settings WHERE name = 'data_directory'");
+        int pid = 0;
+        if (!rows.empty() && rows[0][0]) std::ifstream(*rows[0][0] + "/postmaster.pid") >> pid;
+        return pid;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+CpuSample cpuNow(int postmaster) {
+    return CpuSample{bench::processCpuSeconds(), bench::threadsCpuSeconds("wd-http"), bench::postgresCpuSeconds(postmaster)};
+}
+
+// Microseconds of CPU per operation between two samples.
+json cpuPerOperation(const CpuSample& from, const CpuSample& to, long operations, bool serverPhase) {
+    double n = double(std::max(1L, operations)) / 1e6;
+    double server = to.server - from.server;
+    json cost{{"callers_us", (to.process - from.process - server) / n}};
+    if (serverPhase) cost["server_us"] = server / n;
+    cost["database_us"] = from.database < 0 ? json() : json((to.database - from.database) / n);
+    return cost;
+}
 
 double percentile(std::vector<float>& v, double p) {
     if (v.empty()) return 0;
@@ -214,12 +250,14 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--trickling") o.trickling = std::clamp(std::atoi(next().c_str()), 0, 1000);
         else if (a == "--think-ms") o.thinkMs = std::clamp(std::atoi(next().c_str()), 0, 10000);
         else if (a == "--workers") o.workers = std::clamp(std::atoi(next().c_str()), 0, 1024);
+        else if (a == "--connections") o.connections = std::clamp(std::atoi(next().c_str()), 1, 256);
         else if (a == "--io-threads") o.ioThreads = std::clamp(std::atoi(next().c_str()), 1, 64);
         else if (a == "--downloads") o.downloads = std::clamp(std::atoi(next().c_str()), 0, 256);
+        else if (a == "--uploads") o.uploads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else {
             std::cerr << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
-                         "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] "
-                         "[--io-threads N] [--workers N] [--think-ms N] [--report FILE]\n";
+                         "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] [--uploads N] "
+                         "[--io-threads N] [--workers N] [--connections N] [--think-ms N] [--report FILE]\n";
             return false;
         }
     }
@@ -256,7 +294,7 @@ int main(int argc, char** argv) {
     so.dataFolder = folder.string();
     so.database = target;
     so.threads = o.workers; // connections hold no thread: workers only keep the database connections busy
-    so.databaseConnections = std::max(1, o.workers);
+    so.databaseConnections = o.connections;
     so.levelNames = kLevels;
     // The players and downloaders all connect from 127.0.0.1 (the crowd from addresses of its own).
     so.maxConnectionsPerAddress = 2000;
@@ -376,7 +414,10 @@ int main(int argc, char** argv) {
     crowd.start();
     double rssBefore = bench::residentMiB();
     bench::resetPeak();
+    int postmaster = o.backend == "postgres" ? postmasterOf(o.postgres) : 0;
+    CpuSample serverFrom = cpuNow(postmaster);
     PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer, connect);
+    json serverCpu = cpuPerOperation(serverFrom, cpuNow(postmaster), viaHttp.requests, true);
     double rssPeak = bench::peakMiB();
     crowd.stop();
     double rssAfter = bench::residentMiB();
@@ -432,8 +473,49 @@ int main(int argc, char** argv) {
         if (whole != 3 * o.downloads) serverOk = false;
     }
 
+    // Parallel uploads of 8 MB each, every one to a level folder of its own: each streams into the
+    // database piece by piece, so neither the server's memory nor any one transfer's grows with them.
+    json uploads = json::object();
+    if (o.uploads > 0) {
+        constexpr size_t kFileBytes = 8 * 1000 * 1000;
+        double before = bench::residentMiB();
+        bench::resetPeak();
+        std::atomic<long> stored{0};
+        auto t0 = Clock::now();
+        std::vector<std::thread> senders;
+        for (int i = 0; i < o.uploads; ++i)
+            senders.emplace_back([&, i] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(120, 0);
+                client.set_write_timeout(120, 0);
+                size_t player = size_t(i) % users.size();
+                httplib::Headers auth{{"Authorization", "Bearer " + tokens[player]}};
+                std::string path = "level_editor/" + levelId(1000 + i) + "/level_data.lvl";
+                // The sender makes its bytes as it goes, so its own memory stays out of the figure.
+                static const std::string block(64 * 1024, 'u');
+                auto res = client.Put(("/v1/files/" + path).c_str(), auth, kFileBytes,
+                                      [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                          sink.write(block.data(), std::min(length, block.size()));
+                                          (void)offset;
+                                          return true;
+                                      },
+                                      "level/online_level");
+                if (answered(res) && json::parse(res->body).value("size", uint64_t(0)) == kFileBytes) ++stored;
+            });
+        for (auto& t : senders) t.join();
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        uploads = json{{"parallel", o.uploads},
+                       {"stored", stored.load()},
+                       {"seconds", seconds},
+                       {"largest_piece_held_bytes", server.files().peakUploadPieceBytes()},
+                       {"rss_before_mib", before},
+                       {"rss_peak_mib", bench::peakMiB()},
+                       {"rss_after_mib", bench::residentMiB()}};
+        if (stored != o.uploads) serverOk = false;
+    }
+
     // Phase 2: the same mix straight on the database, on boards and levels of its own.
-    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(std::max(1, o.workers)));
+    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(o.connections));
     direct->transaction([&](SqlConnection& c) {
         c.query("DELETE FROM votes"); // the direct phase counts its own voters from zero
         for (int i = 0; i < kOnlineLevels; ++i) {
@@ -485,7 +567,9 @@ int main(int argc, char** argv) {
             return false;
         }
     };
+    CpuSample directFrom = cpuNow(postmaster);
     PhaseResult straight = runPhase("database", o, directLogs, viaDatabase, nullptr);
+    json directCpu = cpuPerOperation(directFrom, cpuNow(postmaster), straight.requests, false);
     auto readDirect = [&](const std::string& path) -> json {
         auto slash = path.rfind('/');
         std::optional<StoredDocument> d;
@@ -495,14 +579,24 @@ int main(int argc, char** argv) {
     bool directOk = verify("database", directLogs, users, readDirect, directBase);
 
     json a = describe(viaHttp), b = describe(straight);
+    a["cpu_per_operation"] = serverCpu;
+    b["cpu_per_operation"] = directCpu;
+    // What the server adds to the database's own work, players' HTTP clients left out (they are
+    // the players' machines): server threads + database against the direct callers + database.
+    double database = serverCpu["database_us"].is_null() ? 0.0 : serverCpu["database_us"].get<double>();
+    double directDatabase = directCpu["database_us"].is_null() ? 0.0 : directCpu["database_us"].get<double>();
+    double cpuRatio = (serverCpu["server_us"].get<double>() + database) /
+                      std::max(1e-9, directCpu["callers_us"].get<double>() + directDatabase);
     json summary{{"backend", o.backend}, {"clients", o.clients}, {"think_ms", o.thinkMs}, {"server", a}, {"database", b},
                  {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
                  {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
                  {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
+                 {"cpu_cost_ratio", cpuRatio},
                  {"counts_add_up", serverOk && directOk},
                  {"crowd", {{"idle", o.idle}, {"trickling", o.trickling}, {"reopened_after_server_closed", crowdReopened}}},
                  {"memory_mib", {{"before_server_phase", rssBefore}, {"peak_server_phase", rssPeak}, {"after_server_phase", rssAfter}}},
-                 {"downloads", downloads}};
+                 {"downloads", downloads},
+                 {"uploads", uploads}};
     for (json* phase : {&a, &b}) {
         printf("%-9s %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
                (*phase)["phase"].get<std::string>().c_str(), (*phase)["operations"].get<long>(),
@@ -514,6 +608,11 @@ int main(int argc, char** argv) {
     }
     printf("server cost / database: p50 x%.2f, p99 x%.2f, throughput x%.2f lower\n", summary["cost_ratio_p50"].get<double>(),
            summary["cost_ratio_p99"].get<double>(), summary["throughput_ratio"].get<double>());
+    auto us = [](const json& v, const char* key) { return v.contains(key) && !v[key].is_null() ? v[key].get<double>() : -1.0; };
+    printf("CPU per operation: server %.0f us + database %.0f us (players' HTTP clients %.0f us); straight on the "
+           "database: callers %.0f us + database %.0f us; server cost x%.2f\n",
+           us(serverCpu, "server_us"), us(serverCpu, "database_us"), us(serverCpu, "callers_us"), us(directCpu, "callers_us"),
+           us(directCpu, "database_us"), cpuRatio);
     printf("crowd: %d idle + %d trickling connections (%ld reopened after the server closed them)\n", o.idle,
            o.trickling, crowdReopened);
     printf("memory (whole process, players included): %.0f MiB before, %.0f MiB peak, %.0f MiB after the server phase\n",
@@ -523,6 +622,12 @@ int main(int argc, char** argv) {
                downloads["complete"].get<long>(), downloads["expected"].get<long>(), downloads["seconds"].get<double>(),
                downloads["rss_before_mib"].get<double>(), downloads["rss_peak_mib"].get<double>(),
                downloads["rss_after_mib"].get<double>());
+    if (!uploads.empty())
+        printf("uploads: %ld of %d stored in %.1f s, at most %zu bytes held per transfer, memory %.0f MiB before, "
+               "%.0f MiB peak, %.0f MiB after\n",
+               uploads["stored"].get<long>(), o.uploads, uploads["seconds"].get<double>(),
+               uploads["largest_piece_held_bytes"].get<size_t>(), uploads["rss_before_mib"].get<double>(),
+               uploads["rss_peak_mib"].get<double>(), uploads["rss_after_mib"].get<double>());
     if (!o.report.empty()) {
         FILE* f = fopen(o.report.c_str(), "w");
         if (f) {

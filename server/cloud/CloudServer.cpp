@@ -7,6 +7,7 @@
 #include "server/cloud/Database.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentService.h"
+#include "server/cloud/DocumentStore.h"
 #include "server/cloud/FileService.h"
 #include "server/cloud/HttpListener.h"
 #include "server/cloud/JsonDepth.h"
@@ -71,6 +72,52 @@ DocumentPath pathFrom(const std::string& text) {
     return *p;
 }
 
+// Runs a route's work and turns what it throws into the answer the client gets.
+template <class Work>
+HttpResponse guarded(Work&& work) {
+    try {
+        return work();
+    } catch (const ApiError& e) {
+        return HttpResponse::error(e.status(), e.what());
+    } catch (const StorageError& e) {
+        Log::error(std::string("wreckdoll-cloud storage: ") + e.what());
+        return HttpResponse::error(503, "Storage unavailable");
+    } catch (const json::exception& e) {
+        return HttpResponse::error(400, std::string("Malformed request: ") + e.what());
+    } catch (const std::exception& e) {
+        Log::error(std::string("wreckdoll-cloud: ") + e.what());
+        return HttpResponse::error(500, "Internal error");
+    }
+}
+
+// A file upload's body, stored as it arrives; the file exists once the whole body is in.
+class UploadReceiver : public HttpBodyReceiver {
+public:
+    UploadReceiver(std::unique_ptr<FileUpload> upload, std::function<HttpResponse()> answer)
+        : upload_(std::move(upload)), answer_(std::move(answer)) {}
+
+    std::optional<HttpResponse> receive(std::string_view piece) override {
+        std::optional<HttpResponse> refusal;
+        HttpResponse r = guarded([&] {
+            upload_->append(piece);
+            return HttpResponse{};
+        });
+        if (r.status != 200) refusal = std::move(r);
+        return refusal;
+    }
+    HttpResponse finish() override {
+        return guarded([&] {
+            upload_->commit();
+            return answer_();
+        });
+    }
+    void abandon() override { upload_->abandon(); }
+
+private:
+    std::unique_ptr<FileUpload> upload_;
+    std::function<HttpResponse()> answer_;
+};
+
 // One request on its way through a route: what it asked and who asked.
 struct Call {
     HttpRequest& req;
@@ -122,9 +169,11 @@ struct CloudServer::Impl {
     }
 
     // Requests without a token are limited by address before their body is read.
-    std::optional<HttpResponse> checkHead(const HttpRequest& head, size_t& bodyLimit) {
-        bodyLimit = head.method == "PUT" && head.path.rfind("/v1/files/", 0) == 0 ? FileService::kMaxFileBytes
-                                                                                    : kMaxJsonBody;
+    std::optional<HttpResponse> checkHead(const HttpRequest& head, HttpBodyPlan& plan) {
+        bool upload = head.method == "PUT" && head.path.rfind("/v1/files/", 0) == 0;
+        plan.limit = upload ? FileService::kMaxFileBytes : kMaxJsonBody;
+        plan.streamed = upload; // a file goes to the database piece by piece as it arrives
+        plan.pieceBytes = FileService::kPieceBytes;
         if (bearer(head).empty() && !anonLimiter->allow("a:" + clientAddress(head))) return tooMany();
         return std::nullopt;
     }
@@ -137,7 +186,7 @@ struct CloudServer::Impl {
 
     HttpResponse handle(HttpRequest& req) {
         req.clientAddress = clientAddress(req);
-        try {
+        return guarded([&] {
             for (const Route& route : table) {
                 if (req.method != route.method) continue;
                 std::string_view pattern(route.path);
@@ -158,17 +207,7 @@ struct CloudServer::Impl {
                 return route.run(call);
             }
             return HttpResponse::error(404, "Not found");
-        } catch (const ApiError& e) {
-            return HttpResponse::error(e.status(), e.what());
-        } catch (const StorageError& e) {
-            Log::error(std::string("wreckdoll-cloud storage: ") + e.what());
-            return HttpResponse::error(503, "Storage unavailable");
-        } catch (const json::exception& e) {
-            return HttpResponse::error(400, std::string("Malformed request: ") + e.what());
-        } catch (const std::exception& e) {
-            Log::error(std::string("wreckdoll-cloud: ") + e.what());
-            return HttpResponse::error(500, "Internal error");
-        }
+        });
     }
 
     void routes() {
@@ -207,10 +246,20 @@ struct CloudServer::Impl {
              [this](Call& c) {
                  json metadata = json::array();
                  if (c.req.hasParam("metadata")) metadata = parseJson(c.req.param("metadata"), "metadata");
-                 json info = files->put(c.caller, c.rest, c.req.header("Content-Type"), metadata,
-                                        std::move(c.req.body));
-                 info["url"] = fileUrl(c.req, c.rest);
-                 return answer(200, info);
+                 auto upload = files->beginUpload(c.caller, c.rest, c.req.header("Content-Type"), metadata);
+                 auto uploaded = [this, path = c.rest, url = fileUrl(c.req, c.rest)] {
+                     json info = files->info(path);
+                     info["url"] = url;
+                     return answer(200, info);
+                 };
+                 if (!c.req.bodyStreamed) {
+                     upload->append(c.req.body);
+                     upload->commit();
+                     return uploaded();
+                 }
+                 HttpResponse r;
+                 r.receiver = std::make_shared<UploadReceiver>(std::move(upload), std::move(uploaded));
+                 return r;
              }},
             {"GET", "/v1/file-info/",
              [this](Call& c) {
@@ -299,6 +348,7 @@ bool CloudServer::start(std::string* error) {
     try {
         m.closer->ensureSeason(unixNow());
         m.closer->closeDue(unixNow());
+        m.files->sweepAbandonedUploads(nowMicros() - FileService::kAbandonedAfterMicros);
     } catch (const StorageError& e) {
         if (error) *error = e.what();
         return false;
@@ -313,7 +363,7 @@ bool CloudServer::start(std::string* error) {
     limits.ioThreads = m.options.ioThreads;
     limits.workerThreads = m.options.threads;
     m.http = std::make_unique<HttpListener>(
-        limits, [&m](const HttpRequest& head, size_t& bodyLimit) { return m.checkHead(head, bodyLimit); },
+        limits, [&m](const HttpRequest& head, HttpBodyPlan& plan) { return m.checkHead(head, plan); },
         [&m](HttpRequest& req) { return m.handle(req); });
     if (!m.http->start(m.options.host, m.options.port, error)) return false;
     m.port = m.http->port();
@@ -346,5 +396,6 @@ std::string CloudServer::baseUrl() const {
 
 Database& CloudServer::database() { return *impl_->db; }
 SeasonCloser& CloudServer::seasonCloser() { return *impl_->closer; }
+FileService& CloudServer::files() { return *impl_->files; }
 
 } // namespace wd::cloud

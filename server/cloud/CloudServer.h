@@ -7,6 +7,7 @@
 namespace wd::cloud {
 
 class Database;
+class FileService;
 class SeasonCloser;
 
 // The HTTP/JSON API over a database: documents, queries and transforms, the file store, remote
@@ -30,6 +31,7 @@ public:
     std::string baseUrl() const;
     Database& database();
     SeasonCloser& seasonCloser();
+    FileService& files();
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 #include "server/cloud/DocumentPath.h"
 #include "server/cloud/DocumentRules.h"
 #include "server/cloud/DocumentStore.h"
+#include "server/cloud/Secrets.h"
 
 namespace wd::cloud {
 
@@ -22,8 +23,8 @@ std::string upperBound(std::string prefix) {
 }
 } // namespace
 
-json FileService::put(const Caller& caller, const std::string& path, const std::string& contentType,
-                      const json& metadata, std::string bytes) {
+std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const std::string& path,
+                                                     const std::string& contentType, const json& metadata) {
     auto segments = checkedPath(path);
     const std::string& user = caller.requireUser();
     if (segments.size() != 3 || segments[0] != "level_editor" || !isGuid(segments[1]))
@@ -33,7 +34,6 @@ json FileService::put(const Caller& caller, const std::string& path, const std::
                                                                   : nullptr;
     if (!expectedType) throw ApiError(403, "A level folder holds level_data.lvl and level_image.png only");
     if (contentType != expectedType) throw ApiError(400, std::string("Content type must be ") + expectedType);
-    if (bytes.size() > kMaxFileBytes) throw ApiError(413, "File too large");
     if (!metadata.is_array() || metadata.size() > 16) throw ApiError(400, "Metadata must be a short list of pairs");
     for (const auto& pair : metadata) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
@@ -43,25 +43,23 @@ json FileService::put(const Caller& caller, const std::string& path, const std::
         if (key.empty() || key.size() > 64 || value.size() > 1024 || !isCleanText(key, true) || !isCleanText(value, false))
             throw ApiError(400, "Metadata entry too long or not text");
     }
-    std::string folder = segments[0] + "/" + segments[1];
-    db_.transaction([&](SqlConnection& c) {
-        Database::lockKey(c, folder);
-        auto level = DocumentStore::get(c, "level_editor", segments[1]);
+    FileUpload::Target target{path, segments[0] + "/" + segments[1], segments[1], user, contentType, metadata.dump()};
+    // Refused at once when plainly not the caller's, so nothing is stored for nothing; the commit
+    // checks again under the folder's lock.
+    db_.withConnection([&](SqlConnection& c) {
+        auto level = DocumentStore::get(c, "level_editor", target.levelId);
         if (level && level->owner != user) throw ApiError(403, "Not your level");
-        if (!folderOwnedBy(c, folder, user)) throw ApiError(403, "These files belong to another player");
-        int64_t version = nowMicros();
-        auto previous = c.query("SELECT created_at FROM files WHERE path = ?", {path});
-        if (!previous.empty() && toInt(previous[0][0]) >= version) version = toInt(previous[0][0]) + 1;
-        c.query("INSERT INTO files (path, owner, content_type, metadata, data, size, created_at) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?) "
-                "ON CONFLICT (path) DO UPDATE SET content_type = excluded.content_type, metadata = excluded.metadata, "
-                "data = excluded.data, size = excluded.size, created_at = excluded.created_at",
-                {path, user, contentType, metadata.dump(), SqlBlob{}, int64_t(bytes.size()), version});
-        c.query("DELETE FROM file_chunks WHERE path = ?", {path});
-        for (size_t at = 0, index = 0; at < bytes.size(); at += kPieceBytes, ++index)
-            c.query("INSERT INTO file_chunks (path, seq, data) VALUES (?, ?, ?)",
-                    {path, int64_t(index), SqlBlob{bytes.substr(at, kPieceBytes)}});
+        if (!folderOwnedBy(c, target.folder, user)) throw ApiError(403, "These files belong to another player");
     });
+    return std::make_unique<FileUpload>(db_, std::move(target), "u:" + Secrets::newId(24), peakPiece_);
+}
+
+json FileService::put(const Caller& caller, const std::string& path, const std::string& contentType,
+                      const json& metadata, std::string_view bytes) {
+    if (bytes.size() > kMaxFileBytes) throw ApiError(413, "File too large");
+    auto upload = beginUpload(caller, path, contentType, metadata);
+    upload->append(bytes);
+    upload->commit();
     return info(path);
 }
 
@@ -95,8 +93,8 @@ std::optional<OpenedFile> FileService::open(const std::string& path) {
     checkedPath(path);
     std::optional<OpenedFile> file;
     db_.withConnection([&](SqlConnection& c) {
-        auto rows = c.query("SELECT content_type, size, created_at FROM files WHERE path = ?", {path});
-        if (!rows.empty()) file = OpenedFile{path, *rows[0][0], uint64_t(toInt(rows[0][1])), toInt(rows[0][2])};
+        auto rows = c.query("SELECT content_type, size, upload FROM files WHERE path = ?", {path});
+        if (!rows.empty()) file = OpenedFile{path, *rows[0][0], uint64_t(toInt(rows[0][1])), rows[0][2].value_or("")};
     });
     return file;
 }
@@ -104,12 +102,17 @@ std::optional<OpenedFile> FileService::open(const std::string& path) {
 std::optional<std::string> FileService::readPiece(const OpenedFile& file, int64_t index) {
     std::optional<std::string> piece;
     db_.withConnection([&](SqlConnection& c) {
-        auto rows = c.query("SELECT k.data FROM file_chunks k JOIN files f ON f.path = k.path "
-                            "WHERE k.path = ? AND k.seq = ? AND f.created_at = ?",
-                            {file.path, index, file.version});
+        auto rows = c.query("SELECT data FROM file_pieces WHERE upload = ? AND seq = ?", {file.upload, index});
         if (!rows.empty() && rows[0][0]) piece = std::move(*rows[0][0]);
     });
     return piece;
+}
+
+void FileService::sweepAbandonedUploads(int64_t beforeMicros) {
+    db_.transaction([&](SqlConnection& c) {
+        c.query("DELETE FROM file_pieces WHERE upload IN (SELECT id FROM uploads WHERE started_at < ?)", {beforeMicros});
+        c.query("DELETE FROM uploads WHERE started_at < ?", {beforeMicros});
+    });
 }
 
 std::optional<std::string> FileReader::next() { return files_.readPiece(file_, piece_++); }
@@ -123,8 +126,9 @@ bool FileService::folderOwnedBy(SqlConnection& c, const std::string& folder, con
 
 void FileService::removeFolder(SqlConnection& c, const std::string& folder) {
     std::string prefix = folder + "/";
+    c.query("DELETE FROM file_pieces WHERE upload IN (SELECT upload FROM files WHERE path >= ? AND path < ?)",
+            {prefix, upperBound(prefix)});
     c.query("DELETE FROM files WHERE path >= ? AND path < ?", {prefix, upperBound(prefix)});
-    c.query("DELETE FROM file_chunks WHERE path >= ? AND path < ?", {prefix, upperBound(prefix)});
 }
 
 } // namespace wd::cloud

@@ -1,9 +1,12 @@
 #pragma once
 #include "server/cloud/Caller.h"
 #include "server/cloud/Database.h"
+#include "server/cloud/FileUpload.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +22,7 @@ struct OpenedFile {
     std::string path;
     std::string contentType;
     uint64_t size = 0;
-    int64_t version = 0; // the write it belongs to: pieces of a later write are not mixed in
+    std::string upload; // the upload it serves: pieces of a later one are never mixed in
 };
 
 class FileService;
@@ -47,17 +50,29 @@ public:
     // Files are stored and sent in pieces of this size, so no transfer holds a whole file.
     static constexpr size_t kPieceBytes = 256 * 1024;
 
+    // Uploads that have not finished after this long are gone for good (a request's deadline is
+    // seconds): their pieces are swept away.
+    static constexpr int64_t kAbandonedAfterMicros = 3600LL * 1000000;
+
     explicit FileService(Database& db) : db_(db) {}
 
-    // `metadata` is an array of [key, value] string pairs, kept in order.
+    // Checks the path, content type and `metadata` (an array of [key, value] string pairs, kept in
+    // order) and that the caller may write there, then opens an upload to stream the bytes into.
+    std::unique_ptr<FileUpload> beginUpload(const Caller& caller, const std::string& path,
+                                            const std::string& contentType, const nlohmann::json& metadata);
+    // A whole file at once, through an upload.
     nlohmann::json put(const Caller& caller, const std::string& path, const std::string& contentType,
-                       const nlohmann::json& metadata, std::string bytes);
+                       const nlohmann::json& metadata, std::string_view bytes);
     // Path, content type, metadata and size; 404 when absent.
     nlohmann::json info(const std::string& path);
     std::optional<StoredFile> read(const std::string& path);
     std::optional<OpenedFile> open(const std::string& path);
-    // Piece `index` of the write `file.version`; nothing when that write is no longer stored.
+    // Piece `index` of the upload `file.upload`; nothing when that upload is no longer stored.
     std::optional<std::string> readPiece(const OpenedFile& file, int64_t index);
+    // Removes the pieces of uploads started before `beforeMicros` that never finished (a crash).
+    void sweepAbandonedUploads(int64_t beforeMicros);
+    // The most bytes one upload has been handed at once (what a transfer holds in memory).
+    size_t peakUploadPieceBytes() const { return peakPiece_; }
 
     // Inside a transaction: true when no file under `folder` + "/" belongs to anyone but `user`.
     static bool folderOwnedBy(SqlConnection& c, const std::string& folder, const std::string& user);
@@ -65,6 +80,7 @@ public:
 
 private:
     Database& db_;
+    std::atomic<size_t> peakPiece_{0};
 };
 
 } // namespace wd::cloud

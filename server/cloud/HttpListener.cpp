@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace wd::cloud {
 
 namespace asio = boost::asio;
@@ -43,11 +45,18 @@ struct HttpListener::Impl {
     std::map<std::string, size_t> perAddress;
     std::map<Session*, std::weak_ptr<Session>> sessions; // to close them all on stop
 
-    asio::io_context ioc;
+    // Each I/O thread runs its own loop and serves the connections placed on it from start to end,
+    // so a request's events never wait for another thread to be woken. The first loop also accepts.
+    asio::io_context ioc{1};
+    std::vector<std::unique_ptr<asio::io_context>> moreLoops;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> loopsKept;
+    size_t nextLoop = 0;
     tcp::acceptor acceptor{ioc};
     asio::steady_timer acceptPause{ioc};
-    std::unique_ptr<asio::thread_pool> workers;
-    std::vector<std::thread> ioThreads;
+    // Handlers run here (none: on the I/O threads); the guard keeps it running until stop.
+    std::unique_ptr<asio::io_context> workers;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> workersBusy;
+    std::vector<std::thread> ioThreads, workerThreads;
     int port = 0;
     bool running = false;
 
@@ -124,7 +133,8 @@ private:
         // Set per route once the head is known (not boost::none: 1.74 compares a content length
         // against an empty limit as exceeding it).
         parser_->body_limit(std::numeric_limits<uint64_t>::max());
-        stream_.expires_after(owner_.limits.requestTime);
+        deadline_ = std::chrono::steady_clock::now() + owner_.limits.requestTime;
+        stream_.expires_at(deadline_);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, size_t) { self->onHead(ec); });
     }
@@ -150,6 +160,7 @@ private:
         if (!path || !query || path->empty() || (*path)[0] != '/') return refuse(400, "Malformed request target");
         request.path = std::move(*path);
         request.query = std::move(*query);
+        request.headers.reserve(size_t(std::distance(head.begin(), head.end())));
         for (const auto& field : head)
             request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         request.peerAddress = address_;
@@ -158,26 +169,32 @@ private:
         auto encoding = head[http::field::content_encoding];
         if (!encoding.empty() && !beast::iequals(encoding, "identity"))
             return refuse(415, "Compressed request bodies are not accepted");
-        size_t bodyLimit = 0;
-        if (auto answer = owner_.check(request, bodyLimit)) {
+        HttpBodyPlan plan;
+        if (auto answer = owner_.check(request, plan)) {
             answer->close = true;
             lingering_ = true;
             return send(std::move(*answer));
         }
-        if (auto length = parser_->content_length(); length && *length > bodyLimit)
+        if (auto length = parser_->content_length(); length && *length > plan.limit)
             return refuse(413, "Request body too large");
-        parser_->body_limit(uint64_t(bodyLimit)); // a chunked body is stopped at the same size
+        parser_->body_limit(uint64_t(plan.limit)); // a chunked body is stopped at the same size
+        keepAlive_ = head.keep_alive();
+        expectContinue_ = beast::iequals(head[http::field::expect], "100-continue");
         request_ = std::move(request);
-        if (beast::iequals(head[http::field::expect], "100-continue")) {
-            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-            asio::async_write(stream_, asio::buffer(kContinue),
-                              [self = shared_from_this()](beast::error_code ec, size_t) {
-                                  if (ec) return self->shut();
-                                  self->readBody();
-                              });
-            return;
-        }
-        readBody();
+        if (plan.streamed) return openStream(plan);
+        continueThen([self = shared_from_this()] { self->readBody(); });
+    }
+
+    // Tells a client that waits for it to send its body, then goes on.
+    template <class Next>
+    void continueThen(Next next) {
+        if (!expectContinue_) return next();
+        static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        asio::async_write(stream_, asio::buffer(kContinue),
+                          [self = shared_from_this(), next = std::move(next)](beast::error_code ec, size_t) mutable {
+                              if (ec) return self->shut();
+                              next();
+                          });
     }
 
     void readBody() {
@@ -189,32 +206,154 @@ private:
         });
     }
 
+    // Runs `work` on a worker (or right here when handlers run on the connection threads), then
+    // `then` with its result back on this connection.
+    template <class Work, class Then>
+    void onWorker(Work work, Then then) {
+        if (!owner_.workers) return then(work());
+        asio::post(*owner_.workers, [self = shared_from_this(), work = std::move(work), then = std::move(then)]() mutable {
+            auto result = work();
+            asio::post(self->stream_.get_executor(),
+                       [result = std::move(result), then = std::move(then)]() mutable { then(std::move(result)); });
+        });
+    }
+
+    HttpResponse runHandler() {
+        HttpResponse answer;
+        try {
+            answer = owner_.handler(request_);
+        } catch (...) {
+            answer = HttpResponse::error(500, "Internal error");
+        }
+        request_ = HttpRequest{};
+        return answer;
+    }
+
+    // The handler's (and the store's) time is not the client's: the request's deadline stands
+    // still meanwhile.
+    void pauseDeadline() {
+        pausedAt_ = std::chrono::steady_clock::now();
+        stream_.expires_never();
+    }
+    void resumeDeadline() {
+        deadline_ += std::chrono::steady_clock::now() - pausedAt_;
+        stream_.expires_at(deadline_);
+    }
+
     void dispatch() {
-        keepAlive_ = parser_->get().keep_alive();
         request_.body = std::move(parser_->get().body());
         parser_.reset();
-        stream_.expires_never(); // the handler's time is not the client's
-        if (!owner_.workers) { // handlers run on the connection threads themselves
-            HttpResponse answer;
-            try {
-                answer = owner_.handler(request_);
-            } catch (...) {
-                answer = HttpResponse::error(500, "Internal error");
-            }
-            request_ = HttpRequest{};
-            return send(std::move(answer));
-        }
-        asio::post(*owner_.workers, [self = shared_from_this()] {
-            HttpResponse answer;
-            try {
-                answer = self->owner_.handler(self->request_);
-            } catch (...) {
-                answer = HttpResponse::error(500, "Internal error");
-            }
-            self->request_ = HttpRequest{};
-            asio::post(self->stream_.get_executor(),
-                       [self, answer = std::move(answer)]() mutable { self->send(std::move(answer)); });
+        pauseDeadline();
+        onWorker([self = shared_from_this()] { return self->runHandler(); },
+                 [self = shared_from_this()](HttpResponse answer) { self->send(std::move(answer)); });
+    }
+
+    // A streamed body: the handler first sees the head alone and either refuses (the body is never
+    // read) or names the receiver, which then gets the body piece by piece.
+    void openStream(const HttpBodyPlan& plan) {
+        request_.bodyStreamed = true;
+        pieceBytes_ = std::max<size_t>(1, plan.pieceBytes);
+        bodyLimit_ = plan.limit;
+        pauseDeadline();
+        onWorker([self = shared_from_this()] { return self->runHandler(); },
+                 [self = shared_from_this()](HttpResponse answer) {
+                     if (!answer.receiver) {
+                         answer.close = true;
+                         self->lingering_ = true;
+                         return self->send(std::move(answer));
+                     }
+                     self->receiver_ = std::move(answer.receiver);
+                     self->bodyParser_.emplace(std::move(*self->parser_));
+                     self->parser_.reset();
+                     self->bodyParser_->body_limit(uint64_t(self->bodyLimit_));
+                     self->inbound_.resize(self->pieceBytes_);
+                     self->filled_ = 0;
+                     self->continueThen([self] {
+                         self->resumeDeadline();
+                         self->readStreamed();
+                     });
+                 });
+    }
+
+    void readStreamed() {
+        if (bodyParser_->is_done()) return handPiece(true);
+        auto& body = bodyParser_->get().body();
+        body.data = inbound_.data() + filled_;
+        body.size = inbound_.size() - filled_;
+        body.more = true;
+        http::async_read_some(stream_, buffer_, *bodyParser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec == http::error::need_buffer) ec = {};
+            self->filled_ = self->inbound_.size() - self->bodyParser_->get().body().size;
+            if (ec == http::error::body_limit) return self->abandonStream(413);
+            if (ec) return self->abandonStream(0);
+            bool done = self->bodyParser_->is_done();
+            if (done || self->filled_ == self->inbound_.size()) return self->handPiece(done);
+            self->readStreamed();
         });
+    }
+
+    // Hands the filled piece to the receiver; the next is read once it has been taken.
+    void handPiece(bool last) {
+        pauseDeadline();
+        std::string piece = std::move(inbound_);
+        piece.resize(filled_);
+        struct Taken {
+            std::optional<HttpResponse> answer;
+            bool refused = false;
+            std::string buffer;
+        };
+        onWorker(
+            [self = shared_from_this(), piece = std::move(piece), last]() mutable {
+                Taken taken;
+                try {
+                    if (!piece.empty()) taken.answer = self->receiver_->receive(piece);
+                    taken.refused = taken.answer.has_value();
+                    if (taken.refused) self->receiver_->abandon();
+                    else if (last) taken.answer = self->receiver_->finish();
+                } catch (...) {
+                    self->receiver_->abandon();
+                    taken.answer = HttpResponse::error(500, "Internal error");
+                    taken.refused = !last;
+                }
+                taken.buffer = std::move(piece);
+                return taken;
+            },
+            [self = shared_from_this()](Taken taken) {
+                self->inbound_ = std::move(taken.buffer);
+                self->inbound_.resize(self->pieceBytes_);
+                self->filled_ = 0;
+                if (!taken.answer) {
+                    self->resumeDeadline();
+                    return self->readStreamed();
+                }
+                self->endStream();
+                if (taken.refused) {
+                    taken.answer->close = true;
+                    self->lingering_ = true;
+                }
+                self->send(std::move(*taken.answer));
+            });
+    }
+
+    // The body did not come whole: the receiver drops what it stored before anything else happens.
+    void abandonStream(int status) {
+        pauseDeadline();
+        onWorker(
+            [self = shared_from_this()] {
+                self->receiver_->abandon();
+                return 0;
+            },
+            [self = shared_from_this(), status](int) {
+                self->endStream();
+                if (status) return self->refuse(status, "Request body too large");
+                self->shut();
+            });
+    }
+
+    void endStream() {
+        receiver_.reset();
+        bodyParser_.reset();
+        inbound_ = std::string();
     }
 
     // Answers a request whose body was not read: the connection closes afterwards.
@@ -264,23 +403,16 @@ private:
 
     void askPiece() {
         if (sent_ >= answer_.streamSize) return written();
-        if (!owner_.workers) {
-            std::optional<std::string> piece;
-            try {
-                piece = answer_.nextPiece();
-            } catch (...) {
-            }
-            return writePiece(std::move(piece));
-        }
-        asio::post(*owner_.workers, [self = shared_from_this()] {
-            std::optional<std::string> piece;
-            try {
-                piece = self->answer_.nextPiece();
-            } catch (...) {
-            }
-            asio::post(self->stream_.get_executor(),
-                       [self, piece = std::move(piece)]() mutable { self->writePiece(std::move(piece)); });
-        });
+        onWorker(
+            [self = shared_from_this()] {
+                std::optional<std::string> piece;
+                try {
+                    piece = self->answer_.nextPiece();
+                } catch (...) {
+                }
+                return piece;
+            },
+            [self = shared_from_this()](std::optional<std::string> piece) { self->writePiece(std::move(piece)); });
     }
 
     void writePiece(std::optional<std::string> piece) {
@@ -323,6 +455,14 @@ private:
     std::string address_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::request_parser<http::buffer_body>> bodyParser_; // a streamed body
+    std::shared_ptr<HttpBodyReceiver> receiver_;
+    std::string inbound_; // the streamed body's piece being filled
+    size_t filled_ = 0;
+    size_t pieceBytes_ = 0;
+    size_t bodyLimit_ = 0;
+    std::chrono::steady_clock::time_point deadline_, pausedAt_;
+    bool expectContinue_ = false;
     HttpRequest request_;
     HttpResponse answer_;
     std::string piece_;
@@ -337,7 +477,9 @@ private:
 } // namespace
 
 void HttpListener::Impl::accept() {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    size_t loop = nextLoop++ % (moreLoops.size() + 1);
+    asio::io_context& home = loop == 0 ? ioc : *moreLoops[loop - 1];
+    acceptor.async_accept(home, [this](beast::error_code ec, tcp::socket socket) {
         if (!acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors or similar: pause instead of spinning on the error.
@@ -395,9 +537,25 @@ bool HttpListener::start(const std::string& host, int port, std::string* error) 
         return false;
     }
     m.port = m.acceptor.local_endpoint().port();
-    if (m.limits.workerThreads > 0) m.workers = std::make_unique<asio::thread_pool>(size_t(m.limits.workerThreads));
+    if (m.limits.workerThreads > 0) {
+        m.workers = std::make_unique<asio::io_context>(m.limits.workerThreads);
+        m.workersBusy.emplace(m.workers->get_executor());
+        for (int i = 0; i < m.limits.workerThreads; ++i)
+            m.workerThreads.emplace_back([&m] {
+                pthread_setname_np(pthread_self(), "wd-http-work"); // shown by top -H and profilers
+                m.workers->run();
+            });
+    }
+    for (int i = 1; i < std::max(1, m.limits.ioThreads); ++i) {
+        m.moreLoops.push_back(std::make_unique<asio::io_context>(1));
+        m.loopsKept.push_back(asio::make_work_guard(*m.moreLoops.back()));
+    }
     m.accept();
-    for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i) m.ioThreads.emplace_back([&m] { m.ioc.run(); });
+    for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i)
+        m.ioThreads.emplace_back([&m, i] {
+            pthread_setname_np(pthread_self(), "wd-http-io");
+            (i == 0 ? m.ioc : *m.moreLoops[size_t(i - 1)]).run();
+        });
     m.running = true;
     return true;
 }
@@ -413,13 +571,17 @@ void HttpListener::stop() {
         m.closeAll();
     });
     // Running handlers finish; their answers go nowhere, as their connections are closed.
-    if (m.workers) m.workers->join();
+    m.workersBusy.reset();
+    for (auto& t : m.workerThreads) t.join();
+    m.workerThreads.clear();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (openConnections() > 0 && std::chrono::steady_clock::now() < deadline) {
         m.closeAll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m.ioc.stop();
+    m.loopsKept.clear();
+    for (auto& loop : m.moreLoops) loop->stop();
     for (auto& t : m.ioThreads) t.join();
     m.ioThreads.clear();
 }

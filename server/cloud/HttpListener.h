@@ -18,22 +18,32 @@ struct HttpLimits {
     size_t maxConnections = 10000;
     size_t maxConnectionsPerAddress = 256;
     std::set<std::string> unlimitedAddresses;        // trusted reverse proxies: no per-address cap
-    int ioThreads = 2;
+    int ioThreads = 8;                               // each serves its own share of the connections
     int workerThreads = 16;                          // 0: handlers run on the I/O threads
+};
+
+// How a route takes its request body, decided from the head.
+struct HttpBodyPlan {
+    size_t limit = 0;
+    // Streamed bodies reach the handler piece by piece (`HttpBodyReceiver`), the others whole.
+    bool streamed = false;
+    size_t pieceBytes = 256 * 1024;
 };
 
 // The HTTP/1.1 server layer: asynchronous connections on a few I/O threads (an idle or slow client
 // holds no thread), every request's head and body under one deadline, header size and count
 // limits, bodies refused on their declared size before they are read and bounded while read
 // (chunked or not), compressed bodies refused, connections capped in total and per address. A
-// request is read whole before its handler runs on a worker thread; whenever a request is refused
+// request is read whole before its handler runs on a worker thread (or, for a streamed body, handed
+// over piece by piece under the same deadline, which stops while a piece is being stored); whenever a request is refused
 // before its body is read, the connection closes, so a body is never read as the next request.
 class HttpListener {
 public:
-    // On the I/O thread, once a request's head has arrived: sets `bodyLimit` for the route, or
+    // On the I/O thread, once a request's head has arrived: plans the body for the route, or
     // answers at once (the request is then refused and the connection closes).
-    using HeadCheck = std::function<std::optional<HttpResponse>(const HttpRequest& head, size_t& bodyLimit)>;
-    // On a worker thread, with the whole request.
+    using HeadCheck = std::function<std::optional<HttpResponse>(const HttpRequest& head, HttpBodyPlan& plan)>;
+    // On a worker thread, with the whole request; for a streamed body with the head alone, and an
+    // answer with a `receiver` then takes the body (any other answer refuses it unread).
     using Handler = std::function<HttpResponse(HttpRequest& request)>;
 
     HttpListener(HttpLimits limits, HeadCheck check, Handler handler);

@@ -120,7 +120,28 @@ CREATE TABLE retired_ids (
 );
 )SQL";
 
-const char* kSteps[] = {kStep1, kStep2};
+// Step 3: an upload's pieces are stored as they arrive, under the upload's own id, and become the
+// file only once the whole body is in: `files.upload` names the upload a file serves, `uploads` the
+// ones still arriving (so that those a crash cut off can be swept away).
+const char* kStep3 = R"SQL(
+CREATE TABLE file_pieces (
+  upload {TEXTKEY} NOT NULL,
+  seq {INT} NOT NULL,
+  data {BLOB} NOT NULL,
+  PRIMARY KEY (upload, seq)
+);
+CREATE TABLE uploads (
+  id {TEXTKEY} PRIMARY KEY,
+  path TEXT NOT NULL,
+  started_at {INT} NOT NULL
+);
+ALTER TABLE files ADD COLUMN upload TEXT NOT NULL DEFAULT '';
+UPDATE files SET upload = 'm:' || path;
+INSERT INTO file_pieces (upload, seq, data) SELECT 'm:' || path, seq, data FROM file_chunks;
+DROP TABLE file_chunks;
+)SQL";
+
+const char* kSteps[] = {kStep1, kStep2, kStep3};
 
 } // namespace
 

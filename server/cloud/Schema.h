@@ -7,7 +7,7 @@ namespace wd::cloud {
 // seen yet, inside the caller's transaction, and records the version reached.
 class Schema {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
     static void migrate(SqlConnection& c);
     static int version(SqlConnection& c);
 };

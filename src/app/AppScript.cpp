@@ -14,6 +14,29 @@
 namespace {
 
 constexpr int kSceneTimeoutFrames = 600;
+// SDL announces a controller on the next poll of events; the game opens it then.
+constexpr int kPadPlugFrames = 5;
+
+struct PadStep {
+    wd::PadButton button;
+    int frames = 2;
+};
+
+std::optional<PadStep> padStep(const std::string& argument) {
+    std::istringstream words(argument);
+    std::string name;
+    PadStep step;
+    if (!(words >> name)) return std::nullopt;
+    auto button = ScriptPad::buttonNamed(name);
+    if (!button) return std::nullopt;
+    step.button = *button;
+    if (words >> step.frames) {
+        if (step.frames < 1) return std::nullopt;
+    } else if (!words.eof()) {
+        return std::nullopt;
+    }
+    return step;
+}
 
 std::optional<wd::Key> keyNamed(const std::string& name) {
     static const std::map<std::string, wd::Key> keys = {
@@ -63,6 +86,8 @@ std::optional<AppScript> AppScript::parse(const std::string& text, std::string* 
             }
         } else if (step.verb == "key") {
             if (!keyNamed(step.argument)) return fail("unknown key \"" + step.argument + "\"");
+        } else if (step.verb == "pad") {
+            if (!padStep(step.argument)) return fail("pad needs a controller button and a number of frames above 0: \"" + step.argument + "\"");
         } else if (step.verb == "scene" || step.verb == "click" || step.verb == "shot") {
             if (step.argument.empty()) return fail(step.verb + " needs an argument");
         } else if (step.verb != "quit") {
@@ -83,6 +108,10 @@ bool AppScript::afterFrame(wd::InputSystem& input, wd::Renderer& renderer) {
     if (mouseDown_) {
         input.releaseMouse(0);
         mouseDown_ = false;
+        return true;
+    }
+    if (padHeldFrames_ > 0) {
+        if (--padHeldFrames_ == 0) pad_->set(padButton_, false);
         return true;
     }
     while (!finished()) {
@@ -106,6 +135,23 @@ bool AppScript::afterFrame(wd::InputSystem& input, wd::Renderer& renderer) {
         } else if (step.verb == "key") {
             input.pressKey(*keyNamed(step.argument));
             releaseKey_ = int(*keyNamed(step.argument));
+            ++next_;
+            return true;
+        } else if (step.verb == "pad") {
+            if (!pad_) {
+                pad_ = std::make_unique<ScriptPad>();
+                std::string why;
+                if (!pad_->plug(&why)) return fail(why);
+                padPlugWait_ = kPadPlugFrames;
+            }
+            if (padPlugWait_ > 0) {
+                --padPlugWait_;
+                return true;
+            }
+            const PadStep pad = *padStep(step.argument);
+            padButton_ = pad.button;
+            padHeldFrames_ = pad.frames;
+            pad_->set(pad.button, true);
             ++next_;
             return true;
         } else if (step.verb == "click") {

@@ -1,4 +1,7 @@
 #pragma once
+#include "app/ScriptPad.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +13,11 @@ class Renderer;
 
 // A list of steps played against the running game, one line each: "wait N" (frames),
 // "scene NAME" (until that scene is shown), "key KEY" (Return, Escape, Up, Down, Left, Right, Tab,
-// Space, Backspace), "click WIDGET" (a widget's name or path), "shot FILE" (a PNG of the window),
-// "quit". A scene not reached within 600 frames or a widget not found fails the script. Blank
-// lines and lines starting with # are skipped.
+// Space, Backspace), "click WIDGET" (a widget's name or path), "pad BUTTON [FRAMES]" (a button of a
+// virtual game controller, plugged in at the first such step, held for FRAMES frames, 2 unless
+// given; names in ScriptPad), "shot FILE" (a PNG of the window), "quit". A scene not reached within
+// 600 frames or a widget not found fails the script. Blank lines and lines starting with # are
+// skipped.
 class AppScript {
 public:
     struct Step {
@@ -35,6 +40,10 @@ private:
     size_t next_ = 0;
     int waited_ = 0;
     int releaseKey_ = -1;
+    std::unique_ptr<ScriptPad> pad_;
+    int padPlugWait_ = 0;       // frames left for the game to open the controller just plugged in
+    int padHeldFrames_ = 0;     // frames left to hold padButton_
+    wd::PadButton padButton_ = wd::PadButton::A;
     bool mouseDown_ = false;
     bool quit_ = false;
     std::string error_;

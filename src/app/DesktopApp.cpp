@@ -141,6 +141,9 @@ int DesktopApp::run() {
                           << "\"); run it on a desktop, under xvfb-run, or with --headless --frames N\n";
                 return 2;
             }
+            // Controllers are welcome but not needed: without them the game plays from the keyboard.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                wd::Log::warning(std::string("No game controllers (") + SDL_GetError() + ")");
             window = std::make_unique<GameWindow>();
             std::string error;
             if (!window->open("Wreckdoll", options_.windowWidth, options_.windowHeight, &error)) {

@@ -63,7 +63,11 @@ bool GameWindow::pollEvents(wd::InputSystem& input) {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            // The window's close button (or the session ending): the game ends as from its Quit.
+            wd::Log::info("The window was closed");
+            open = false;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;

@@ -1,13 +1,16 @@
 #include "app/StateTrace.h"
 
 #include "core/GameController.h"
+#include "core/IngameUIController.h"
 #include "core/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/Widget.h"
@@ -58,8 +61,14 @@ std::string StateTrace::describe(int windowHeight) {
         auto bars = wd::Engine::current().scene().findObjectsOfType<PowerBar>();
         if (!bars.empty()) line << " power=" << int(std::lround(bars.front()->Value() * 10));
     }
+    if (gc) line << " vehicle=" << (gc->lastVehicleName.empty() ? "-" : gc->lastVehicleName);
     PlayerPersistentData* player = PlayerPersistentData::gInstance();
     line << " coins=" << (player ? int(player->Coin()) : -1);
+    line << " device=" << (wd::Input::lastDevice() == wd::InputDevice::Gamepad ? "pad" : "keys");
+    if (gc) {
+        auto huds = wd::Engine::current().scene().findObjectsOfType<IngameUIController>();
+        if (!huds.empty() && huds.front()->lbHint) line << " hint=" << huds.front()->lbHint->plainText();
+    }
     wd::Button* focused = wd::KeyboardNavigation::focused();
     line << " focus=" << (focused ? focused->gameObject().name() : "-");
     line << " panels=";

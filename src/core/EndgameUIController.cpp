@@ -10,7 +10,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PromptLabel.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISprite.h"
@@ -119,6 +121,8 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
         slot.reset(&b->gameObject());
     };
     addButton("ReplayButton", "Try again (R)", {-220, -240}, true, panel->btnReplay, [gc] { gc->resetSimulate(); });
+    if (wd::GameObject* replay = panel->btnReplay.get())
+        wd::PromptLabel::attach(replay->getComponent<wd::Button>(), "Try again (R)", "Try again (Select)");
     addButton("UnlockButton", "Unlock level", {-220, -240}, true, panel->btnUnlock, [panel] { panel->UnlockLevel(); });
     addButton("TryAgainButton", "Ad: one more try", {0, -240}, false, panel->btnTryAgain, [panel] { panel->WatchAdTryOnceMore(); });
     addButton("MenuButton", "Levels", {220, -240}, false, panel->btnMenu, [gc] { gc->toLevels(); });
@@ -223,6 +227,12 @@ wd::Routine EndgameUIController::animate(std::array<int64_t, 11> target) {
     showObject(btnMenu, normal);
     showObject(btnEditLevel, currentPlayMode == PlayMode::Editor);
     showObject(btnOnlineList, currentPlayMode == PlayMode::OnlineLevel);
+    // Return or A takes the main way on: again, or unlocking the level of a trial.
+    for (auto* slot : {&btnReplay, &btnUnlock})
+        if (wd::GameObject* o = slot->get(); o && o->activeInHierarchy()) {
+            wd::KeyboardNavigation::focus(o->getComponent<wd::Button>());
+            break;
+        }
     animation_ = 0;
 }
 

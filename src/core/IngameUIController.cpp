@@ -8,13 +8,16 @@
 #include "core/IServicesBridge.h"
 #include "core/Level.h"
 #include "core/PowerBar.h"
+#include "core/PropPlacer.h"
 #include "core/StatsManager.h"
 #include "editor/EditorModeData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PromptLabel.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UIAnchor.h"
 #include "platform/ui/UIBuilder.h"
@@ -109,7 +112,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->simulating.reset(&bottom->gameObject());
     wd::UISprite* barPlate = plate(bottom, "PowerPanel", {460, 150}, {0, 110});
     wd::Transform* bp = &barPlate->transform();
-    text(bp, "PowerTitle", "POWER", theme.smallSize, {0, 52}, theme.mutedText);
+    wd::Label* powerTitle = text(bp, "PowerTitle", "POWER", theme.smallSize, {0, 52}, theme.mutedText);
     wd::UISprite* track = plate(bp, "PowerTrack", {400, 26}, {0, 24});
     track->color = theme.track;
     wd::UISprite* fill = plate(&track->transform(), "PowerFill", {400, 26});
@@ -119,6 +122,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     auto* bar = barPlate->gameObject().addComponent<PowerBar>();
     bar->gc = gc;
     bar->imageSprite = fill;
+    bar->plate = barPlate;
+    bar->caption.reset(&powerTitle->gameObject());
     hud->pBar = bar;
     wd::Button* launch = button(bp, "LaunchButton", "HOLD TO LAUNCH", {300, 52}, {0, -30}, true);
     launch->pressed.add([bar] { bar->dismountDown(); });
@@ -160,9 +165,11 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     wd::GameObject* running = wd::GameObject::create("GroupBottomSimulating", bottom);
     running->transform().setLocalPosition({330, 80, 0});
     wd::Button* useKit = button(&running->transform(), "UseKitButton", "Use kit (K)", {170, 48}, {0, 30});
+    wd::PromptLabel::attach(useKit, "Use kit (K)", "Use kit (X)");
     useKit->clicked.add([gc] { gc->UseKit(); });
     gc->useKitButton.object.reset(&useKit->gameObject());
     wd::Button* eject = button(&running->transform(), "EjectButton", "Eject (E)", {170, 48}, {0, -30});
+    wd::PromptLabel::attach(eject, "Eject (E)", "Eject (Y)");
     eject->clicked.add([gc] { gc->Eject(); });
     gc->ejectButton.object.reset(&eject->gameObject());
     useKit->gameObject().setActive(false);
@@ -174,7 +181,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->lbHint = text(&hintPlate->transform(), "Hint", "", theme.smallSize, {0, 0});
 
     // The end-of-run count-down, labelled, in the upper middle.
-    wd::Transform* middle = anchored(r, "CountAnchor", Side::Top, {0, -170});
+    // Top right, below the buttons: the score pop-ups rise in the middle.
+    wd::Transform* middle = anchored(r, "CountAnchor", Side::TopRight, {-140, -180});
     wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 110});
     hud->countGroup.reset(&countPlate->gameObject());
     hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 30}, theme.mutedText);
@@ -192,8 +200,12 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     text(rv, "RevivalTitle", "Second chance!", theme.headingSize, {0, 78})->fontStyle = wd::FontStyle::Bold;
     text(rv, "RevivalText", "Watch a short ad and the doll flies again", theme.smallSize, {0, 42}, theme.mutedText);
     hud->lbRevivalCount = text(rv, "RevivalCount", "", theme.titleSize, {0, 0});
-    button(rv, "RevivalButton", "Revive (Y)", {200, 52}, {-108, -70}, true)->clicked.add([hud] { hud->ClickRevival(); });
-    button(rv, "NoThanksButton", "No thanks (N)", {200, 52}, {108, -70})->clicked.add([hud] { hud->ClickRevivalNoThanks(); });
+    wd::Button* revive = button(rv, "RevivalButton", "Revive (Y)", {200, 52}, {-108, -70}, true);
+    wd::PromptLabel::attach(revive, "Revive (Y)", "Revive (A)");
+    revive->clicked.add([hud] { hud->ClickRevival(); });
+    wd::Button* noThanks = button(rv, "NoThanksButton", "No thanks (N)", {200, 52}, {108, -70});
+    wd::PromptLabel::attach(noThanks, "No thanks (N)", "No thanks (B)");
+    noThanks->clicked.add([hud] { hud->ClickRevivalNoThanks(); });
     hud->lightingRevival.reset(&revival->gameObject());
     revival->gameObject().setActive(false);
 
@@ -202,8 +214,13 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     wd::UISprite* pausePlate = plate(pauseAnchor, "PausePanel", {380, 300});
     wd::Transform* pp = &pausePlate->transform();
     text(pp, "PauseTitle", "Paused", theme.titleSize, {0, 100})->fontStyle = wd::FontStyle::Bold;
-    button(pp, "ResumeButton", "Resume (Esc)", {280, 52}, {0, 30}, true)->clicked.add([hud] { hud->ClickResume(); });
-    button(pp, "RestartButton", "Start again (R)", {280, 52}, {0, -32})->clicked.add([hud] { hud->ClickRestart(); });
+    wd::Button* resume = button(pp, "ResumeButton", "Resume (Esc)", {280, 52}, {0, 30}, true);
+    hud->btnResume.reset(resume);
+    wd::PromptLabel::attach(resume, "Resume (Esc)", "Resume (B)");
+    resume->clicked.add([hud] { hud->ClickResume(); });
+    wd::Button* restart = button(pp, "RestartButton", "Start again (R)", {280, 52}, {0, -32});
+    wd::PromptLabel::attach(restart, "Start again (R)", "Start again (Select)");
+    restart->clicked.add([hud] { hud->ClickRestart(); });
     button(pp, "MenuButton", "Back to the menu", {280, 52}, {0, -94})->clicked.add([gc] { gc->ClickToMenu(); });
     hud->pause.reset(&pausePlate->gameObject());
     pausePlate->gameObject().setActive(false);
@@ -252,6 +269,7 @@ void IngameUIController::start() {
 
 void IngameUIController::onDestroy() {
     Hook<IIngameUI>::clear(this);
+    wd::KeyboardNavigation::setKeysTaken({});
     if (gameController) {
         gameController->OnStateChange.remove(stateListener_);
         gameController->score.OnScoreChange.remove(scoreListener_);
@@ -261,6 +279,8 @@ void IngameUIController::onDestroy() {
 
 void IngameUIController::OnGameStateChange(GAMESTATE state) {
     const PlayMode mode = playMode();
+    // The pause button only where it can pause: not on the pause panel or the results.
+    show(btnOption, state == GAMESTATE::PREGAME_READY || state == GAMESTATE::PREGAME_PROPS || state == GAMESTATE::SIMULATING);
     switch (state) {
     case GAMESTATE::PREGAME_READY:
         show(score, true);
@@ -307,6 +327,7 @@ void IngameUIController::OnGameStateChange(GAMESTATE state) {
         show(simulating, false);
         show(endgame, false);
         show(pause, true);
+        wd::KeyboardNavigation::focus(btnResume.get()); // Return or A resumes
         break;
     case GAMESTATE::JUST_LOADED: break;
     }
@@ -421,23 +442,40 @@ void IngameUIController::setHint(const std::string& t) {
 
 void IngameUIController::updateHint() {
     if (!gameController) return;
-    const char* k = "[F5A623]";
-    const std::string e = "[-]";
+    hintDevice_ = wd::Input::lastDevice();
+    const bool pad = hintDevice_ == wd::InputDevice::Gamepad;
+    // The keys, or the controller's buttons when the controller was used last.
+    const auto mark = [](const std::string& what) { return "[F5A623]" + what + "[-]"; };
+    const auto k = [&](const char* keys, const char* buttons) { return mark(pad ? buttons : keys); };
     if (lightingRevival.get() && lightingRevival.get()->activeSelf()) {
-        setHint(std::string(k) + "Y" + e + " revive   " + k + "N" + e + " no thanks");
+        setHint(k("Y", "A") + " revive   " + k("N", "B") + " no thanks");
         return;
     }
     switch (gameController->State()) {
     case GAMESTATE::PREGAME_READY:
-        setHint(std::string(k) + "Hold Space" + e + " to swing the power, release to launch   " + k + "Left/Right" + e + " pose   " + k +
-                "Esc" + e + " pause");
+        setHint(k("Hold Space", "Hold A or RT") + " to swing the power, release to launch   " + k("Left/Right", "LB/RB") + " pose   " +
+                k("Esc", "Start") + " pause");
         break;
-    case GAMESTATE::PREGAME_PROPS: setHint(std::string(k) + "Ready" + e + " when the props are placed"); break;
-    case GAMESTATE::SIMULATING: setHint(std::string(k) + "R" + e + " again   " + k + "Esc" + e + " pause"); break;
+    case GAMESTATE::PREGAME_PROPS:
+        setHint(pad ? mark("LB/RB") + " choose a place for a prop   " + mark("A") + " ready"
+                    : mark("Tap a place") + " for a prop   " + mark("Ready") + " when they are placed");
+        break;
+    case GAMESTATE::SIMULATING: setHint(k("R", "Select") + " again   " + k("Esc", "Start") + " pause"); break;
     case GAMESTATE::PAUSE: setHint(""); break;
-    case GAMESTATE::POSTGAME: setHint(std::string(k) + "R" + e + " try again   " + k + "Esc" + e + " menu"); break;
+    case GAMESTATE::POSTGAME: setHint(k("R", "Select") + " try again   " + k("Esc", "B") + " menu"); break;
     case GAMESTATE::JUST_LOADED: setHint(""); break;
     }
+}
+
+// A controller cannot tap the places in the level: its shoulder buttons go round them, each
+// opening that place's picker (the camera shows which).
+void IngameUIController::choosePlacer(int step) {
+    GameController* gc = gameController.get();
+    Level* level = gc ? gc->currentLevel.get() : nullptr;
+    if (!level || level->placers.empty()) return;
+    const int count = int(level->placers.size());
+    placerChoice_ = placerChoice_ < 0 ? (step > 0 ? 0 : count - 1) : ((placerChoice_ + step) % count + count) % count;
+    if (PropPlacer* placer = level->placers[size_t(placerChoice_)]) placer->Choose();
 }
 
 void IngameUIController::update() {
@@ -447,38 +485,56 @@ void IngameUIController::update() {
     if (auto* shop = Hook<IIngameShop>::peek(); shop && shop->IsOpen()) {
         if (!hintHiddenForPicker_) setHint("");
         hintHiddenForPicker_ = true;
+        wd::KeyboardNavigation::setKeysTaken({}); // the picker's tiles are walked with every arrow
         return;
     }
-    if (hintHiddenForPicker_) {
+    // Left and Right pose the doll before the launch; they would also pull the focus onto a button.
+    if (gc->State() == GAMESTATE::PREGAME_READY) wd::KeyboardNavigation::setKeysTaken({wd::Key::Left, wd::Key::Right});
+    else wd::KeyboardNavigation::setKeysTaken({});
+    if (hintHiddenForPicker_ || hintDevice_ != wd::Input::lastDevice()) {
         hintHiddenForPicker_ = false;
         updateHint();
     }
+    using wd::Input;
+    using wd::Key;
+    using wd::PadButton;
     const GAMESTATE state = gc->State();
     const bool revival = lightingRevival.get() && lightingRevival.get()->activeSelf();
     if (state == GAMESTATE::PREGAME_READY) {
-        if (wd::Input::getKeyDown(wd::Key::Left)) gc->prevPose();
-        if (wd::Input::getKeyDown(wd::Key::Right)) gc->nextPose();
+        if (Input::getKeyDown(Key::Left) || Input::getPadButtonDown(PadButton::LeftShoulder)) gc->prevPose();
+        if (Input::getKeyDown(Key::Right) || Input::getPadButtonDown(PadButton::RightShoulder)) gc->nextPose();
         if (autoLaunch_ >= 0 && wd::Time::time() > 0.5) {
             gc->startSimulate(std::clamp(autoLaunch_, 0.0f, 1.0f));
             autoLaunch_ = -1;
         }
     }
+    if (state == GAMESTATE::PREGAME_PROPS) {
+        if (Input::getPadButtonDown(PadButton::RightShoulder)) choosePlacer(1);
+        if (Input::getPadButtonDown(PadButton::LeftShoulder)) choosePlacer(-1);
+        // A that no focused button took: the props are placed (and that press swings nothing).
+        if (Input::getPadButtonDown(PadButton::A)) {
+            gc->readySimulate();
+            if (wd::InputSystem* input = wd::InputSystem::current()) input->consumePad(PadButton::A);
+        }
+    }
     if (state == GAMESTATE::SIMULATING) {
-        if (wd::Input::getKeyDown(wd::Key::K) && gc->useKitButton.visible) gc->UseKit();
-        if (wd::Input::getKeyDown(wd::Key::E) && gc->ejectButton.visible) gc->Eject();
+        if ((Input::getKeyDown(Key::K) || Input::getPadButtonDown(PadButton::X)) && gc->useKitButton.visible) gc->UseKit();
+        if ((Input::getKeyDown(Key::E) || Input::getPadButtonDown(PadButton::Y)) && gc->ejectButton.visible) gc->Eject();
     }
     if (revival) {
-        if (wd::Input::getKeyDown(wd::Key::Y)) ClickRevival();
-        if (wd::Input::getKeyDown(wd::Key::N)) ClickRevivalNoThanks();
+        // A is free here unless a focused button took it.
+        if (Input::getKeyDown(Key::Y) || Input::getPadButtonDown(PadButton::A)) ClickRevival();
+        if (Input::getKeyDown(Key::N) || Input::getPadButtonDown(PadButton::B)) ClickRevivalNoThanks();
         return;
     }
-    if (wd::Input::getKeyDown(wd::Key::R) &&
-        (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE))
+    const bool again = Input::getKeyDown(Key::R) || Input::getPadButtonDown(PadButton::Back);
+    const bool back = Input::backDown();
+    if (again && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE))
         ClickRestart();
-    else if (wd::Input::getKeyDown(wd::Key::Escape) || wd::Input::getKeyDown(wd::Key::P)) {
+    else if (back || Input::getKeyDown(Key::P) || Input::getPadButtonDown(PadButton::Start)) {
         if (state == GAMESTATE::PAUSE) ClickResume();
         else if (state == GAMESTATE::POSTGAME) {
-            if (wd::Input::getKeyDown(wd::Key::Escape)) gc->ClickToMenu();
+            if (back) gc->ClickToMenu();
         } else ClickPause();
     }
 }

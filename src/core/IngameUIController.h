@@ -3,6 +3,7 @@
 #include "core/IIngameUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/input/Pad.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,9 @@ class UISprite;
 // Keys: Space holds the launch bar, Left / Right step through the poses, R starts again (also from
 // the pause panel), Escape or P pauses and closes the top panel, Y / N answer the revival offer,
 // K uses the kit and E ejects; the Doll / Vehicle / Kit buttons beside the launch bar open the
-// pickers. WRECKDOLL_AUTOLAUNCH=<power> launches by itself half a second in,
+// pickers. A controller: A held (with no button focused) or a trigger swings the power, LB / RB
+// pose (while placing props: open the picker of the previous / next place), X kit, Y eject, Select
+// again, Start pauses, B goes back; the hints name the buttons once it is used. WRECKDOLL_AUTOLAUNCH=<power> launches by itself half a second in,
 // WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast (for screenshots).
 class IngameUIController : public wd::Component, public IIngameUI {
 public:
@@ -39,6 +42,7 @@ public:
     wd::Ref<wd::GameObject> simulating, pause, lightingRevival, endgame, score;
     wd::Ref<wd::GameObject> btnBack, btnOption, levelBonusGroup, btnEditLevel, btnOnlineList, btnEditorList, buttonProp;
     wd::Ref<wd::GameObject> countGroup;
+    wd::Ref<wd::Button> btnResume;
     wd::Label* lbScore = nullptr;
     wd::Label* lbBest = nullptr;
     wd::Label* lbMapName = nullptr;
@@ -66,10 +70,13 @@ private:
     void setHint(const std::string& text);
     void updateHint();
     void showCount(const std::string& text);
+    void choosePlacer(int step);
 
     uint64_t stateListener_ = 0, scoreListener_ = 0;
     float autoLaunch_ = -1;
     bool hintHiddenForPicker_ = false; // the run's keys do nothing while a picker is open
+    wd::InputDevice hintDevice_ = wd::InputDevice::Keyboard; // whose keys the hint names
+    int placerChoice_ = -1; // the place whose picker the controller's shoulder buttons opened last
     wd::RoutineHandle resultsRoutine_ = 0;
     bool adPending_ = false;
 };

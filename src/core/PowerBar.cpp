@@ -10,6 +10,7 @@
 #include "platform/ui/UISprite.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 void showObject(const wd::Ref<wd::GameObject>& object, bool on) {
@@ -45,9 +46,15 @@ void PowerBar::update() {
         down = false;
         return;
     }
-    if (wd::Input::getKeyDown(wd::Key::Space)) dismountDown();
+    // Space, A (when no focused button took it) or either trigger swings the power.
+    using wd::Input;
+    using wd::PadButton;
+    const PadButton swings[] = {PadButton::A, PadButton::RightTrigger, PadButton::LeftTrigger};
+    const auto padDown = [&] { return std::any_of(std::begin(swings), std::end(swings), Input::getPadButtonDown); };
+    const auto padUp = [&] { return std::any_of(std::begin(swings), std::end(swings), Input::getPadButtonUp); };
+    if (Input::getKeyDown(wd::Key::Space) || padDown()) dismountDown();
     // A press and release within one frame launches at the fill it had: a tap launches at 0.
-    if (wd::Input::getKeyUp(wd::Key::Space)) {
+    if (Input::getKeyUp(wd::Key::Space) || padUp()) {
         dismountUp();
         return;
     }
@@ -57,7 +64,13 @@ void PowerBar::update() {
     if (Value() <= 0) side = 1;
 }
 
+void PowerBar::showPlate(bool on) {
+    if (plate) plate->setEnabled(on); // its own drawing only: the track and buttons stay
+    showObject(caption, on);
+}
+
 void PowerBar::prepare() {
+    showPlate(true);
     setValue(0);
     side = 0;
     if (pendingReset_) stopRoutine(pendingReset_);
@@ -69,12 +82,14 @@ void PowerBar::prepare() {
 }
 
 void PowerBar::propsplacing() {
+    showPlate(true);
     showObject(dismount, false);
     showObject(reset, false);
     showObject(ready, true);
 }
 
 void PowerBar::simulating() {
+    showPlate(false);
     showObject(dismount, false);
     showObject(ready, false);
     if (pendingReset_) stopRoutine(pendingReset_);

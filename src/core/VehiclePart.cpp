@@ -20,6 +20,7 @@ void VehiclePart::setUp(Vehicle* owner, float breakForce, float breakTorque) {
     for (wd::Transform* child : transform().children())
         if (auto* sprite = child->gameObject().getComponent<wd::SpriteRenderer>()) listSprite.push_back(sprite);
     partJoint.reset(getComponent<wd::Joint>());
+    hungOnAPart = partJoint.get() && partJoint->connectedBody();
     rigidbody = getComponent<wd::Rigidbody>();
     if (rigidbody) rigidbody->setMaxAngularVelocity(20);
     if (wd::Joint* joint = partJoint.get()) {
@@ -42,6 +43,8 @@ bool VehiclePart::cameOff() const {
         if (part->brokenOff) return true;
         const wd::Joint* joint = part->partJoint.get();
         wd::Rigidbody* holder = joint ? joint->connectedBody() : nullptr;
+        // The part it hung on has left the scene (a rocket gone up in its blast).
+        if (part->hungOnAPart && (!holder || !holder->isActiveAndEnabled())) return true;
         part = holder ? holder->getComponent<VehiclePart>() : nullptr;
     }
     return false;

@@ -22,6 +22,7 @@ public:
     float minDamageToSound = 70; // impact speed above which the hit sound plays
     float pitch = 1;             // of the hit and crash sounds
     bool brokenOff = false;      // its joint has broken in this run
+    bool hungOnAPart = false;    // its joint held it to another part when the vehicle was set up
 
     // The part has come away from its vehicle: its own joint broke, or that of a part it hangs on.
     bool cameOff() const;

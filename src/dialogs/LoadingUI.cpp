@@ -112,5 +112,5 @@ void LoadingUI::update() {
     if (!IsShown()) return;
     if (auto* s = spinner_.get())
         s->transform().setLocalRotation(wd::Quat(wd::Vec3(0, 0, -float(wd::Time::realtimeSinceStartup()) * 5.0f)));
-    if (CancelShown() && wd::Input::getKeyDown(wd::Key::Escape)) ClickCancel();
+    if (CancelShown() && wd::Input::backDown()) ClickCancel();
 }

@@ -109,9 +109,9 @@ wd::Routine MessageBox::closeLater(bool ok) {
 }
 
 void MessageBox::update() {
-    // Escape answers the front box: Cancel when it has one, else OK.
+    // Escape (or B) answers the front box: Cancel when it has one, else OK.
     if (!_interactable || MessageBoxManager::TopBox() != this) return;
-    if (!wd::Input::getKeyDown(wd::Key::Escape)) return;
+    if (!wd::Input::backDown()) return;
     if (_config && _config->CancelButton) ClickCancel();
     else ClickOk();
 }

@@ -20,6 +20,7 @@
 #include "props/PropRegistry.h"
 #include "props/Saw.h"
 #include "props/SpeedUp.h"
+#include "props/Spikes.h"
 #include "props/Steam.h"
 #include "props/TNT.h"
 
@@ -51,4 +52,5 @@ void registerBuiltInPropTypes(PropRegistry& registry) {
     registry.add(bounceWhenHitType());
     registry.add(speedUpType());
     registry.add(pendulumType());
+    registry.add(spikesType());
 }

@@ -49,10 +49,10 @@ void IngameShop::Open(SHOP_TYPE type, PropPlacer* placer) {
 
 void IngameShop::update() {
     if (!isOpen()) return;
-    // A picker belongs to the time before launch; Escape closes it.
+    // A picker belongs to the time before launch; Escape (or B) closes it.
     const GameController* gc = GameController::instance();
     const bool beforeLaunch = gc && (gc->State() == GAMESTATE::PREGAME_READY || gc->State() == GAMESTATE::PREGAME_PROPS);
-    if (!beforeLaunch || wd::Input::getKeyDown(wd::Key::Escape)) closeAll();
+    if (!beforeLaunch || wd::Input::backDown()) closeAll();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PromptLabel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UIBuilder.h"
@@ -24,6 +25,7 @@ ShopPanel ShopPanel::build(wd::Transform* root, const std::string& name, wd::Vec
     shell.title->transform().setLocalPosition({0, size.y * 0.5f - 34, 0});
     wd::Button* close = wd::UIBuilder::button(p, "CloseButton", "Close (Esc)", {160, 44}, false);
     close->transform().setLocalPosition({size.x * 0.5f - 96, size.y * 0.5f - 34, 0});
+    wd::PromptLabel::attach(close, "Close (Esc)", "Close (B)");
     close->clicked.add(std::move(onClose));
     const wd::Vec2 viewSize(gridWidth, size.y - 100);
     wd::ScrollView* view = wd::UIBuilder::scrollView(p, "List", viewSize);

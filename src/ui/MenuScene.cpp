@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PromptLabel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/TweenColor.h"
@@ -43,12 +44,13 @@ void backToMain() {
     if (ControllerUIMenu* ui = ControllerUIMenu::gInstance()) ui->SwitchState(MenuUIState::Menu);
 }
 
-// Escape goes back to the main screen; on the main screen it closes the settings group, or asks
-// before quitting. Nothing while a box, the working overlay or a scene load takes the keys.
+// Escape (or B) goes back to the main screen; on the main screen it closes the settings group, or
+// asks before quitting. Nothing while a box, the working overlay or a scene load takes the keys.
 class MenuKeys : public wd::Component {
 public:
     void update() override {
-        if (!wd::Input::getKeyDown(wd::Key::Escape) && !wd::Input::getKeyDown(wd::Key::Backspace)) return;
+        const bool back = wd::Input::backDown();
+        if (!back && !wd::Input::getKeyDown(wd::Key::Backspace)) return;
         if (MessageBoxManager::IsShowing()) return;
         if (LoadingUI* l = LoadingUI::Instance(); l && l->IsShown()) return;
         if (LoadUIAsync* loader = LoadUIAsync::instance(); loader && loader->IsLoading()) return;
@@ -58,7 +60,7 @@ public:
             ui->SwitchState(MenuUIState::Menu);
             return;
         }
-        if (!wd::Input::getKeyDown(wd::Key::Escape)) return;
+        if (!back) return;
         auto* main = dynamic_cast<UIMenu*>(ui->uiMenu.get());
         if (main && main->showGroupSetting) {
             main->ClickSetting();
@@ -241,8 +243,9 @@ UIMenu* buildMainScreen(wd::Transform* parent, MenuController* controller) {
     ui->groupSetting.reset(group);
     ui->tmShowSetting.reset(showSetting);
     ui->tmHideSetting.reset(hideSetting);
-    wd::Label* hint = wd::UIBuilder::label(p, "Hint", "[F5A623]Arrows[-] choose   [F5A623]Enter[-] press   [F5A623]Esc[-] back",
-                                           th.smallSize, th.mutedText);
+    const std::string keys = "[F5A623]Arrows[-] choose   [F5A623]Enter[-] press   [F5A623]Esc[-] back";
+    wd::Label* hint = wd::UIBuilder::label(p, "Hint", keys, th.smallSize, th.mutedText);
+    wd::PromptLabel::attach(hint, keys, "[F5A623]D-pad[-] choose   [F5A623]A[-] press   [F5A623]B[-] back");
     hint->transform().setLocalPosition({0, -306, 0});
     ui->bgMusic = controller->bgMusic;
     screen.setActive(true);

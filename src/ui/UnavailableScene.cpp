@@ -21,7 +21,7 @@ class BackKeys : public wd::Component {
 public:
     wd::Button* back = nullptr;
     void update() override {
-        if (back && (wd::Input::getKeyDown(wd::Key::Escape) || wd::Input::getKeyDown(wd::Key::Backspace) ||
+        if (back && (wd::Input::backDown() || wd::Input::getKeyDown(wd::Key::Backspace) ||
                      wd::Input::getKeyDown(wd::Key::Return)))
             back->click();
     }

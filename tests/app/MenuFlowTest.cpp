@@ -54,3 +54,38 @@ TEST(MenuFlow, FromTheFirstSceneThroughTheMenuIntoALevelAndBack) {
     const std::string log = readAll(dir.file("data/wreckdoll.log"));
     EXPECT_NE(log.find("The menu's first frame"), std::string::npos);
 }
+
+// A game controller in the real window: SDL's virtual controller, plugged in by the script, drives
+// the menu, the level list, a swing of the power, the pause and back, and the hints name its
+// buttons (read from the game's state trace).
+TEST(MenuFlow, AControllerPlaysTheRealWindowAndTheHintsNameItsButtons) {
+    if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    wdtest::TempDir dir;
+    {
+        std::ofstream script(dir.file("pad.txt"));
+        script << "scene menu\nwait 30\npad A\nwait 20\npad A\nscene gameplay\nwait 30\nshot " << dir.file("pregame.png")
+               << "\npad A 30\nwait 20\npad Start\nwait 10\npad B\nwait 10\nquit\n";
+    }
+    const int code = run(std::string("ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=") + WRECKDOLL_LSAN_SUPPRESSIONS +
+                         " SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=" + quoted(dir.file("trace.txt")) +
+                         " xvfb-run -a " + WRECKDOLL_EXE + " --window 640x360 --cloud off --script " + quoted(dir.file("pad.txt")) +
+                         " --data-dir " + quoted(dir.file("data")) + " 2>" + quoted(dir.file("log.txt")));
+    ASSERT_EQ(code, 0) << readAll(dir.file("log.txt"));
+    std::ifstream trace(dir.file("trace.txt"));
+    std::string line, states;
+    bool padHint = false;
+    while (std::getline(trace, line)) {
+        if (line.find("scene=gameplay") != 0) continue;
+        const size_t at = line.find("state=") + 6;
+        const std::string state = line.substr(at, line.find(' ', at) - at);
+        if (states.empty() || states.substr(states.rfind(' ') + 1) != state) states += " " + state;
+        if (state == "PREGAME_READY" && line.find("device=pad hint=Hold A or RT to swing the power") != std::string::npos) padHint = true;
+    }
+    EXPECT_EQ(states, " JUST_LOADED PREGAME_READY SIMULATING PAUSE SIMULATING") << "A to play, A to pick the level, A held to launch, Start, B";
+    EXPECT_TRUE(padHint) << "the hint names the controller's buttons";
+    EXPECT_NE(readAll(dir.file("data/wreckdoll.log")).find("Game controller connected: Virtual Controller"), std::string::npos);
+    std::string error;
+    auto picture = wd::Picture::loadPng(dir.file("pregame.png"), &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_GT(picture->distinctColors(), 50u);
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The first ten minutes, played on the real window under a virtual X display and driven only by
 # the window system's keyboard and mouse (xdotool): the menu, the first level, launches until the
-# coins buy the first vehicle, the results, a try again, the vehicle picker, the next level, a
-# setting, quit, and a restart that must find everything kept. What the player sees is read from
+# coins buy the first vehicle, the results, a try again, the vehicle picker, the next level ridden
+# on the bought vehicle, a setting, quit, and a restart that must find everything kept. What the player sees is read from
 # the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
@@ -24,71 +24,10 @@ W=800 H=450
 export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
 export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
-PID=
-WID=
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- last trace line:" >&2
-    tail -1 "$TRACE" >&2 || true
-    [ -n "$PID" ] && kill "$PID" 2>/dev/null
-    exit 1
-}
-now() { date +%s%N | cut -c1-13; }
-last() { tail -1 "$TRACE" 2>/dev/null || true; }
-# A field of the last line (values such as a button's name may hold spaces).
-field() { last | sed -E "s/^(.* )?$1=//; s/ [a-z]+=.*//"; }
-
-# Waits (up to $2 seconds) until the trace's last line matches the regular expression.
-wait_for() {
-    local deadline=$(( $(now) + ${2:-15} * 1000 ))
-    until last | grep -Eq -- "$1"; do
-        [ "$(now)" -lt "$deadline" ] || fail "waited for \"$1\""
-        sleep 0.1
-    done
-}
-
-# A key held for a few frames, as fingers do.
-key() {
-    xdotool keydown "$1"
-    sleep "${2:-0.08}"
-    xdotool keyup "$1"
-}
-
-# The real mouse onto a shown button (its centre from the trace) and a press.
-click() {
-    local at
-    at=$(last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | tr -d ';' | sed 's/.*@//')
-    [ -n "$at" ] || fail "no button $1 on screen"
-    xdotool mousemove --window "$WID" "${at%,*}" "${at#*,}"
-    sleep 0.05
-    xdotool mousedown 1
-    sleep 0.08
-    xdotool mouseup 1
-}
-
-# A picture of the window that must show something (many colours), optionally unlike another.
-shot() {
-    local file=$OUT/$1.png
-    sleep 0.3
-    import -window "$WID" "$file" || fail "cannot take the picture $1"
-    local colours
-    colours=$(identify -format %k "$file")
-    [ "$colours" -gt 50 ] || fail "$1.png is blank ($colours colours)"
-    if [ -n "${2:-}" ]; then
-        local changed
-        changed=$(compare -metric AE "$file" "$OUT/$2.png" null: 2>&1 | cut -d' ' -f1) || true
-        [ "${changed%.*}" -gt $(( W * H / 50 )) ] || fail "$1.png hardly differs from $2.png ($changed pixels)"
-    fi
-    echo "picture $1.png: $colours colours"
-}
+. "$(dirname "$0")/window_driver.sh"
 
 start_game() {
-    "$EXE" --window ${W}x${H} --cloud off --data-dir "$DATA" 2>>"$OUT/stderr.txt" &
-    PID=$!
-    WID=$(xdotool search --sync --onlyvisible --pid "$PID" --name Wreckdoll | head -1)
-    [ -n "$WID" ] || fail "no window"
-    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    start_window
     wait_for "^scene=menu .*buttons=Play@" 30
 }
 
@@ -98,10 +37,7 @@ quit_game() {
     wait_for "buttons=.*Ok@"
     shot quit-box
     key Return
-    local code=0
-    wait "$PID" || code=$?
-    PID=
-    [ "$code" -eq 0 ] || fail "the game exited $code"
+    expect_exit_0
 }
 
 # One launch at full swing, through the offer to revive, to the results.
@@ -112,13 +48,7 @@ launch_to_results() {
     wait_for "power=(8|9|10) " 20
     xdotool keyup space
     wait_for "state=SIMULATING"
-    local deadline=$(( $(now) + 30000 ))
-    until last | grep -q "state=POSTGAME"; do
-        [ "$(now)" -lt "$deadline" ] || fail "the run did not end"
-        if last | grep -q "NoThanksButton@"; then key n; fi
-        sleep 0.2
-    done
-    wait_for "state=POSTGAME .*ReplayButton@"
+    run_to_results
 }
 
 # 1. The menu, the level list, the first level.
@@ -161,7 +91,9 @@ click BuyButton
 wait_for "coins=$((coins - 300)) "
 if last | grep -q "buttons=.*UseButton@"; then click UseButton; fi
 wait_for "state=PREGAME_READY .*buttons=.*LaunchButton@"
-balance=$(field coins)
+vehicle=$(field vehicle)
+[ "$vehicle" != "-" ] || fail "the bought vehicle is not under the doll"
+echo "bought and riding: $vehicle"
 shot vehicle picker
 
 # 4. Back to the menu and into the next level.
@@ -194,8 +126,19 @@ until last | grep -q "^scene=gameplay"; do
     fi
 done
 wait_for "^scene=gameplay state=PREGAME_READY"
+# Every level starts on foot; the bought vehicle is one Use away and costs nothing more.
+[ "$(field vehicle)" = "-" ] || fail "the next level did not start on foot ($(field vehicle))"
+balance=$(field coins)
+click VehicleButton
+wait_for "buttons=.*TileVEHICLE1@"
+click TileVEHICLE1
+wait_for "buttons=.*UseButton@"
+click UseButton
+wait_for "state=PREGAME_READY .*vehicle=$vehicle .*LaunchButton@"
+[ "$(field coins)" = "$balance" ] || fail "using an owned vehicle cost coins: $balance, now $(field coins)"
 shot next-level level
 launch_to_results
+grep -q "state=SIMULATING vehicle=$vehicle " "$TRACE" || fail "the next level's run was not on the $vehicle"
 shot next-results next-level
 sleep 1.5
 balance=$(field coins)
@@ -207,7 +150,8 @@ click Settings
 wait_for "buttons=.*Sound@"
 click Sound
 sleep 0.5
-shot settings menu
+# The settings group is a row of small buttons beside the cog.
+shot settings menu 2000
 key Escape
 quit_game
 

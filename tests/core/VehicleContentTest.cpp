@@ -5,10 +5,12 @@
 #include "core/VehiclePart.h"
 #include "core/VehicleWheel.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/PoseAnimator.h"
 
+#include <limits>
 #include <typeinfo>
 
 using namespace wdtest;
@@ -80,8 +82,10 @@ TEST_F(VehicleContentTest, EveryPoseSitsStillOnItsOrdinaryVehicle) {
     }
 }
 
-// At full power into the wall every ordinary vehicle comes apart and scores.
-TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicle) {
+// At full power into the wall every ordinary vehicle comes apart and scores, and the crash throws
+// its rider: the doll rides it to the wall, then holds on to nothing and lies clear of what is
+// left of the vehicle (pieces broken off may land anywhere).
+TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicleAndThrowsTheDoll) {
     play("Wall Test");
     for (auto& item : hub()->vehiclePoolPrefab) {
         gc->createVehicle(item->id);
@@ -90,15 +94,23 @@ TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicle
         driver.step(1);
         gc->startSimulate(1);
         Vehicle* v = gc->currentVehicle.get();
-        float reached = 0;
+        float reached = 0, rodeTo = 0;
         for (int i = 0; i < 30; ++i) {
             runFor(0.2);
             reached = std::max(reached, v->PartToPush()->transform().position().x);
+            if (doll()->holdVehicle()) rodeTo = reached;
         }
         EXPECT_GE(v->totalBreaks, 1) << item->itemName;
         EXPECT_GT(gc->score.vehicleScore, 0) << item->itemName;
         EXPECT_GT(reached, 28) << item->itemName << " drove to the wall";
+        EXPECT_GT(rodeTo, 28) << item->itemName << " kept its rider until the wall";
+        EXPECT_FALSE(doll()->holdVehicle()) << item->itemName << " let its rider go";
+        const wd::Vec3 hip = doll()->hip->transform().position();
+        float gap = std::numeric_limits<float>::infinity();
+        for (VehiclePart* part : v->parts)
+            if (!part->cameOff())
+                for (wd::Collider* c : part->gameObject().getComponents<wd::Collider>())
+                    gap = std::min(gap, glm::length(c->closestPoint(hip) - hip));
+        EXPECT_GT(gap, 2) << item->itemName << " threw its rider clear";
     }
 }
-
-

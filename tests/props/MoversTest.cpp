@@ -11,7 +11,10 @@
 #include "props/Pendulum.h"
 #include "props/PistonVer2.h"
 #include "props/Saw.h"
+#include "props/Spikes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace wdtest;
@@ -233,4 +236,46 @@ TEST_F(MoversTest, APendulumSwingsItsArcAndHoldsWhilePaused) {
     const float held = pendulum->transform().angleZ();
     driver.step(20);
     EXPECT_FLOAT_EQ(pendulum->transform().angleZ(), held);
+}
+
+// The higher the fall onto the points, the deeper the stab; a part left lying there is pricked
+// every half second; a crate on them hurts nobody and the spikes hold it like a floor.
+TEST_F(MoversTest, SpikesStabAsHardAsAPartFallsOnThemAndPrickItWhileItLies) {
+    useDoll(dollSettings(), hipOnly());
+    const nlohmann::json bed = {{"width", 6}, {"spikeHeight", 1}, {"sharpness", 2}};
+    playWith({{{"type", "Spikes"}, {"position", {20, 0}}, {"settings", bed}},
+              {{"type", "Spikes"}, {"position", {60, 0}}, {"settings", bed}}});
+    Spikes* spikes = placedComponent<Spikes>("Spikes", 0);
+    ASSERT_NE(spikes, nullptr);
+    const struct {
+        float x, drop;
+    } falls[] = {{20, 2}, {60, 10}};
+    int firstStab[2] = {0, 0};
+    std::vector<int> hits;
+    for (int i = 0; i < 2; ++i) {
+        gc->resetSimulate();
+        driver.step(1);
+        hits.clear();
+        launchDollAt({falls[i].x, 1.5f + falls[i].drop, 0});
+        auto listen = doll()->hip->OnHit.add([&](int damage, DollPart*) { hits.push_back(damage); });
+        driver.stepUntil([&] { return !hits.empty(); }, 200);
+        ASSERT_FALSE(hits.empty()) << falls[i].drop;
+        driver.step(1);
+        firstStab[i] = *std::max_element(hits.begin(), hits.end());
+        // Free fall: the part strikes at about sqrt(2 g h), and the stab is at least that blow's.
+        const float speed = std::sqrt(2 * 19.62f * falls[i].drop);
+        EXPECT_GE(firstStab[i], spikes->stabDamage(*doll()->hip, speed * 0.8f)) << falls[i].drop;
+        if (i == 0) doll()->hip->OnHit.remove(listen);
+    }
+    EXPECT_GT(firstStab[1], firstStab[0]);
+    runFor(1.0);
+    const size_t lying = hits.size();
+    runFor(2.0);
+    EXPECT_NEAR(double(hits.size() - lying), 4.0, 1.0) << "pricks while it lies on the points " << doll()->hip->transform().position().x << "," << doll()->hip->transform().position().y;
+    EXPECT_EQ(hits.back(), spikes->stabDamage(*doll()->hip, 1));
+
+    wd::GameObject* crate = box("Crate", {20, 4, 0}, 5);
+    runFor(1.0);
+    EXPECT_GT(crate->transform().position().y, 1.0f) << "rests on the points";
+    EXPECT_LT(glm::length(bodyOf(crate)->velocity()), 0.5f);
 }

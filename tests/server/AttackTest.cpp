@@ -12,10 +12,6 @@ namespace wd::cloud::test {
 using namespace std::chrono_literals;
 
 namespace {
-std::string head(const std::string& method, const std::string& path, const std::string& fields) {
-    return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fields + "\r\n";
-}
-
 std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
 } // namespace
 

@@ -14,6 +14,11 @@
 
 namespace wd::cloud::test {
 
+// A request head with the given extra fields (each ending in CRLF).
+inline std::string head(const std::string& method, const std::string& path, const std::string& fields) {
+    return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fields + "\r\n";
+}
+
 class RawHttp {
 public:
     // Connects to 127.0.0.1:port, from `from` (any 127.x.y.z address) when given.

@@ -6,8 +6,13 @@
 
 namespace wd {
 
+void HeadlessDriver::runFrame() {
+    if (beforeFrame) beforeFrame();
+    engine_.runFrame(frameSeconds_);
+}
+
 void HeadlessDriver::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.runFrame(frameSeconds_);
+    for (int i = 0; i < frames; ++i) runFrame();
 }
 
 void HeadlessDriver::advanceSeconds(double seconds) {
@@ -18,7 +23,7 @@ void HeadlessDriver::advanceSeconds(double seconds) {
 bool HeadlessDriver::stepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (condition()) return true;
-        engine_.runFrame(frameSeconds_);
+        runFrame();
     }
     return condition();
 }

@@ -21,7 +21,11 @@ public:
     double frameSeconds() const { return frameSeconds_; }
     void setFrameSeconds(double s) { frameSeconds_ = s; }
 
+    // Runs before each frame: where a test hands the engine the events a window would poll.
+    std::function<void()> beforeFrame;
+
 private:
+    void runFrame();
     Engine& engine_;
     double frameSeconds_;
 };

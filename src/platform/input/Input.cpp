@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/base/Log.h"
 #include "platform/render/Screen.h"
 
 #include <SDL.h>
@@ -13,10 +14,17 @@ InputSystem* gCurrent = nullptr;
 const std::string kEmpty;
 } // namespace
 
+// A stick or trigger counts as pressed past half way and as let go again below this, so a
+// resting thumb that trembles round the middle does not press it over and over.
+constexpr float kAxisPress = 0.5f;
+constexpr float kAxisRelease = 0.3f;
+
 InputSystem::InputSystem() { gCurrent = this; }
 InputSystem::~InputSystem() {
     if (gCurrent == this) gCurrent = nullptr;
     if (textInput_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
 }
 
 InputSystem* InputSystem::current() { return gCurrent; }
@@ -31,6 +39,88 @@ void InputSystem::touchDown(int id, Vec2 p) { queue(Pending::FingerDown, id, p);
 void InputSystem::touchMove(int id, Vec2 p) { queue(Pending::FingerMove, id, p); }
 void InputSystem::touchUp(int id) { queue(Pending::FingerUp, id); }
 void InputSystem::typeText(const std::string& utf8) { queue(Pending::Text, 0, Vec2(0), 0, utf8); }
+void InputSystem::pressPad(PadButton b) { queue(Pending::PadDown, int(b), Vec2(0), 0, {}, kInjectedPad); }
+void InputSystem::releasePad(PadButton b) { queue(Pending::PadUp, int(b), Vec2(0), 0, {}, kInjectedPad); }
+void InputSystem::movePadAxis(PadAxis a, float value) { queue(Pending::PadAxisMove, int(a), Vec2(0), value, {}, kInjectedPad); }
+
+float InputSystem::padAxis(PadAxis a) const {
+    const int i = int(a);
+    if (pads_.empty() || i < 0 || i >= kPadAxisCount) return 0;
+    return pads_.begin()->second.axes[i];
+}
+
+int InputSystem::padCount() const { return int(controllers_.size()); }
+
+void InputSystem::consumePad(PadButton b) {
+    const size_t i = padIndex(b);
+    hidden_[i] = true;
+    if (padHeld_[i]) consumed_[i] = true;
+}
+
+void InputSystem::openController(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::warning(std::string("A game controller cannot be opened: ") + SDL_GetError());
+        return;
+    }
+    const int id = int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)));
+    // SDL may announce a controller twice (at start and when it is plugged in); each open counts.
+    if (controllers_.count(id)) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    controllers_[id] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    Log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void InputSystem::closeController(int instanceId) {
+    auto it = controllers_.find(instanceId);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    controllers_.erase(it);
+    queue(Pending::PadGone, 0, Vec2(0), 0, {}, instanceId);
+    Log::info("Game controller disconnected");
+}
+
+bool InputSystem::anyPadHolds(size_t button) const {
+    for (const auto& [id, pad] : pads_)
+        if (pad.held[button]) return true;
+    return false;
+}
+
+void InputSystem::setPadButton(PadState& pad, size_t button, bool on) {
+    if (pad.held[button] == on) return;
+    const bool before = padHeld_[button];
+    pad.held[button] = on;
+    const bool after = on || anyPadHolds(button);
+    padHeld_[button] = after;
+    if (!before && after) {
+        padDown_[button] = true;
+        lastDevice_ = InputDevice::Gamepad;
+    } else if (before && !after) {
+        padUp_[button] = true;
+        // The end of a press that was consumed stays hidden too.
+        if (consumed_[button]) {
+            consumed_[button] = false;
+            hidden_[button] = true;
+        }
+    }
+}
+
+void InputSystem::readAxes(PadState& pad) {
+    const auto hysteresis = [&](PadButton b, float amount) {
+        const size_t i = padIndex(b);
+        setPadButton(pad, i, pad.held[i] ? amount > kAxisRelease : amount >= kAxisPress);
+    };
+    const float x = pad.axes[int(PadAxis::LeftX)], y = pad.axes[int(PadAxis::LeftY)];
+    hysteresis(PadButton::StickLeft, -x);
+    hysteresis(PadButton::StickRight, x);
+    hysteresis(PadButton::StickUp, -y);
+    hysteresis(PadButton::StickDown, y);
+    hysteresis(PadButton::LeftTrigger, pad.axes[int(PadAxis::LeftTrigger)]);
+    hysteresis(PadButton::RightTrigger, pad.axes[int(PadAxis::RightTrigger)]);
+}
 
 void InputSystem::setTextInputActive(bool active) {
     if (active == textInput_) return;
@@ -75,6 +165,19 @@ void InputSystem::handleEvent(const SDL_Event& e, int windowHeight) {
         break;
     }
     case SDL_TEXTINPUT: queue(Pending::Text, 0, Vec2(0), 0, e.text.text); break;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button < kPadRawButtonCount && controllers_.count(e.cbutton.which))
+            queue(e.type == SDL_CONTROLLERBUTTONDOWN ? Pending::PadDown : Pending::PadUp, e.cbutton.button, Vec2(0), 0, {},
+                  e.cbutton.which);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis < kPadAxisCount && controllers_.count(e.caxis.which))
+            queue(Pending::PadAxisMove, e.caxis.axis, Vec2(0), std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f), {},
+                  e.caxis.which);
+        break;
     default: break;
     }
 }
@@ -90,6 +193,9 @@ void InputSystem::beginFrame() {
     down_.reset();
     up_.reset();
     for (int b = 0; b < 3; ++b) mouseDown_[b] = mouseUp_[b] = false;
+    padDown_.reset();
+    padUp_.reset();
+    hidden_.reset();
     scrollDelta_ = Vec2(0, 0);
     typed_.clear();
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
@@ -106,6 +212,7 @@ void InputSystem::beginFrame() {
         const size_t code = size_t(p.code);
         switch (p.kind) {
         case Pending::KeyDown:
+            lastDevice_ = InputDevice::Keyboard;
             if (p.code > 0 && p.code < kKeyCount) {
                 if (!held_[code]) down_[code] = true;
                 held_[code] = true;
@@ -125,6 +232,7 @@ void InputSystem::beginFrame() {
             }
             break;
         case Pending::MouseDown:
+            lastDevice_ = InputDevice::Keyboard;
             if (p.code >= 0 && p.code < 3 && !mouseHeld_[code]) {
                 mouseHeld_[code] = mouseDown_[code] = true;
                 // The mouse is touch 0 while no finger is down.
@@ -142,6 +250,7 @@ void InputSystem::beginFrame() {
             break;
         case Pending::Wheel: scrollDelta_.y += p.amount; break;
         case Pending::FingerDown:
+            lastDevice_ = InputDevice::Keyboard;
             if (!findTouch(p.code, false)) {
                 if (Touch* m = findTouch(0, true)) m->phase = TouchPhase::Canceled;
                 fingers_.push_back(p.code);
@@ -159,6 +268,23 @@ void InputSystem::beginFrame() {
             fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), p.code), fingers_.end());
             break;
         case Pending::Text: typed_ += p.text; break;
+        case Pending::PadDown:
+        case Pending::PadUp:
+            if (p.code >= 0 && p.code < kPadRawButtonCount) setPadButton(pads_[p.pad], code, p.kind == Pending::PadDown);
+            break;
+        case Pending::PadAxisMove:
+            if (p.code >= 0 && p.code < kPadAxisCount) {
+                PadState& pad = pads_[p.pad];
+                pad.axes[p.code] = p.amount;
+                readAxes(pad);
+            }
+            break;
+        case Pending::PadGone:
+            if (auto it = pads_.find(p.pad); it != pads_.end()) {
+                for (size_t b = 0; b < size_t(kPadButtonCount); ++b) setPadButton(it->second, b, false);
+                pads_.erase(it);
+            }
+            break;
         }
     }
     pending_.clear();
@@ -180,5 +306,11 @@ Touch Input::getTouch(int index) {
     return gCurrent->touches()[size_t(index)];
 }
 const std::string& Input::inputString() { return gCurrent ? gCurrent->typed() : kEmpty; }
+bool Input::getPadButton(PadButton b) { return gCurrent && gCurrent->pad(b); }
+bool Input::getPadButtonDown(PadButton b) { return gCurrent && gCurrent->padDown(b); }
+bool Input::getPadButtonUp(PadButton b) { return gCurrent && gCurrent->padUp(b); }
+float Input::padAxis(PadAxis a) { return gCurrent ? gCurrent->padAxis(a) : 0.0f; }
+InputDevice Input::lastDevice() { return gCurrent ? gCurrent->lastDevice() : InputDevice::Keyboard; }
+bool Input::backDown() { return getKeyDown(Key::Escape) || getPadButtonDown(PadButton::B); }
 
 } // namespace wd

@@ -2,8 +2,10 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/input/Key.h"
+#include "platform/input/Pad.h"
 
 #include <bitset>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,11 @@ struct Touch {
 };
 
 // The input system gathers the window's events (or injected ones in tests and headless runs) and
-// turns them, at the start of each frame, into the frame's state: for keys, mouse buttons and
-// touches whether they went down this frame, are held, or went up this frame; the wheel's
-// notches; the text typed. Events between two frames all count for the next frame, in order, so
-// a press and release within one frame show as both went-down and went-up.
+// turns them, at the start of each frame, into the frame's state: for keys, mouse buttons, touches
+// and game controller buttons whether they went down this frame, are held, or went up this frame;
+// the wheel's notches; the controllers' axes; the text typed. Events between two frames all count
+// for the next frame, in order, so a press and release within one frame show as both went-down and
+// went-up. Every connected controller counts as one: a button is held while any controller holds it.
 class InputSystem : public EngineSystem {
 public:
     InputSystem();
@@ -50,6 +53,10 @@ public:
     void touchMove(int fingerId, Vec2 position);
     void touchUp(int fingerId);
     void typeText(const std::string& utf8);
+    // An injected controller of its own (tests): buttons and axes as SDL's controllers report them.
+    void pressPad(PadButton button);
+    void releasePad(PadButton button);
+    void movePadAxis(PadAxis axis, float value);
 
     // Frame state (what Input:: reads).
     bool key(Key k) const { return held_[index(k)]; }
@@ -62,6 +69,19 @@ public:
     Vec2 scrollDelta() const { return scrollDelta_; }
     const std::vector<Touch>& touches() const { return touches_; }
     const std::string& typed() const { return typed_; }
+    bool pad(PadButton b) const { return padHeld_[padIndex(b)] && !consumed_[padIndex(b)]; }
+    bool padDown(PadButton b) const { return padDown_[padIndex(b)] && !hidden_[padIndex(b)] && !consumed_[padIndex(b)]; }
+    bool padUp(PadButton b) const { return padUp_[padIndex(b)] && !hidden_[padIndex(b)]; }
+    // The first connected controller's axis (0 without one).
+    float padAxis(PadAxis a) const;
+    int padCount() const;
+    InputDevice lastDevice() const { return lastDevice_; }
+
+    // Held, consumed or not: for the one that consumed it.
+    bool padHeldAtAll(PadButton b) const { return padHeld_[padIndex(b)]; }
+    // A press that has done its work (a focused button took it): the rest of the game does not see
+    // it go down, stay held or come up.
+    void consumePad(PadButton b);
 
     // Text entry (an input field has focus): the window starts SDL text input.
     void setTextInputActive(bool active);
@@ -71,17 +91,31 @@ public:
 
 private:
     struct Pending {
-        enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, Text } kind;
+        enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, Text,
+                    PadDown, PadUp, PadAxisMove, PadGone } kind;
         int code = 0;
         Vec2 position{0, 0};
         float amount = 0;
         std::string text;
+        int pad = 0; // the controller's instance id
     };
+    // One controller: what it holds (its own buttons and those read from its axes) and its axes.
+    struct PadState {
+        std::bitset<kPadButtonCount> held;
+        float axes[kPadAxisCount] = {0, 0, 0, 0, 0, 0};
+    };
+    static constexpr int kInjectedPad = -1;
     static size_t index(Key k) { int i = int(k); return (i >= 0 && i < kKeyCount) ? size_t(i) : 0; }
-    void queue(Pending::Kind kind, int code = 0, Vec2 position = Vec2(0), float amount = 0, std::string text = {}) {
-        pending_.push_back(Pending{kind, code, position, amount, std::move(text)});
+    static size_t padIndex(PadButton b) { int i = int(b); return (i >= 0 && i < kPadButtonCount) ? size_t(i) : 0; }
+    void queue(Pending::Kind kind, int code = 0, Vec2 position = Vec2(0), float amount = 0, std::string text = {}, int pad = 0) {
+        pending_.push_back(Pending{kind, code, position, amount, std::move(text), pad});
     }
     Touch* findTouch(int id, bool mouse);
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+    void setPadButton(PadState& pad, size_t button, bool on);
+    void readAxes(PadState& pad);
+    bool anyPadHolds(size_t button) const;
 
     std::vector<Pending> pending_;
     std::bitset<kKeyCount> held_, down_, up_;
@@ -92,6 +126,10 @@ private:
     std::vector<int> fingers_; // ids of the fingers down
     std::string typed_;
     bool textInput_ = false;
+    std::map<int, void*> controllers_; // SDL's open controllers by instance id
+    std::map<int, PadState> pads_;     // by instance id
+    std::bitset<kPadButtonCount> padHeld_, padDown_, padUp_, consumed_, hidden_;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
 };
 
 // Static access to the current frame's input for game code.
@@ -108,6 +146,13 @@ public:
     static int touchCount();
     static Touch getTouch(int index);
     static const std::string& inputString();
+    static bool getPadButton(PadButton b);
+    static bool getPadButtonDown(PadButton b);
+    static bool getPadButtonUp(PadButton b);
+    static float padAxis(PadAxis a);
+    static InputDevice lastDevice();
+    // The player asked to go back this frame: Escape, or B on a controller.
+    static bool backDown();
 };
 
 } // namespace wd

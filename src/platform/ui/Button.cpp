@@ -56,6 +56,19 @@ void Button::onClick(const PointerEvent&) {
     if (interactable_) clicked.invoke();
 }
 
+void Button::hold() {
+    if (!interactable_ || pressed_) return;
+    pressed_ = true;
+    pressed.invoke();
+}
+
+void Button::letGo(bool click) {
+    if (!pressed_) return;
+    pressed_ = false;
+    released.invoke();
+    if (click && interactable_) clicked.invoke();
+}
+
 void Button::click() {
     if (!interactable_) return;
     pressed.invoke();

@@ -33,6 +33,10 @@ public:
 
     // Raises the events as a tap would (keyboard shortcuts, tests).
     void click();
+    // Held down and let go by a key or a controller button (KeyboardNavigation), with the pressed
+    // look while held; `click` says whether letting go counts as a click.
+    void hold();
+    void letGo(bool click);
 
 private:
     Ref<Widget> target_;

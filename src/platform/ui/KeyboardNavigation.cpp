@@ -23,6 +23,24 @@ Ref<Button>& focusRef() {
     return focused;
 }
 
+// The button that Return or A holds down, and which of them holds it.
+enum class HeldBy { Nothing, Keys, Pad };
+
+Ref<Button>& heldRef() {
+    static Ref<Button> held;
+    return held;
+}
+
+HeldBy& heldBy() {
+    static HeldBy by = HeldBy::Nothing;
+    return by;
+}
+
+std::vector<Key>& keysTaken() {
+    static std::vector<Key> keys;
+    return keys;
+}
+
 bool reachableButton(Button* b) {
     if (!b->isActiveAndEnabled() || !b->interactable()) return false;
     Widget* w = b->target();
@@ -52,6 +70,8 @@ void NavigationScope::onEnable() { scopes().push_back(this); }
 void NavigationScope::onDisable() { std::erase(scopes(), this); }
 
 Button* KeyboardNavigation::focused() { return focusRef().get(); }
+
+void KeyboardNavigation::setKeysTaken(std::vector<Key> keys) { keysTaken() = std::move(keys); }
 
 void KeyboardNavigation::focus(Button* button) {
     if (Button* old = focusRef().get(); old && old != button) old->setFocused(false);
@@ -96,43 +116,79 @@ Button* KeyboardNavigation::neighbour(Button* from, Vec2 direction) {
     return best;
 }
 
-void KeyboardNavigation::update(const InputSystem& input, bool textInputSelected) {
-    if (textInputSelected) return;
+void KeyboardNavigation::update(InputSystem& input, bool textInputSelected) {
     Button* current = focused();
     std::vector<Button*> list;
     auto reach = [&]() -> std::vector<Button*>& {
         if (list.empty()) list = reachable();
         return list;
     };
+    auto reachableNow = [&](Button* b) { return std::find(reach().begin(), reach().end(), b) != reach().end(); };
+    // The button held by Return or A is let go when the key comes up, and clicks only if it still
+    // has the focus then (moving away, or its screen closing, takes the press back).
+    auto letGo = [&](bool click) {
+        Button* held = heldRef().get();
+        heldRef().reset();
+        heldBy() = HeldBy::Nothing;
+        if (held) held->letGo(click && held == focused() && reachableNow(held));
+    };
+    if (textInputSelected) {
+        if (heldBy() != HeldBy::Nothing) letGo(false);
+        return;
+    }
     // A focus on a button that went away (its screen closed, a box opened above it) is dropped.
-    if (current && std::find(reach().begin(), reach().end(), current) == reach().end()) {
+    if (current && !reachableNow(current)) {
         clearFocus();
         current = nullptr;
     }
     const struct {
         Key key;
+        PadButton dpad, stick;
         Vec2 direction;
-    } arrows[] = {{Key::Up, {0, 1}}, {Key::Down, {0, -1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
+    } arrows[] = {{Key::Up, PadButton::DpadUp, PadButton::StickUp, {0, 1}},
+                  {Key::Down, PadButton::DpadDown, PadButton::StickDown, {0, -1}},
+                  {Key::Left, PadButton::DpadLeft, PadButton::StickLeft, {-1, 0}},
+                  {Key::Right, PadButton::DpadRight, PadButton::StickRight, {1, 0}}};
     for (const auto& a : arrows) {
-        if (!input.keyDown(a.key)) continue;
+        const bool key = input.keyDown(a.key) && std::find(keysTaken().begin(), keysTaken().end(), a.key) == keysTaken().end();
+        if (!key && !input.padDown(a.dpad) && !input.padDown(a.stick)) continue;
         if (!current) {
             if (!reach().empty()) focus(reach().front());
         } else if (Button* next = neighbour(current, a.direction)) {
             focus(next);
         }
-        return;
+        current = focused();
+        break;
     }
     if (input.keyDown(Key::Tab)) {
         auto& all = reach();
-        if (all.empty()) return;
-        const bool back = input.key(Key::LeftShift) || input.key(Key::RightShift);
-        auto it = current ? std::find(all.begin(), all.end(), current) : all.end();
-        size_t i = it == all.end() ? (back ? all.size() - 1 : 0)
-                                   : (size_t(it - all.begin()) + (back ? all.size() - 1 : 1)) % all.size();
-        focus(all[i]);
-        return;
+        if (!all.empty()) {
+            const bool back = input.key(Key::LeftShift) || input.key(Key::RightShift);
+            auto it = current ? std::find(all.begin(), all.end(), current) : all.end();
+            size_t i = it == all.end() ? (back ? all.size() - 1 : 0)
+                                       : (size_t(it - all.begin()) + (back ? all.size() - 1 : 1)) % all.size();
+            focus(all[i]);
+            current = focused();
+        }
     }
-    if (current && (input.keyDown(Key::Return) || input.keyDown(Key::KeypadEnter))) current->click();
+    if (Button* held = heldRef().get(); heldBy() != HeldBy::Nothing && (!held || held != current)) letGo(false);
+    if (current && heldBy() == HeldBy::Nothing) {
+        if (input.keyDown(Key::Return) || input.keyDown(Key::KeypadEnter)) {
+            heldBy() = HeldBy::Keys;
+        } else if (input.padDown(PadButton::A)) {
+            heldBy() = HeldBy::Pad;
+            // The focused button takes this press: A does nothing else in the game meanwhile.
+            input.consumePad(PadButton::A);
+        }
+        if (heldBy() != HeldBy::Nothing) {
+            heldRef().reset(current);
+            current->hold();
+        }
+    }
+    const bool stillDown = heldBy() == HeldBy::Keys  ? input.key(Key::Return) || input.key(Key::KeypadEnter)
+                           : heldBy() == HeldBy::Pad ? input.padHeldAtAll(PadButton::A)
+                                                     : false;
+    if (heldBy() != HeldBy::Nothing && !stillDown) letGo(true);
 }
 
 } // namespace wd

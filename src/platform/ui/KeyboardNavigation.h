@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/input/Key.h"
 
 #include <vector>
 
@@ -20,10 +21,11 @@ public:
     void onDisable() override;
 };
 
-// Moves a focus through the shown buttons with the arrow keys (Tab and Shift+Tab in reading
-// order) and presses the focused one with Return, so every screen works from the keyboard as well
-// as with the mouse. The UI system runs it each frame after the touches; screens may set the
-// focus when they open.
+// Moves a focus through the shown buttons with the arrow keys or a controller's d-pad and left
+// stick (Tab and Shift+Tab in reading order) and presses the focused one with Return or A: down
+// while the key is held, a click when it comes up. So every screen works from the keyboard and
+// from a controller as well as with the mouse. The UI system runs it each frame after the
+// touches; screens may set the focus when they open.
 class KeyboardNavigation {
 public:
     static Button* focused();
@@ -35,8 +37,11 @@ public:
     // The reachable button that lies next from `from` in `direction` (unit axis), or null.
     static Button* neighbour(Button* from, Vec2 direction);
 
+    // Keys a screen uses for itself (the run's pose keys): they do not move the focus while taken.
+    static void setKeysTaken(std::vector<Key> keys);
+
     // Reads the keys of the frame; nothing while a text input takes the keys.
-    static void update(const InputSystem& input, bool textInputSelected);
+    static void update(InputSystem& input, bool textInputSelected);
 };
 
 } // namespace wd

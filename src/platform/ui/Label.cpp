@@ -15,7 +15,7 @@ void Label::setText(std::string text) {
 }
 
 void Label::setFontSize(int size) {
-    fontSize_ = std::max(1, size);
+    fontSize_ = drawnSize_ = std::max(1, size);
     refreshSize();
 }
 
@@ -28,7 +28,7 @@ std::string Label::plainText() const { return colorTags ? stripColorTags(text_) 
 
 TextStyle Label::styleAt(float scale) const {
     TextStyle s;
-    s.pixelSize = std::max(1, int(std::lround(float(fontSize_) * scale)));
+    s.pixelSize = std::max(1, int(std::lround(float(drawnSize_) * scale)));
     s.font = fontStyle;
     s.color = Color::white();
     s.align = alignment;
@@ -43,11 +43,25 @@ TextStyle Label::styleAt(float scale) const {
 
 void Label::refreshSize() {
     TextStyle s = styleAt(1.0f);
-    if (measured_ && measuredText_ == text_ && measuredStyle_ == s) return;
-    Vec2 m = TextImage::measure(text_, s);
+    s.pixelSize = fontSize_; // measured at its own size first
+    if (measured_ && measuredText_ == text_ && measuredStyle_ == s && measuredFit_ == fitWidth) return;
     measured_ = true;
     measuredText_ = text_;
     measuredStyle_ = s;
+    measuredFit_ = fitWidth;
+    Vec2 m = TextImage::measure(text_, s);
+    drawnSize_ = fontSize_;
+    if (fitWidth > 0 && overflow == Overflow::ResizeFreely && m.x > fitWidth) {
+        const int smallest = std::max(1, int(std::ceil(float(fontSize_) * 0.6f)));
+        drawnSize_ = std::max(smallest, int(std::floor(float(fontSize_) * fitWidth / m.x)));
+        // Glyphs do not scale exactly with the size: step down until it fits.
+        for (;;) {
+            s.pixelSize = drawnSize_;
+            m = TextImage::measure(text_, s);
+            if (m.x <= fitWidth || drawnSize_ <= smallest) break;
+            --drawnSize_;
+        }
+    }
     if (overflow == Overflow::ResizeFreely) Widget::setSize(m);
     else Widget::setSize(Vec2(width(), m.y));
 }

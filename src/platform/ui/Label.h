@@ -25,6 +25,9 @@ public:
     Color effectColor = Color(0, 0, 0, 0.45f);
     float lineSpacing = 1.0f;
     bool colorTags = true;
+    // Above 0: a single line wider than this shrinks to fit (to no less than 60 % of its size),
+    // so a label never spills out of the button it names.
+    float fitWidth = 0;
 
     void setSize(Vec2 size) override;
     // The text without its colour tags.
@@ -38,9 +41,11 @@ private:
     TextStyle styleAt(float scale) const;
     std::string text_;
     int fontSize_ = 24;
+    int drawnSize_ = 24; // the size after fitting into fitWidth
     TextImage image_;
     std::string measuredText_;
     TextStyle measuredStyle_;
+    float measuredFit_ = 0;
     bool measured_ = false;
 };
 

@@ -68,6 +68,7 @@ Button* UIBuilder::button(Transform* parent, const std::string& name, const std:
     Button* b = bg->gameObject().addComponent<Button>();
     Label* l = label(&bg->transform(), "Label", text, th.bodySize, primary ? th.primaryText : th.secondaryText);
     l->fontStyle = FontStyle::Bold;
+    l->fitWidth = std::max(0.0f, size.x - 16.0f);
     l->refreshSize();
     return b;
 }

@@ -69,3 +69,61 @@ TEST(KeyboardNavigation, ArrowsWalkTheButtonsAndReturnPressesTheFocusedOne) {
     s.frames.step(1);
     EXPECT_EQ(KeyboardNavigation::focused(), nullptr) << "a hidden button loses the focus";
 }
+
+TEST(KeyboardNavigation, AControllerWalksTheButtonsAndAHoldsTheFocusedOneDownUntilLetGo) {
+    UIScene s;
+    int play = 0, shop = 0;
+    Button* bPlay = at(s.top(), "Play", {-100, 100}, &play);
+    Button* bShop = at(s.top(), "Shop", {100, 100}, &shop);
+    int pressedEvents = 0;
+    bPlay->pressed.add([&] { ++pressedEvents; });
+    s.frames.step(1);
+    auto tapPad = [&](PadButton b) {
+        s.input.pressPad(b);
+        s.frames.step(1);
+        s.input.releasePad(b);
+        s.frames.step(1);
+    };
+    tapPad(PadButton::DpadDown);
+    EXPECT_EQ(KeyboardNavigation::focused(), bPlay);
+    s.input.movePadAxis(PadAxis::LeftX, 0.8f);
+    s.frames.step(1);
+    EXPECT_EQ(KeyboardNavigation::focused(), bShop) << "the stick moves the focus as the d-pad does";
+    s.input.movePadAxis(PadAxis::LeftX, -0.8f);
+    s.frames.step(1);
+    s.input.movePadAxis(PadAxis::LeftX, 0.0f);
+    s.frames.step(1);
+    EXPECT_EQ(KeyboardNavigation::focused(), bPlay);
+
+    s.input.pressPad(PadButton::A);
+    s.frames.step(3);
+    EXPECT_TRUE(bPlay->isPressed()) << "held down, with the pressed look, while A is";
+    EXPECT_EQ(pressedEvents, 1);
+    EXPECT_EQ(play, 0) << "the click comes when A does";
+    EXPECT_FALSE(Input::getPadButton(PadButton::A)) << "the button took the press: nothing else sees A";
+    s.input.releasePad(PadButton::A);
+    s.frames.step(1);
+    EXPECT_FALSE(bPlay->isPressed());
+    EXPECT_EQ(play, 1);
+    EXPECT_FALSE(Input::getPadButtonUp(PadButton::A));
+
+    // Moving away while A is held takes the press back.
+    s.input.pressPad(PadButton::A);
+    s.frames.step(1);
+    s.input.pressPad(PadButton::DpadRight);
+    s.frames.step(1);
+    s.input.releasePad(PadButton::A);
+    s.input.releasePad(PadButton::DpadRight);
+    s.frames.step(1);
+    EXPECT_EQ(play + shop, 1);
+    EXPECT_FALSE(bPlay->isPressed());
+
+    // Return holds and clicks the same way.
+    s.input.pressKey(Key::Return);
+    s.frames.step(2);
+    EXPECT_TRUE(bShop->isPressed());
+    EXPECT_EQ(shop, 0);
+    s.input.releaseKey(Key::Return);
+    s.frames.step(1);
+    EXPECT_EQ(shop, 1);
+}

@@ -80,6 +80,31 @@ TEST(Button, PressFeedbackShowsWhileHeld) {
     EXPECT_FLOAT_EQ(w->stateScale.x, 1.0f);
 }
 
+TEST(Button, ALongLabelShrinksToStayInsideItsButtonAndGrowsBackWhenShort) {
+    UIScene s;
+    Button* b = UIBuilder::button(s.top(), "Quit", "Quit", Vec2(140, 48));
+    Label* label = b->gameObject().findChild("Label")->getComponent<Label>();
+    const float shortWidth = label->width();
+    const float height = label->height();
+    EXPECT_LT(shortWidth, 124.0f);
+    const struct {
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"Leaderboards", true},                        // shrunk to fit
+        {"Start again (Select) and much, much more", false}, // not below 60 % of its size: it may spill
+    };
+    for (const auto& c : cases) {
+        label->setText(c.text);
+        EXPECT_EQ(label->width() <= 124.0f, c.fits) << c.text << ": " << label->width();
+        EXPECT_LT(label->height(), height) << c.text << ": a smaller size";
+        EXPECT_GT(label->height(), height * 0.5f) << c.text << ": not below 60 %";
+    }
+    label->setText("Quit");
+    EXPECT_FLOAT_EQ(label->width(), shortWidth) << "a short text takes its own size again";
+    EXPECT_FLOAT_EQ(label->height(), height);
+}
+
 TEST(Toggle, ClicksFlipAndGroupsActAsRadioButtons) {
     UIScene s;
     Toggle* a = UIBuilder::toggle(s.top(), "A", "Alpha");

@@ -1,0 +1,80 @@
+#include "server/cloud/FileUpload.h"
+
+#include "server/cloud/ApiError.h"
+#include "server/cloud/DocumentStore.h"
+#include "server/cloud/FileService.h"
+
+#include <algorithm>
+
+namespace wd::cloud {
+
+FileUpload::FileUpload(Database& db, Target target, std::string id, std::atomic<size_t>& peak)
+    : db_(db), target_(std::move(target)), id_(std::move(id)), peak_(peak) {
+    db_.transaction([&](SqlConnection& c) {
+        c.query("INSERT INTO uploads (id, path, started_at) VALUES (?, ?, ?)", {id_, target_.path, nowMicros()});
+    });
+}
+
+FileUpload::~FileUpload() { abandon(); }
+
+void FileUpload::append(std::string_view bytes) {
+    if (!open_) throw ApiError(500, "Upload already finished");
+    if (bytes.size() > FileService::kMaxFileBytes - std::min<uint64_t>(size_, FileService::kMaxFileBytes))
+        throw ApiError(413, "File too large");
+    for (size_t held = peak_.load(); bytes.size() > held && !peak_.compare_exchange_weak(held, bytes.size());) {
+    }
+    for (size_t at = 0; at < bytes.size(); at += FileService::kPieceBytes) {
+        std::string_view piece = bytes.substr(at, FileService::kPieceBytes);
+        db_.transaction([&](SqlConnection& c) {
+            c.query("INSERT INTO file_pieces (upload, seq, data) VALUES (?, ?, ?)",
+                    {id_, pieces_, SqlBlob{std::string(piece)}});
+        });
+        ++pieces_;
+        size_ += piece.size();
+    }
+}
+
+void FileUpload::commit() {
+    if (!open_) throw ApiError(500, "Upload already finished");
+    try {
+        db_.transaction([&](SqlConnection& c) {
+            Database::lockKey(c, target_.folder);
+            auto level = DocumentStore::get(c, "level_editor", target_.levelId);
+            if (level && level->owner != target_.user) throw ApiError(403, "Not your level");
+            if (!FileService::folderOwnedBy(c, target_.folder, target_.user))
+                throw ApiError(403, "These files belong to another player");
+            // Gone when the upload outlived the sweep of abandoned ones: its pieces went with it.
+            if (c.query("DELETE FROM uploads WHERE id = ? RETURNING id", {id_}).empty())
+                throw ApiError(408, "Upload took too long");
+            auto previous = c.query("SELECT upload FROM files WHERE path = ?", {target_.path});
+            c.query("INSERT INTO files (path, owner, content_type, metadata, data, size, created_at, upload) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                    "ON CONFLICT (path) DO UPDATE SET content_type = excluded.content_type, "
+                    "metadata = excluded.metadata, data = excluded.data, size = excluded.size, "
+                    "created_at = excluded.created_at, upload = excluded.upload",
+                    {target_.path, target_.user, target_.contentType, target_.metadata, SqlBlob{}, int64_t(size_),
+                     nowMicros(), id_});
+            if (!previous.empty() && previous[0][0])
+                c.query("DELETE FROM file_pieces WHERE upload = ?", {*previous[0][0]});
+        });
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    open_ = false;
+}
+
+void FileUpload::abandon() noexcept {
+    if (!open_) return;
+    open_ = false;
+    try {
+        db_.transaction([&](SqlConnection& c) {
+            c.query("DELETE FROM file_pieces WHERE upload = ?", {id_});
+            c.query("DELETE FROM uploads WHERE id = ?", {id_});
+        });
+    } catch (...) {
+        // The database is unreachable: the sweep of abandoned uploads removes the pieces later.
+    }
+}
+
+} // namespace wd::cloud

@@ -1,0 +1,91 @@
+# Helpers for driving the real game window under Xvfb from a shell test, sourced by the tests in
+# this folder. The caller sets EXE, OUT (a folder for pictures and logs), TRACE (the game's state
+# trace, WRECKDOLL_TRACE), W and H (the window's size), DATA (the data folder).
+PID=
+WID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- last trace line:" >&2
+    tail -1 "$TRACE" >&2 || true
+    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    exit 1
+}
+now() { date +%s%N | cut -c1-13; }
+last() { tail -1 "$TRACE" 2>/dev/null || true; }
+# A field of the last line (values such as a button's name may hold spaces).
+field() { last | sed -E "s/^(.* )?$1=//; s/ [a-z]+=.*//"; }
+
+# Waits (up to $2 seconds) until the trace's last line matches the regular expression.
+wait_for() {
+    local deadline=$(( $(now) + ${2:-15} * 1000 ))
+    until last | grep -Eq -- "$1"; do
+        [ "$(now)" -lt "$deadline" ] || fail "waited for \"$1\""
+        sleep 0.1
+    done
+}
+
+# A key held for a few frames, as fingers do.
+key() {
+    xdotool keydown "$1"
+    sleep "${2:-0.08}"
+    xdotool keyup "$1"
+}
+
+# The real mouse onto a shown button (its centre from the trace) and a press.
+click() {
+    local at
+    at=$(last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | tr -d ';' | sed 's/.*@//')
+    [ -n "$at" ] || fail "no button $1 on screen"
+    xdotool mousemove --window "$WID" "${at%,*}" "${at#*,}"
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.08
+    xdotool mouseup 1
+}
+
+# A picture of the window that must show something (many colours), optionally unlike another
+# (by more than 2 % of the pixels, or by more than $3 pixels where the change is small).
+shot() {
+    local file=$OUT/$1.png
+    sleep 0.3
+    import -window "$WID" "$file" || fail "cannot take the picture $1"
+    local colours
+    colours=$(identify -format %k "$file")
+    [ "$colours" -gt 50 ] || fail "$1.png is blank ($colours colours)"
+    if [ -n "${2:-}" ]; then
+        local changed
+        changed=$(compare -metric AE "$file" "$OUT/$2.png" null: 2>&1 | cut -d' ' -f1) || true
+        [ "${changed%.*}" -gt "${3:-$(( W * H / 50 ))}" ] || fail "$1.png hardly differs from $2.png ($changed pixels)"
+    fi
+    echo "picture $1.png: $colours colours"
+}
+
+# Starts the game on a fresh or kept data folder (extra arguments go to the game) and waits for
+# its window; the caller then waits for what it needs in the trace.
+start_window() {
+    "$EXE" --window ${W}x${H} --cloud off --data-dir "$DATA" "$@" 2>>"$OUT/stderr.txt" &
+    PID=$!
+    WID=$(xdotool search --sync --onlyvisible --pid "$PID" --name Wreckdoll | head -1)
+    [ -n "$WID" ] || fail "no window"
+    xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+}
+
+# A run under way, through the offer to revive (no thanks), to the results.
+run_to_results() {
+    local deadline=$(( $(now) + 30000 ))
+    until last | grep -q "state=POSTGAME"; do
+        [ "$(now)" -lt "$deadline" ] || fail "the run did not end"
+        if last | grep -q "NoThanksButton@"; then key n; fi
+        sleep 0.2
+    done
+    wait_for "state=POSTGAME .*ReplayButton@"
+}
+
+# Waits for the game to end and checks it ended well.
+expect_exit_0() {
+    local code=0
+    wait "$PID" || code=$?
+    PID=
+    [ "$code" -eq 0 ] || fail "the game exited $code"
+}
