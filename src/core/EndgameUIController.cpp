@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PromptLabel.h"
 #include "platform/ui/Theme.h"
@@ -228,6 +229,12 @@ wd::Routine EndgameUIController::animate(std::array<int64_t, 11> target) {
     showObject(btnMenu, normal);
     showObject(btnEditLevel, currentPlayMode == PlayMode::Editor);
     showObject(btnOnlineList, currentPlayMode == PlayMode::OnlineLevel);
+    // Return or A takes the main way on: again, or unlocking the level of a trial.
+    for (auto* slot : {&btnReplay, &btnUnlock})
+        if (wd::GameObject* o = slot->get(); o && o->activeInHierarchy()) {
+            wd::KeyboardNavigation::focus(o->getComponent<wd::Button>());
+            break;
+        }
     animation_ = 0;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PromptLabel.h"
 #include "platform/ui/Theme.h"
@@ -211,6 +212,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     wd::Transform* pp = &pausePlate->transform();
     text(pp, "PauseTitle", "Paused", theme.titleSize, {0, 100})->fontStyle = wd::FontStyle::Bold;
     wd::Button* resume = button(pp, "ResumeButton", "Resume (Esc)", {280, 52}, {0, 30}, true);
+    hud->btnResume.reset(resume);
     wd::PromptLabel::attach(resume, "Resume (Esc)", "Resume (B)");
     resume->clicked.add([hud] { hud->ClickResume(); });
     wd::Button* restart = button(pp, "RestartButton", "Start again (R)", {280, 52}, {0, -32});
@@ -273,6 +275,8 @@ void IngameUIController::onDestroy() {
 
 void IngameUIController::OnGameStateChange(GAMESTATE state) {
     const PlayMode mode = playMode();
+    // The pause button only where it can pause: not on the pause panel or the results.
+    show(btnOption, state == GAMESTATE::PREGAME_READY || state == GAMESTATE::PREGAME_PROPS || state == GAMESTATE::SIMULATING);
     switch (state) {
     case GAMESTATE::PREGAME_READY:
         show(score, true);
@@ -319,6 +323,7 @@ void IngameUIController::OnGameStateChange(GAMESTATE state) {
         show(simulating, false);
         show(endgame, false);
         show(pause, true);
+        wd::KeyboardNavigation::focus(btnResume.get()); // Return or A resumes
         break;
     case GAMESTATE::JUST_LOADED: break;
     }

@@ -42,6 +42,7 @@ public:
     wd::Ref<wd::GameObject> simulating, pause, lightingRevival, endgame, score;
     wd::Ref<wd::GameObject> btnBack, btnOption, levelBonusGroup, btnEditLevel, btnOnlineList, btnEditorList, buttonProp;
     wd::Ref<wd::GameObject> countGroup;
+    wd::Ref<wd::Button> btnResume;
     wd::Label* lbScore = nullptr;
     wd::Label* lbBest = nullptr;
     wd::Label* lbMapName = nullptr;

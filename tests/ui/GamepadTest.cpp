@@ -150,7 +150,8 @@ TEST_F(GamepadTest, TheControllerPlaysFromTheMenuToTheResultsAndTheHintsFollowTh
     tap(PadButton::A);
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
 
-    // The trigger swings too; Start pauses, B resumes; from the results B goes to the menu.
+    // The trigger swings too; Start pauses, B or A (on the focused Resume) resumes; from the results
+    // B goes to the menu.
     pad.axis(wd::PadAxis::RightTrigger, 1.0f);
     frames->advanceSeconds(0.2);
     pad.axis(wd::PadAxis::RightTrigger, 0.0f);
@@ -161,8 +162,12 @@ TEST_F(GamepadTest, TheControllerPlaysFromTheMenuToTheResultsAndTheHintsFollowTh
     EXPECT_EQ(label("ResumeButton"), "Resume (B)");
     tap(PadButton::B);
     EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+    tap(PadButton::Start);
+    tap(PadButton::A);
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING) << "the pause panel opens with Resume focused";
     gc->endGame();
-    ASSERT_TRUE(frames->stepUntil([&] { return shown("ReplayButton"); }, 300));
+    ASSERT_TRUE(frames->stepUntil([&] { return shown("ReplayButton") && focused() == "ReplayButton"; }, 300))
+        << "the results focus Try again: " << focused();
     tap(PadButton::B);
     EXPECT_TRUE(frames->stepUntil([&] { return active() == scenes::kMenu; }, 600));
 }

@@ -129,11 +129,13 @@ TEST_F(GameplaySceneTest, OnlineLevelsGetTheEndButtonAndAnEarlyResetCancelsIt) {
 TEST_F(GameplaySceneTest, EscapePausesAndResumesAndRStartsAgainFromThePause) {
     gc->startSimulate(0.5f);
     driver->step(10);
+    EXPECT_TRUE(visible("PauseButton"));
     input->pressKey(wd::Key::Escape);
     driver->step(1);
     input->releaseKey(wd::Key::Escape);
     EXPECT_EQ(gc->State(), GAMESTATE::PAUSE);
     EXPECT_TRUE(visible("PausePanel"));
+    EXPECT_FALSE(visible("PauseButton")) << "nothing left to pause";
     EXPECT_EQ(wd::Time::timeScale(), 0.0f);
     driver->step(1);
     input->pressKey(wd::Key::Escape);
@@ -192,6 +194,7 @@ TEST_F(GameplaySceneTest, ResultsPayTheCoinsAndOfferFiveTimesAboveOneHundred) {
     EXPECT_FALSE(visible("X5Group"));
     EXPECT_TRUE(visible("ReplayButton"));
     EXPECT_FALSE(visible("UnlockButton"));
+    EXPECT_FALSE(visible("PauseButton")) << "a finished run cannot be paused";
     EXPECT_FLOAT_EQ(profile->Coin(), before + 100);
     EXPECT_EQ(textOf("BoardStatus"), "Scores unavailable") << "no leaderboard service: a finished read, not loading";
 
