@@ -1,26 +1,35 @@
-// The real game, frame by frame, over a whole run: the first level with the bicycle launched at
-// full power (doll, vehicle, hazards, particles, HUD) at 1280 × 720. Each frame is split in two:
-// the game's own work (update, physics, effects, UI, and building the draw list) and the software
-// renderer's drawing of that list. Median and 99th percentile of each over the run, in ms.
+// The real game, frame by frame, over a whole run: the busiest built-in level (the one with the
+// most physics bodies once built) with the bicycle launched at full power (doll, vehicle,
+// hazards, particles, HUD) at 1280 × 720, from the launch until the results have counted up.
+// Each frame is split in two: the game's own work (update, physics, effects, UI, and building
+// the draw list, with whatever pictures and text that takes) and the software renderer's drawing
+// of that list. Median and 99th percentile of each over the run, in ms.
+#include "content/Catalogue.h"
 #include "core/GameController.h"
+#include "core/GameFlowData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 #include "support/TempDir.h"
+#include "ui/GameBoot.h"
 #include "ui/GameplayScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kFramesAfterResults = 120; // the results panel comes up and counts its numbers
+constexpr int kMostFrames = 60 * 60;     // a run that never ends is cut off after a minute
 
 double cpuMs() {
     timespec t{};
@@ -34,66 +43,111 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-void BM_GameFrameTimeOverARun(benchmark::State& state) {
-    std::vector<double> game, drawing;
-    for (auto _ : state) {
-        wdtest::TempDir dir;
-        auto store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+// The gameplay scene of one level in a fresh engine with an offscreen 1280 × 720 renderer.
+struct GameplayRun {
+    wdtest::TempDir dir;
+    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    std::unique_ptr<wd::Engine> engine;
+    wd::Renderer* renderer = nullptr;
+    std::unique_ptr<wd::HeadlessDriver> driver;
+
+    explicit GameplayRun(const std::shared_ptr<LevelTemplate>& level) {
         wd::PreferenceStore::setCurrent(store.get());
-        {
-            auto engine = std::make_unique<wd::Engine>();
-            engine->emplaceSystem<wd::InputSystem>();
-            auto& renderer = engine->emplaceSystem<wd::Renderer>();
-            engine->emplaceSystem<wd::UISystem>(&renderer);
-            renderer.createOffscreen(1280, 720);
-            wd::HeadlessDriver driver(*engine, 1.0 / 60.0);
-            scenes::buildGameplay();
-            driver.step(30);
-            GameController* gc = GameController::instance();
-            if (!gc) {
-                state.SkipWithError("no game controller");
-                break;
-            }
-            gc->createVehicle(1);
-            driver.step(10);
-            gc->startSimulate(1.0f);
-            std::vector<wd::DrawList::Batch> batches;
-            wd::DrawList replay;
-            // Ten seconds of the run: the launch, the crash, the results coming up.
-            for (int frame = 0; frame < 600; ++frame) {
-                renderer.enabled = false;
-                const double t0 = cpuMs();
-                driver.step(1);
-                const double t1 = cpuMs();
-                // The draw list is built and drawn, then drawn again alone: the difference is the building.
-                renderer.enabled = true;
-                batches.clear();
-                renderer.drawList().setRecorder(&batches);
-                renderer.render();
-                renderer.drawList().setRecorder(nullptr);
-                const double t2 = cpuMs();
-                replay.begin(renderer.sdlRenderer());
-                for (const auto& b : batches) {
-                    replay.setClip(b.clip);
-                    replay.setTexture(b.texture);
-                    for (const SDL_Vertex& v : b.vertices)
-                        replay.vertex({v.position.x, v.position.y}, v.color, {v.tex_coord.x, v.tex_coord.y});
-                    for (size_t i = 0; i + 2 < b.indices.size(); i += 3) replay.triangle(b.indices[i], b.indices[i + 1], b.indices[i + 2]);
-                    replay.flush();
-                }
-                replay.end();
-                const double t3 = cpuMs();
-                const double draw = t3 - t2;
-                drawing.push_back(draw);
-                game.push_back((t1 - t0) + std::max(0.0, (t2 - t1) - draw));
-            }
-            if (gc->State() == GAMESTATE::PREGAME_READY || gc->State() == GAMESTATE::JUST_LOADED)
-                state.SkipWithError("the run did not start");
-        }
+        engine = std::make_unique<wd::Engine>();
+        engine->emplaceSystem<wd::InputSystem>();
+        renderer = &engine->emplaceSystem<wd::Renderer>();
+        engine->emplaceSystem<wd::UISystem>(renderer);
+        renderer->createOffscreen(1280, 720);
+        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
+        scenes::ensureGameBooted();
+        GameFlowData::gInstance()->levelPrefab = level;
+        GameFlowData::gInstance()->currentPlayMode = PlayMode::Normal;
+        scenes::buildGameplay();
+        driver->step(30); // the level is built, the doll stands
+    }
+    ~GameplayRun() {
+        driver.reset();
+        engine.reset();
         wd::PreferenceStore::setCurrent(nullptr);
     }
+    size_t bodies() const { return wd::PhysicsWorld::current() ? wd::PhysicsWorld::current()->bodyCount() : 0; }
+};
+
+// The built-in level with the most physics bodies once built (hazards, bricks, crates, the ground).
+std::shared_ptr<LevelTemplate> busiestLevel(size_t& bodies) {
+    std::shared_ptr<LevelTemplate> busiest;
+    bodies = 0;
+    for (const auto& level : scenes::gameCatalogue().levels) {
+        GameplayRun run(level);
+        if (run.bodies() > bodies || !busiest) {
+            busiest = level;
+            bodies = run.bodies();
+        }
+    }
+    return busiest;
+}
+
+void BM_GameFrameTimeOverARun(benchmark::State& state) {
+    size_t bodies = 0;
+    const std::shared_ptr<LevelTemplate> level = busiestLevel(bodies);
+    if (!level) {
+        state.SkipWithError("no built-in level");
+        return;
+    }
+    std::vector<double> game, drawing;
+    int frames = 0;
+    bool reachedResults = false;
+    for (auto _ : state) {
+        GameplayRun run(level);
+        GameController* gc = GameController::instance();
+        if (!gc) {
+            state.SkipWithError("no game controller");
+            break;
+        }
+        gc->createVehicle(1);
+        run.driver->step(10);
+        gc->startSimulate(1.0f);
+        wd::Renderer& renderer = *run.renderer;
+        std::vector<wd::DrawList::Batch> batches;
+        wd::DrawList replay;
+        int afterResults = -1;
+        for (frames = 0; frames < kMostFrames && afterResults < kFramesAfterResults; ++frames) {
+            renderer.enabled = false;
+            const double t0 = cpuMs();
+            run.driver->step(1);
+            // The draw list is built (the batches recorded, not drawn), then drawn alone.
+            renderer.enabled = true;
+            batches.clear();
+            renderer.drawList().setRecorder(&batches, false);
+            renderer.render();
+            renderer.drawList().setRecorder(nullptr);
+            const double t1 = cpuMs();
+            replay.begin(renderer.sdlRenderer());
+            for (const auto& b : batches) {
+                replay.setClip(b.clip);
+                replay.setTexture(b.texture);
+                for (const SDL_Vertex& v : b.vertices)
+                    replay.vertex({v.position.x, v.position.y}, v.color, {v.tex_coord.x, v.tex_coord.y});
+                for (size_t i = 0; i + 2 < b.indices.size(); i += 3) replay.triangle(b.indices[i], b.indices[i + 1], b.indices[i + 2]);
+                replay.flush();
+            }
+            replay.end();
+            const double t2 = cpuMs();
+            game.push_back(t1 - t0);
+            drawing.push_back(t2 - t1);
+            if (afterResults >= 0) ++afterResults;
+            else if (gc->State() == GAMESTATE::POSTGAME) afterResults = 0;
+        }
+        reachedResults = afterResults >= 0;
+        if (gc->State() == GAMESTATE::PREGAME_READY || gc->State() == GAMESTATE::JUST_LOADED)
+            state.SkipWithError("the run did not start");
+    }
+    state.SetLabel(level->levelName + (reachedResults ? "" : " (no results within a minute)"));
+    state.counters["bodies"] = double(bodies);
+    state.counters["frames"] = double(frames);
     state.counters["game_median_ms"] = percentile(game, 0.5);
     state.counters["game_p99_ms"] = percentile(game, 0.99);
+    state.counters["game_max_ms"] = percentile(game, 1.0);
     state.counters["drawing_median_ms"] = percentile(drawing, 0.5);
     state.counters["drawing_p99_ms"] = percentile(drawing, 0.99);
 }

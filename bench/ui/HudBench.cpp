@@ -5,14 +5,9 @@
 //   root switched off, the engine's own work only (the renderer does not draw), side by side.
 #include "core/EndgameUIController.h"
 #include "core/GameController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessDriver.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/UISystem.h"
-#include "support/TempDir.h"
+#include "support/BenchScene.h"
 #include "ui/GameplayScene.h"
 
 #include <benchmark/benchmark.h>
@@ -21,27 +16,10 @@
 
 namespace {
 
-struct HudScene {
-    wdtest::TempDir dir;
-    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    std::unique_ptr<wd::Engine> engine;
-    wd::Renderer* renderer = nullptr;
-    std::unique_ptr<wd::HeadlessDriver> driver;
-
+struct HudScene : wdbench::BenchScene {
     HudScene() {
-        wd::PreferenceStore::setCurrent(store.get());
-        engine = std::make_unique<wd::Engine>();
-        engine->emplaceSystem<wd::InputSystem>();
-        renderer = &engine->emplaceSystem<wd::Renderer>();
-        engine->emplaceSystem<wd::UISystem>(renderer);
-        renderer->createOffscreen(1280, 720);
-        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
         scenes::buildGameplay();
         driver->step(3);
-    }
-    ~HudScene() {
-        engine.reset();
-        wd::PreferenceStore::setCurrent(nullptr);
     }
     void showEveryPanel(bool on) {
         for (const char* name : {"ScorePanel", "SimulatingAnchor", "CountPanel", "RevivalPanel", "PausePanel", "EndgamePanel",

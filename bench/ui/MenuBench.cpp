@@ -3,17 +3,11 @@
 //   frame without the screens;
 // - the scene change menu → gameplay through the loader: from the level card's tap to the first
 //   frame of the gameplay scene (the frames in between drawn too), wall time.
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessDriver.h"
 #include "platform/core/SceneManager.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/UISystem.h"
-#include "support/TempDir.h"
+#include "support/BenchScene.h"
 #include "ui/ControllerUIMenu.h"
-#include "ui/GameScenes.h"
 #include "ui/LevelCard.h"
 #include "ui/UISelectLevel.h"
 
@@ -23,28 +17,9 @@
 
 namespace {
 
-struct MenuScene {
-    wdtest::TempDir dir;
-    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    std::unique_ptr<wd::Engine> engine;
-    std::unique_ptr<wd::HeadlessDriver> driver;
-
+struct MenuScene : wdbench::BenchScene {
     MenuScene() {
-        wd::PreferenceStore::setCurrent(store.get());
-        engine = std::make_unique<wd::Engine>();
-        engine->emplaceSystem<wd::InputSystem>();
-        auto* renderer = &engine->emplaceSystem<wd::Renderer>();
-        engine->emplaceSystem<wd::UISystem>(renderer);
-        renderer->createOffscreen(1280, 720);
-        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
-        scenes::registerGameScenes(engine->scenes());
-        engine->scenes().loadScene(scenes::kFirstScene);
-        engine->scenes().loadScene(scenes::kMenu);
-        driver->step(90); // the screen's tweens done, the crash launched and hanging in slow motion
-    }
-    ~MenuScene() {
-        engine.reset();
-        wd::PreferenceStore::setCurrent(nullptr);
+        openMenu(90); // the screen's tweens done, the crash launched and hanging in slow motion
     }
 };
 

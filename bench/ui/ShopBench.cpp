@@ -2,18 +2,12 @@
 // - the first opening: every category's tiles built, every picture captured from its item;
 // - opening it again in the same menu (tiles kept) and in a new menu (pictures kept, tiles rebuilt);
 // - a frame while the vehicles scroll, against a still frame of the same shop, drawn and not.
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessDriver.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/UISystem.h"
 #include "shop/ItemPictures.h"
-#include "support/TempDir.h"
+#include "support/BenchScene.h"
 #include "ui/ControllerUIMenu.h"
-#include "ui/GameScenes.h"
 #include "ui/MenuShopUI.h"
 
 #include <benchmark/benchmark.h>
@@ -22,28 +16,9 @@
 
 namespace {
 
-struct ShopScene {
-    wdtest::TempDir dir;
-    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    std::unique_ptr<wd::Engine> engine;
-    std::unique_ptr<wd::HeadlessDriver> driver;
-
+struct ShopScene : wdbench::BenchScene {
     ShopScene() {
-        wd::PreferenceStore::setCurrent(store.get());
-        engine = std::make_unique<wd::Engine>();
-        engine->emplaceSystem<wd::InputSystem>();
-        auto* renderer = &engine->emplaceSystem<wd::Renderer>();
-        engine->emplaceSystem<wd::UISystem>(renderer);
-        renderer->createOffscreen(1280, 720);
-        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
-        scenes::registerGameScenes(engine->scenes());
-        engine->scenes().loadScene(scenes::kFirstScene);
-        engine->scenes().loadScene(scenes::kMenu);
-        driver->step(10);
-    }
-    ~ShopScene() {
-        engine.reset();
-        wd::PreferenceStore::setCurrent(nullptr);
+        openMenu(10);
     }
     static MenuShopUI& shop() { return *dynamic_cast<MenuShopUI*>(ControllerUIMenu::gInstance()->uiShop.get()); }
     // Every category shown once: what a player who looks through the whole shop makes it build.

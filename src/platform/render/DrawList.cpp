@@ -111,11 +111,13 @@ void DrawList::flush() {
         indices_.clear();
         return;
     }
-    if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!(texture_ ? copyTexturedQuads() : fillPlainQuads()))
-        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
-    ++drawCalls_;
+    if (!recordOnly_) {
+        if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
+        else SDL_RenderSetClipRect(renderer_, nullptr);
+        if (!(texture_ ? copyTexturedQuads() : fillPlainQuads()))
+            SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+        ++drawCalls_;
+    }
     if (recorder_) recorder_->push_back(Batch{texture_, clip_, vertices_, indices_});
     vertices_.clear();
     indices_.clear();

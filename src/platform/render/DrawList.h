@@ -43,8 +43,12 @@ public:
     void quad(Vec2 topLeft, Vec2 bottomRight, const SDL_Color& color, Vec2 uv0 = Vec2(0, 0), Vec2 uv1 = Vec2(1, 1));
     void flush();
 
-    // Every batch drawn from now on is also copied here (benchmarks replay them raw).
-    void setRecorder(std::vector<Batch>* recorder) { recorder_ = recorder; }
+    // Every batch drawn from now on is also copied here (benchmarks replay them raw); with
+    // `draw` false the batches are only recorded, so building a frame is timed apart from drawing it.
+    void setRecorder(std::vector<Batch>* recorder, bool draw = true) {
+        recorder_ = recorder;
+        recordOnly_ = recorder && !draw;
+    }
     size_t drawCalls() const { return drawCalls_; }
 
     static SDL_Color toSDL(const Color& c) { return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()}; }
@@ -60,6 +64,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch>* recorder_ = nullptr;
+    bool recordOnly_ = false;
     size_t drawCalls_ = 0;
 };
 
