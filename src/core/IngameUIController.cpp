@@ -266,6 +266,7 @@ void IngameUIController::start() {
 
 void IngameUIController::onDestroy() {
     Hook<IIngameUI>::clear(this);
+    wd::KeyboardNavigation::setKeysTaken({});
     if (gameController) {
         gameController->OnStateChange.remove(stateListener_);
         gameController->score.OnScoreChange.remove(scoreListener_);
@@ -481,8 +482,12 @@ void IngameUIController::update() {
     if (auto* shop = Hook<IIngameShop>::peek(); shop && shop->IsOpen()) {
         if (!hintHiddenForPicker_) setHint("");
         hintHiddenForPicker_ = true;
+        wd::KeyboardNavigation::setKeysTaken({}); // the picker's tiles are walked with every arrow
         return;
     }
+    // Left and Right pose the doll before the launch; they would also pull the focus onto a button.
+    if (gc->State() == GAMESTATE::PREGAME_READY) wd::KeyboardNavigation::setKeysTaken({wd::Key::Left, wd::Key::Right});
+    else wd::KeyboardNavigation::setKeysTaken({});
     if (hintHiddenForPicker_ || hintDevice_ != wd::Input::lastDevice()) {
         hintHiddenForPicker_ = false;
         updateHint();

@@ -36,6 +36,11 @@ HeldBy& heldBy() {
     return by;
 }
 
+std::vector<Key>& keysTaken() {
+    static std::vector<Key> keys;
+    return keys;
+}
+
 bool reachableButton(Button* b) {
     if (!b->isActiveAndEnabled() || !b->interactable()) return false;
     Widget* w = b->target();
@@ -65,6 +70,8 @@ void NavigationScope::onEnable() { scopes().push_back(this); }
 void NavigationScope::onDisable() { std::erase(scopes(), this); }
 
 Button* KeyboardNavigation::focused() { return focusRef().get(); }
+
+void KeyboardNavigation::setKeysTaken(std::vector<Key> keys) { keysTaken() = std::move(keys); }
 
 void KeyboardNavigation::focus(Button* button) {
     if (Button* old = focusRef().get(); old && old != button) old->setFocused(false);
@@ -143,7 +150,8 @@ void KeyboardNavigation::update(InputSystem& input, bool textInputSelected) {
                   {Key::Left, PadButton::DpadLeft, PadButton::StickLeft, {-1, 0}},
                   {Key::Right, PadButton::DpadRight, PadButton::StickRight, {1, 0}}};
     for (const auto& a : arrows) {
-        if (!input.keyDown(a.key) && !input.padDown(a.dpad) && !input.padDown(a.stick)) continue;
+        const bool key = input.keyDown(a.key) && std::find(keysTaken().begin(), keysTaken().end(), a.key) == keysTaken().end();
+        if (!key && !input.padDown(a.dpad) && !input.padDown(a.stick)) continue;
         if (!current) {
             if (!reach().empty()) focus(reach().front());
         } else if (Button* next = neighbour(current, a.direction)) {

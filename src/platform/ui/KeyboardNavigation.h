@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/input/Key.h"
 
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     static std::vector<Button*> reachable();
     // The reachable button that lies next from `from` in `direction` (unit axis), or null.
     static Button* neighbour(Button* from, Vec2 direction);
+
+    // Keys a screen uses for itself (the run's pose keys): they do not move the focus while taken.
+    static void setKeysTaken(std::vector<Key> keys);
 
     // Reads the keys of the frame; nothing while a text input takes the keys.
     static void update(InputSystem& input, bool textInputSelected);
