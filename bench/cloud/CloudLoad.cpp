@@ -42,9 +42,10 @@ struct Options {
     int trickling = 64;   // connections sending a header line every 4 s, never finishing
     int downloads = 64;   // parallel downloads of an 8 MB file afterwards
     int uploads = 64;     // parallel uploads of an 8 MB file each, after the downloads
-    int ioThreads = 2;    // the server's connection threads
+    int ioThreads = 8;    // the server's connection threads
     int thinkMs = 0;      // a player's pause between requests (0: back to back)
-    int workers = 16;     // the server's request threads, and the database connections of both phases
+    int workers = 16;     // the server's request threads
+    int connections = 16; // the database connections of both phases
     std::string report;
 };
 
@@ -249,13 +250,14 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--trickling") o.trickling = std::clamp(std::atoi(next().c_str()), 0, 1000);
         else if (a == "--think-ms") o.thinkMs = std::clamp(std::atoi(next().c_str()), 0, 10000);
         else if (a == "--workers") o.workers = std::clamp(std::atoi(next().c_str()), 0, 1024);
+        else if (a == "--connections") o.connections = std::clamp(std::atoi(next().c_str()), 1, 256);
         else if (a == "--io-threads") o.ioThreads = std::clamp(std::atoi(next().c_str()), 1, 64);
         else if (a == "--downloads") o.downloads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else if (a == "--uploads") o.uploads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else {
             std::cerr << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
                          "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] [--uploads N] "
-                         "[--io-threads N] [--workers N] [--think-ms N] [--report FILE]\n";
+                         "[--io-threads N] [--workers N] [--connections N] [--think-ms N] [--report FILE]\n";
             return false;
         }
     }
@@ -292,7 +294,7 @@ int main(int argc, char** argv) {
     so.dataFolder = folder.string();
     so.database = target;
     so.threads = o.workers; // connections hold no thread: workers only keep the database connections busy
-    so.databaseConnections = std::max(1, o.workers);
+    so.databaseConnections = o.connections;
     so.levelNames = kLevels;
     // The players and downloaders all connect from 127.0.0.1 (the crowd from addresses of its own).
     so.maxConnectionsPerAddress = 2000;
@@ -513,7 +515,7 @@ int main(int argc, char** argv) {
     }
 
     // Phase 2: the same mix straight on the database, on boards and levels of its own.
-    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(std::max(1, o.workers)));
+    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(o.connections));
     direct->transaction([&](SqlConnection& c) {
         c.query("DELETE FROM votes"); // the direct phase counts its own voters from zero
         for (int i = 0; i < kOnlineLevels; ++i) {

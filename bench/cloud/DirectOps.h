@@ -59,11 +59,11 @@ inline void directVote(Database& db, const std::string& levelId, const std::stri
         if (previous.empty()) {
             doc->fields["Rate"] = double(std::clamp((float(rating) + r * n) / (n + 1), 0.0f, 5.0f));
             doc->fields["RateTime"] = doc->fields.value("RateTime", int64_t(20)) + 1;
-            c.query("INSERT INTO votes (level_id, user_id, rating) VALUES (?, ?, ?)", {levelId, user, int64_t(rating)});
+            c.queue("INSERT INTO votes (level_id, user_id, rating) VALUES (?, ?, ?)", {levelId, user, int64_t(rating)});
         } else {
             float old = float(std::stoll(*previous[0][0]));
             doc->fields["Rate"] = double(std::clamp((float(rating) - old + r * n) / n, 0.0f, 5.0f));
-            c.query("UPDATE votes SET rating = ? WHERE level_id = ? AND user_id = ?", {int64_t(rating), levelId, user});
+            c.queue("UPDATE votes SET rating = ? WHERE level_id = ? AND user_id = ?", {int64_t(rating), levelId, user});
         }
         DocumentStore::put(c, *doc, nowMicros());
     });

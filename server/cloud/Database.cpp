@@ -76,6 +76,7 @@ void Database::withConnection(const std::function<void(SqlConnection&)>& work) {
     auto c = acquire();
     try {
         work(*c);
+        c->flush();
     } catch (...) {
         release(std::move(c));
         throw;
@@ -87,7 +88,7 @@ void Database::rollbackAndRelease(std::unique_ptr<SqlConnection> c, bool begun) 
     // A connection whose rollback fails is in an unknown state: drop it rather than reuse it.
     if (begun) {
         try {
-            c->script("ROLLBACK");
+            c->rollback();
         } catch (...) {
             c.reset();
         }
@@ -106,10 +107,14 @@ void Database::transaction(const std::function<void(SqlConnection&)>& work, bool
         auto c = acquire();
         bool begun = false;
         try {
-            c->script(dialect_ == SqlDialect::Sqlite ? (write ? "BEGIN IMMEDIATE" : "BEGIN") : "BEGIN");
+            // On PostgreSQL the BEGIN travels with the transaction's first statement, and the
+            // statements whose results are not needed (locks, writes) with the next one or the COMMIT.
+            if (dialect_ == SqlDialect::Sqlite) c->script(write ? "BEGIN IMMEDIATE" : "BEGIN");
+            else c->queue("BEGIN");
             begun = true;
             work(*c);
-            c->script("COMMIT");
+            if (dialect_ == SqlDialect::Sqlite) c->script("COMMIT");
+            else c->query("COMMIT");
             release(std::move(c));
             return;
         } catch (const StorageError& e) {
@@ -125,7 +130,8 @@ void Database::transaction(const std::function<void(SqlConnection&)>& work, bool
 
 void Database::lockKey(SqlConnection& c, const std::string& key, bool shared) {
     if (c.dialect() != SqlDialect::Postgres) return;
-    c.query(shared ? "SELECT pg_advisory_xact_lock_shared(hashtextextended(?, 0))"
+    // Queued: the lock is taken (waiting if need be) before the next statement runs.
+    c.queue(shared ? "SELECT pg_advisory_xact_lock_shared(hashtextextended(?, 0))"
                    : "SELECT pg_advisory_xact_lock(hashtextextended(?, 0))",
             {key});
 }

@@ -94,12 +94,12 @@ void applyVote(SqlConnection& c, StoredDocument& level, const std::string& userI
         float average = std::clamp((vote + r * n) / (n + 1.0f), 0.0f, 5.0f);
         level.fields["Rate"] = double(average);
         level.fields["RateTime"] = level.fields.value("RateTime", int64_t(20)) + 1;
-        c.query("INSERT INTO votes (level_id, user_id, rating) VALUES (?, ?, ?)", {level.id, userId, rating});
+        c.queue("INSERT INTO votes (level_id, user_id, rating) VALUES (?, ?, ?)", {level.id, userId, rating});
     } else {
         float old = float(std::stoll(*rows[0][0]));
         float average = std::clamp((vote - old + r * n) / n, 0.0f, 5.0f);
         level.fields["Rate"] = double(average);
-        c.query("UPDATE votes SET rating = ? WHERE level_id = ? AND user_id = ?", {rating, level.id, userId});
+        c.queue("UPDATE votes SET rating = ? WHERE level_id = ? AND user_id = ?", {rating, level.id, userId});
     }
 }
 

@@ -70,7 +70,7 @@ void DocumentStore::put(SqlConnection& c, const StoredDocument& d, int64_t now) 
                       "owner = excluded.owner, k_time = excluded.k_time, k_rate = excluded.k_rate, "
                       "k_popular = excluded.k_popular, k_score = excluded.k_score, score_at = excluded.score_at, "
                       "updated_at = excluded.updated_at";
-    c.query(sql, {d.collection, d.id, d.fields.dump(), d.owner.empty() ? SqlValue(nullptr) : SqlValue(d.owner),
+    c.queue(sql, {d.collection, d.id, d.fields.dump(), d.owner.empty() ? SqlValue(nullptr) : SqlValue(d.owner),
                   optionalReal(fieldOrder(d.fields, "Time")), optionalReal(fieldOrder(d.fields, "Rate")),
                   optionalReal(fieldOrder(d.fields, "Popular")), optionalReal(fieldOrder(d.fields, "Score")),
                   d.scoreAt, now});

@@ -45,7 +45,12 @@ struct HttpListener::Impl {
     std::map<std::string, size_t> perAddress;
     std::map<Session*, std::weak_ptr<Session>> sessions; // to close them all on stop
 
-    asio::io_context ioc;
+    // Each I/O thread runs its own loop and serves the connections placed on it from start to end,
+    // so a request's events never wait for another thread to be woken. The first loop also accepts.
+    asio::io_context ioc{1};
+    std::vector<std::unique_ptr<asio::io_context>> moreLoops;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> loopsKept;
+    size_t nextLoop = 0;
     tcp::acceptor acceptor{ioc};
     asio::steady_timer acceptPause{ioc};
     // Handlers run here (none: on the I/O threads); the guard keeps it running until stop.
@@ -472,7 +477,9 @@ private:
 } // namespace
 
 void HttpListener::Impl::accept() {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    size_t loop = nextLoop++ % (moreLoops.size() + 1);
+    asio::io_context& home = loop == 0 ? ioc : *moreLoops[loop - 1];
+    acceptor.async_accept(home, [this](beast::error_code ec, tcp::socket socket) {
         if (!acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors or similar: pause instead of spinning on the error.
@@ -539,11 +546,15 @@ bool HttpListener::start(const std::string& host, int port, std::string* error) 
                 m.workers->run();
             });
     }
+    for (int i = 1; i < std::max(1, m.limits.ioThreads); ++i) {
+        m.moreLoops.push_back(std::make_unique<asio::io_context>(1));
+        m.loopsKept.push_back(asio::make_work_guard(*m.moreLoops.back()));
+    }
     m.accept();
     for (int i = 0; i < std::max(1, m.limits.ioThreads); ++i)
-        m.ioThreads.emplace_back([&m] {
+        m.ioThreads.emplace_back([&m, i] {
             pthread_setname_np(pthread_self(), "wd-http-io");
-            m.ioc.run();
+            (i == 0 ? m.ioc : *m.moreLoops[size_t(i - 1)]).run();
         });
     m.running = true;
     return true;
@@ -569,6 +580,8 @@ void HttpListener::stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m.ioc.stop();
+    m.loopsKept.clear();
+    for (auto& loop : m.moreLoops) loop->stop();
     for (auto& t : m.ioThreads) t.join();
     m.ioThreads.clear();
 }

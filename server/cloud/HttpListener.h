@@ -18,7 +18,7 @@ struct HttpLimits {
     size_t maxConnections = 10000;
     size_t maxConnectionsPerAddress = 256;
     std::set<std::string> unlimitedAddresses;        // trusted reverse proxies: no per-address cap
-    int ioThreads = 2;
+    int ioThreads = 8;                               // each serves its own share of the connections
     int workerThreads = 16;                          // 0: handlers run on the I/O threads
 };
 

@@ -14,7 +14,7 @@ struct ServerOptions {
     std::string dataFolder = "wreckdoll-cloud-data";
     std::string database;                     // "postgresql://..."; empty: SQLite file under dataFolder
     int threads = 16;                         // worker threads running requests (connections wait on none)
-    int ioThreads = 2;                        // threads reading and writing connections
+    int ioThreads = 8;                        // threads reading and writing connections, each its own share
     int databaseConnections = 0;              // 0: SQLite one per request thread (at most 64), PostgreSQL at most 16
     double tokenRate = 50, tokenBurst = 200;  // requests per second per device token
     double anonRate = 100, anonBurst = 400;   // requests per second per address without a token

@@ -39,6 +39,14 @@ class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
     virtual SqlRows query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    // A statement whose result is not needed: it may be held back and sent together with the next
+    // one (in order, so what follows sees its effect), saving a round trip to the database. Its
+    // failure then surfaces at the next statement or at `flush`, failing the transaction either way.
+    virtual void queue(std::string_view sql, const std::vector<SqlValue>& params = {}) { query(sql, params); }
+    // Sends whatever `queue` held back.
+    virtual void flush() {}
+    // Ends the current transaction without its effects; what `queue` held back is dropped.
+    virtual void rollback() { script("ROLLBACK"); }
     // Several statements without parameters (schema scripts).
     virtual void script(std::string_view sql) = 0;
     virtual SqlDialect dialect() const = 0;

@@ -5,6 +5,9 @@
 namespace wd::cloud {
 
 namespace {
+// Statements built from outside input would never repeat; past this many, new texts are not kept.
+constexpr size_t kMaxStatements = 256;
+
 bool isBusy(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -25,7 +28,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
+SqliteConnection::~SqliteConnection() {
+    for (auto& [text, stmt] : statements_) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
 
 void SqliteConnection::fail(int code, std::string_view what) {
     throw StorageError(std::string(what) + ": " + sqlite3_errmsg(db_), isBusy(code));
@@ -33,13 +39,34 @@ void SqliteConnection::fail(int code, std::string_view what) {
 
 SqlRows SqliteConnection::query(std::string_view sql, const std::vector<SqlValue>& params) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(rc, "SQLite prepare");
-    struct Finalizer {
+    int rc = SQLITE_OK;
+    auto cached = statements_.find(std::string(sql));
+    bool keep = cached != statements_.end();
+    if (keep) {
+        stmt = cached->second;
+    } else {
+        rc = sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) fail(rc, "SQLite prepare");
+        if (statements_.size() < kMaxStatements) {
+            statements_.emplace(std::string(sql), stmt);
+            keep = true;
+        }
+    }
+    // A kept statement is reset for its next use (releasing what it holds), any other finalised.
+    struct Release {
         sqlite3_stmt* s;
-        ~Finalizer() { sqlite3_finalize(s); }
-    } finalizer{stmt};
+        bool keep;
+        ~Release() {
+            if (!keep) {
+                sqlite3_finalize(s);
+                return;
+            }
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } release{stmt, keep};
 
+    // Bound in place (SQLITE_STATIC): the values outlive this call, which resets the statement.
     for (size_t i = 0; i < params.size(); ++i) {
         int index = int(i) + 1;
         const SqlValue& v = params[i];
@@ -47,10 +74,10 @@ SqlRows SqliteConnection::query(std::string_view sql, const std::vector<SqlValue
         else if (auto* n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(stmt, index, *n);
         else if (auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, index, *d);
         else if (auto* s = std::get_if<std::string>(&v))
-            rc = sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
         else {
             const auto& b = std::get<SqlBlob>(v).bytes;
-            rc = sqlite3_bind_blob64(stmt, index, b.data(), b.size(), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(stmt, index, b.data(), b.size(), SQLITE_STATIC);
         }
         if (rc != SQLITE_OK) fail(rc, "SQLite bind");
     }
