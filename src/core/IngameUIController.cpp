@@ -112,7 +112,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->simulating.reset(&bottom->gameObject());
     wd::UISprite* barPlate = plate(bottom, "PowerPanel", {460, 150}, {0, 110});
     wd::Transform* bp = &barPlate->transform();
-    text(bp, "PowerTitle", "POWER", theme.smallSize, {0, 52}, theme.mutedText);
+    wd::Label* powerTitle = text(bp, "PowerTitle", "POWER", theme.smallSize, {0, 52}, theme.mutedText);
     wd::UISprite* track = plate(bp, "PowerTrack", {400, 26}, {0, 24});
     track->color = theme.track;
     wd::UISprite* fill = plate(&track->transform(), "PowerFill", {400, 26});
@@ -122,6 +122,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     auto* bar = barPlate->gameObject().addComponent<PowerBar>();
     bar->gc = gc;
     bar->imageSprite = fill;
+    bar->plate = barPlate;
+    bar->caption.reset(&powerTitle->gameObject());
     hud->pBar = bar;
     wd::Button* launch = button(bp, "LaunchButton", "HOLD TO LAUNCH", {300, 52}, {0, -30}, true);
     launch->pressed.add([bar] { bar->dismountDown(); });
@@ -179,7 +181,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->lbHint = text(&hintPlate->transform(), "Hint", "", theme.smallSize, {0, 0});
 
     // The end-of-run count-down, labelled, in the upper middle.
-    wd::Transform* middle = anchored(r, "CountAnchor", Side::Top, {0, -170});
+    // Top right, below the buttons: the score pop-ups rise in the middle.
+    wd::Transform* middle = anchored(r, "CountAnchor", Side::TopRight, {-140, -180});
     wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 110});
     hud->countGroup.reset(&countPlate->gameObject());
     hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 30}, theme.mutedText);

@@ -64,7 +64,13 @@ void PowerBar::update() {
     if (Value() <= 0) side = 1;
 }
 
+void PowerBar::showPlate(bool on) {
+    if (plate) plate->setEnabled(on); // its own drawing only: the track and buttons stay
+    showObject(caption, on);
+}
+
 void PowerBar::prepare() {
+    showPlate(true);
     setValue(0);
     side = 0;
     if (pendingReset_) stopRoutine(pendingReset_);
@@ -76,12 +82,14 @@ void PowerBar::prepare() {
 }
 
 void PowerBar::propsplacing() {
+    showPlate(true);
     showObject(dismount, false);
     showObject(reset, false);
     showObject(ready, true);
 }
 
 void PowerBar::simulating() {
+    showPlate(false);
     showObject(dismount, false);
     showObject(ready, false);
     if (pendingReset_) stopRoutine(pendingReset_);

@@ -18,6 +18,10 @@ public:
     int32_t side = 0;
     wd::Ref<wd::GameObject> dismount, reset, ready, end;
     wd::Ref<GameController> gc;
+    // The bar's backing plate and caption: they step back while the run plays, so the bar and
+    // its buttons stay without hiding the crash behind a panel.
+    wd::UISprite* plate = nullptr;
+    wd::Ref<wd::GameObject> caption;
 
     float Value() const;
     void setValue(float value);
@@ -35,6 +39,7 @@ public:
 
 private:
     wd::Routine showResetLater();
+    void showPlate(bool on);
     float value_ = 0;
     wd::RoutineHandle pendingReset_ = 0;
 };
