@@ -30,11 +30,17 @@ std::optional<PadStep> padStep(const std::string& argument) {
     auto button = ScriptPad::buttonNamed(name);
     if (!button) return std::nullopt;
     step.button = *button;
-    if (words >> step.frames) {
-        if (step.frames < 1) return std::nullopt;
-    } else if (!words.eof()) {
-        return std::nullopt;
+    std::string frames, rest;
+    if (words >> frames) {
+        try {
+            size_t used = 0;
+            step.frames = std::stoi(frames, &used);
+            if (used != frames.size() || step.frames < 1) return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
+    if (words >> rest) return std::nullopt;
     return step;
 }
 

@@ -227,7 +227,6 @@ int DesktopApp::run() {
             age << std::fixed << processAgeMs();
             wd::Log::info("The menu's first frame: " + age.str() + " ms after the process started");
         }
-        trace.afterFrame(window ? window->pixelHeight() : options_.windowHeight);
         if (script) {
             if (!script->afterFrame(input, renderer)) {
                 std::cerr << "wreckdoll: " << script->error() << "\n";
@@ -246,11 +245,12 @@ int DesktopApp::run() {
             }
             break;
         }
-        if (window) {
-            window->present();
-            // Without vsync nothing else holds the loop to 60 frames a second.
-            if (!window->vsync() || window->minimized()) pacer.waitForNextFrame();
-        }
+        if (window) window->present();
+        // After the frame is on the screen: a test that reads a state from the trace then finds it
+        // in a picture of the window too.
+        trace.afterFrame(window ? window->pixelHeight() : options_.windowHeight);
+        // Without vsync nothing else holds the loop to 60 frames a second.
+        if (window && (!window->vsync() || window->minimized())) pacer.waitForNextFrame();
     }
     return 0;
 }

@@ -29,6 +29,9 @@ export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
 start_game() {
     start_window
     wait_for "^scene=menu .*buttons=Play@" 30
+    # The menu's first frames are its slowest (its pictures are made): on a busy machine the
+    # window may still show the title for a moment.
+    sleep 1
 }
 
 quit_game() {

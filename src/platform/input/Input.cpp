@@ -284,6 +284,8 @@ void InputSystem::beginFrame() {
                 for (size_t b = 0; b < size_t(kPadButtonCount); ++b) setPadButton(it->second, b, false);
                 pads_.erase(it);
             }
+            // With the last controller gone the hints name the keys again.
+            if (controllers_.empty()) lastDevice_ = InputDevice::Keyboard;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/KeyboardNavigation.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRoot.h"
@@ -34,6 +35,19 @@ Ref<Button>& heldRef() {
 HeldBy& heldBy() {
     static HeldBy by = HeldBy::Nothing;
     return by;
+}
+
+// The direction held down for stepping on: which, and the time left to the next step.
+struct Repeat {
+    int direction = -1;
+    float wait = 0;
+};
+constexpr float kRepeatDelay = 0.4f;
+constexpr float kRepeatEvery = 0.12f;
+
+Repeat& repeat() {
+    static Repeat held;
+    return held;
 }
 
 std::vector<Key>& keysTaken() {
@@ -149,16 +163,38 @@ void KeyboardNavigation::update(InputSystem& input, bool textInputSelected) {
                   {Key::Down, PadButton::DpadDown, PadButton::StickDown, {0, -1}},
                   {Key::Left, PadButton::DpadLeft, PadButton::StickLeft, {-1, 0}},
                   {Key::Right, PadButton::DpadRight, PadButton::StickRight, {1, 0}}};
-    for (const auto& a : arrows) {
-        const bool key = input.keyDown(a.key) && std::find(keysTaken().begin(), keysTaken().end(), a.key) == keysTaken().end();
-        if (!key && !input.padDown(a.dpad) && !input.padDown(a.stick)) continue;
+    // A direction held on goes on stepping, after a pause, as a held key types on: long lists are
+    // walked without tapping every step.
+    int step = -1;
+    for (int i = 0; i < 4; ++i) {
+        const auto& a = arrows[i];
+        const bool free = std::find(keysTaken().begin(), keysTaken().end(), a.key) == keysTaken().end();
+        if ((free && input.keyDown(a.key)) || input.padDown(a.dpad) || input.padDown(a.stick)) {
+            step = i;
+            repeat() = Repeat{i, kRepeatDelay};
+            break;
+        }
+    }
+    if (step < 0 && repeat().direction >= 0) {
+        const auto& a = arrows[repeat().direction];
+        const bool free = std::find(keysTaken().begin(), keysTaken().end(), a.key) == keysTaken().end();
+        if ((free && input.key(a.key)) || input.pad(a.dpad) || input.pad(a.stick)) {
+            repeat().wait -= Time::unscaledDeltaTime();
+            if (repeat().wait <= 0) {
+                step = repeat().direction;
+                repeat().wait += kRepeatEvery;
+            }
+        } else {
+            repeat() = Repeat{};
+        }
+    }
+    if (step >= 0) {
         if (!current) {
             if (!reach().empty()) focus(reach().front());
-        } else if (Button* next = neighbour(current, a.direction)) {
+        } else if (Button* next = neighbour(current, arrows[step].direction)) {
             focus(next);
         }
         current = focused();
-        break;
     }
     if (input.keyDown(Key::Tab)) {
         auto& all = reach();

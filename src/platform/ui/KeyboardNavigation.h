@@ -22,10 +22,11 @@ public:
 };
 
 // Moves a focus through the shown buttons with the arrow keys or a controller's d-pad and left
-// stick (Tab and Shift+Tab in reading order) and presses the focused one with Return or A: down
-// while the key is held, a click when it comes up. So every screen works from the keyboard and
-// from a controller as well as with the mouse. The UI system runs it each frame after the
-// touches; screens may set the focus when they open.
+// stick (held, they step on after 0.4 s and then every 0.12 s; Tab and Shift+Tab go in reading
+// order) and presses the focused one with Return or A: down while the key is held, a click when it
+// comes up. So every screen works from the keyboard and from a controller as well as with the
+// mouse. The UI system runs it each frame after the touches; screens may set the focus when they
+// open.
 class KeyboardNavigation {
 public:
     static Button* focused();

@@ -105,7 +105,7 @@ TEST_F(PadInput, AConsumedPressIsHiddenUntilLetGoAndThenTheNextOneIsSeen) {
     EXPECT_TRUE(input.padDown(PadButton::A));
 }
 
-TEST_F(PadInput, UnpluggingWhileHeldLetsGoOfEverything) {
+TEST_F(PadInput, UnpluggingWhileHeldLetsGoOfEverythingAndTheHintsGoBackToTheKeys) {
     pad.set(PadButton::X, true);
     pad.axis(PadAxis::RightTrigger, 1.0f);
     frame();
@@ -114,6 +114,7 @@ TEST_F(PadInput, UnpluggingWhileHeldLetsGoOfEverything) {
     pad.unplug();
     frame();
     EXPECT_EQ(input.padCount(), 0);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Keyboard) << "no controller left to name the buttons of";
     EXPECT_TRUE(input.padUp(PadButton::X));
     EXPECT_TRUE(input.padUp(PadButton::RightTrigger));
     EXPECT_FALSE(input.pad(PadButton::X));

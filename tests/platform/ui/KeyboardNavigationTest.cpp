@@ -127,3 +127,31 @@ TEST(KeyboardNavigation, AControllerWalksTheButtonsAndAHoldsTheFocusedOneDownUnt
     s.frames.step(1);
     EXPECT_EQ(shop, 1);
 }
+
+TEST(KeyboardNavigation, AHeldDirectionStepsOnAfterAPause) {
+    UIScene s;
+    int clicks = 0;
+    std::vector<Button*> column;
+    for (int i = 0; i < 6; ++i) column.push_back(at(s.top(), "Row" + std::to_string(i), {0, 250 - 100.0f * float(i)}, &clicks));
+    s.frames.step(1);
+    KeyboardNavigation::focus(column[0]);
+    const struct {
+        bool pad;
+        const char* how;
+    } ways[] = {{true, "the d-pad"}, {false, "the Down key"}};
+    for (const auto& w : ways) {
+        KeyboardNavigation::focus(column[0]);
+        if (w.pad) s.input.pressPad(PadButton::DpadDown);
+        else s.input.pressKey(Key::Down);
+        s.frames.step(1);
+        EXPECT_EQ(KeyboardNavigation::focused(), column[1]) << w.how << ": one step at once";
+        s.frames.advanceSeconds(0.35);
+        EXPECT_EQ(KeyboardNavigation::focused(), column[1]) << w.how << ": then a pause";
+        s.frames.advanceSeconds(0.2); // steps at 0.4 s and 0.52 s of holding
+        EXPECT_EQ(KeyboardNavigation::focused(), column[3]) << w.how;
+        if (w.pad) s.input.releasePad(PadButton::DpadDown);
+        else s.input.releaseKey(Key::Down);
+        s.frames.advanceSeconds(0.5);
+        EXPECT_EQ(KeyboardNavigation::focused(), column[3]) << w.how << ": let go, it stops";
+    }
+}
