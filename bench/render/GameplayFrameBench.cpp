@@ -37,7 +37,7 @@ struct GameplayFrame {
         renderer->createOffscreen(1280, 720);
         driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
         scenes::buildGameplay();
-        driver->step(30); // meshes, text and textures are built; the doll stands
+        driver->step(240); // meshes, text, textures and shape pictures are built; the doll stands
         renderer->drawList().setRecorder(&recorded);
         renderer->render();
         renderer->drawList().setRecorder(nullptr);

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderable.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ShapePicture.h"
 #include "platform/render/TextureCache.h"
 
 #include <SDL.h>
@@ -163,6 +164,7 @@ void Renderer::render() {
         SDL_RenderClear(renderer_);
     }
     list_.begin(renderer_);
+    ShapePicture::startPass();
     for (Camera* camera : cameras) drawCamera(*camera, list_, width_, height_);
     list_.setClip(std::nullopt);
     for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(list_, width_, height_);

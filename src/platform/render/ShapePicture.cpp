@@ -15,6 +15,7 @@ namespace wd {
 namespace {
 constexpr int kLargestSide = 4096;
 uint64_t gPictureVersions = 0; // unique over every picture, so a reused address never finds a stale texture
+float gPixelsLeft = ShapePicture::kPixelsPerPass; // of this drawing pass's share
 
 // The mesh's vertices in pixels, tinted as emitMesh tints them.
 void toVertices(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 offset, std::vector<SDL_Vertex>& out) {
@@ -51,49 +52,96 @@ bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh
     const Vec2 extent = glm::ceil(hi - lo - Vec2(0.01f)) + Vec2(1, 1);
     lo = glm::floor(lo);
     if (extent.x * extent.y < kSmallestArea || extent.x > kLargestSide || extent.y > kLargestSide) return false;
+    // A shape bigger than the screen (a ground seen close up) costs more to picture whole than to
+    // fill where it shows, as SDL clips its triangles to the screen: its picture alone would take
+    // tens of milliseconds to allocate, clear and upload in one frame.
+    int screenW = 0, screenH = 0;
+    if (SDL_GetRendererOutputSize(renderer, &screenW, &screenH) == 0 && extent.x * extent.y > float(screenW) * float(screenH))
+        return false;
 
     // The scale to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
     const Vec2 scale = glm::round(Vec2(toPixels.ax.x, toPixels.ay.y) * 4096.0f);
     Look look{meshVersion, scale, tint, int(extent.x), int(extent.y)};
-    if (!(look == asked_)) {
-        // A look seen for the first time is drawn as triangles: a shape that changes every
-        // frame (a growing bar, a fading panel) never pays for pictures it would throw away.
+    if (!look.looksLike(asked_)) {
         asked_ = look;
-        return false;
+        askedFrames_ = 0;
     }
-    if (!hasPicture_ || !(look == shown_)) {
-        if (!rasterise(mesh, toPixels, tint, lo, look.width, look.height)) return false;
-        shown_ = look;
+    ++askedFrames_;
+    if (!hasPicture_ || !look.looksLike(shown_)) {
+        // Only a look held for a few frames is worth a picture: a shape that changes every frame
+        // (a growing bar, a fading panel) never pays for pictures it would throw away, nor does
+        // one that moves with the physics (the view of a zooming camera), which holds still in
+        // the frames that run no physics step. A shape whose last picture was soon thrown away
+        // (a camera coming to rest) must hold its look for longer each time.
+        if (askedFrames_ < steadyFramesNeeded_) return false;
+        if (!painting_ || !look.looksLike(painted_)) {
+            // A picture given up half-painted was thrown away too.
+            if (painting_) steadyFramesNeeded_ = std::min(2 * steadyFramesNeeded_, kMostSteadyFrames);
+            if (!startPicture(mesh, toPixels, tint, lo, look)) return false;
+        }
+        // Drawn as triangles until the last rows are in.
+        if (!paintRows(mesh)) return false;
+        shown_ = painted_;
+        steadyFramesNeeded_ = framesShown_ > 0 && framesShown_ < kPaidOffFrames ? std::min(2 * steadyFramesNeeded_, kMostSteadyFrames)
+                                                                                : kSteadyFrames;
+        framesShown_ = 0;
     }
     SDL_Texture* texture = TextureCache::get(renderer, this, version_, picture_);
     if (!texture) return false;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); // drawn at its own size
+    ++framesShown_;
     list.setTexture(texture);
     // The picture follows the shape's whole-pixel position; a move within a pixel is not worth a new one.
     list.quad(lo, lo + extent, SDL_Color{255, 255, 255, 255});
     return true;
 }
 
-bool ShapePicture::rasterise(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, int width, int height) {
-    if (!picture_ || picture_->w != width || picture_->h != height) {
+void ShapePicture::startPass() { gPixelsLeft = kPixelsPerPass; }
+
+bool ShapePicture::Look::looksLike(const Look& other) const {
+    if (mesh != other.mesh || !(tint == other.tint) || width != other.width || height != other.height) return false;
+    // A scale that moves the shape's far edge by under half a pixel shows the same picture
+    // (a camera coming to rest creeps through many such scales).
+    const float span = float(std::max(width, height));
+    auto near = [span](float a, float b) { return std::abs(a - b) * span < 0.5f * std::max(std::abs(a), std::abs(b)); };
+    return near(scale.x, other.scale.x) && near(scale.y, other.scale.y);
+}
+
+bool ShapePicture::startPicture(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, const Look& look) {
+    hasPicture_ = false; // its pixels are painted over from here on
+    painting_ = false;
+    if (!picture_ || picture_->w != look.width || picture_->h != look.height) {
         if (picture_) SDL_FreeSurface(picture_);
-        picture_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        hasPicture_ = false;
+        picture_ = SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!picture_) return false;
     }
     SDL_FillRect(picture_, nullptr, 0);
+    // The shape as it stood now: it may move while the rows go in, the picture moves with it.
+    toVertices(mesh, toPixels, tint, lo, paintVertices_);
+    painted_ = look;
+    paintedRows_ = 0;
+    painting_ = true;
+    return true;
+}
+
+bool ShapePicture::paintRows(const Mesh& mesh) {
+    const int width = picture_->w, height = picture_->h;
+    if (gPixelsLeft <= 0) return false;
+    const int rows = std::min(height - paintedRows_, std::max(1, int(gPixelsLeft / float(width))));
+    gPixelsLeft -= float(rows) * float(width);
     SDL_Renderer* painter = SDL_CreateSoftwareRenderer(picture_);
     if (!painter) return false;
     SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-    std::vector<SDL_Vertex> vertices;
-    toVertices(mesh, toPixels, tint, lo, vertices);
-    SDL_RenderGeometry(painter, nullptr, vertices.data(), int(vertices.size()), mesh.indices.data(), int(mesh.indices.size()));
+    const SDL_Rect band{0, paintedRows_, width, rows};
+    SDL_RenderSetClipRect(painter, &band); // SDL fills only the band's pixels of each triangle
+    SDL_RenderGeometry(painter, nullptr, paintVertices_.data(), int(paintVertices_.size()), mesh.indices.data(),
+                       int(mesh.indices.size()));
     SDL_RenderFlush(painter);
     SDL_DestroyRenderer(painter);
     // Blending onto a clear picture leaves colours multiplied by their coverage; the copy blends
     // them again, so divide it back out (or every soft edge would come out dark).
     SDL_LockSurface(picture_);
-    for (int y = 0; y < height; ++y) {
+    for (int y = paintedRows_; y < paintedRows_ + rows; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture_->pixels) + y * picture_->pitch);
         for (int x = 0; x < width; ++x) {
             uint32_t p = row[x];
@@ -104,6 +152,9 @@ bool ShapePicture::rasterise(const Mesh& mesh, const Affine2& toPixels, const Co
         }
     }
     SDL_UnlockSurface(picture_);
+    paintedRows_ += rows;
+    if (paintedRows_ < height) return false;
+    painting_ = false;
     version_ = ++gPictureVersions;
     hasPicture_ = true;
     return true;

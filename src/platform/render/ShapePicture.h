@@ -3,7 +3,10 @@
 #include "platform/render/Affine2.h"
 #include "platform/render/Color.h"
 
+#include <SDL_render.h>
+
 #include <cstdint>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -15,9 +18,9 @@ struct Mesh;
 
 // A large shape drawn from a picture of itself. Renderers without a GPU fill big blended
 // triangles slowly (a full-screen panel or ground costs milliseconds) but copy a picture fast, so
-// a shape that covers many pixels, sits square to the screen and keeps its look from one frame to
-// the next is rasterised once into a picture and copied from then on. Anything else (small,
-// turned, or changing every frame) is drawn as triangles as before.
+// a shape that covers many pixels (up to the screen's), sits square to the screen and keeps its
+// look for a few frames is rasterised into a picture (over a few frames when it is big) and
+// copied from then on. Anything else (small, huge, turned, or changing) is drawn as triangles.
 class ShapePicture {
 public:
     ShapePicture() = default;
@@ -32,9 +35,14 @@ public:
 
     // Shapes smaller than this many pixels are cheap as triangles.
     static constexpr float kSmallestArea = 96 * 96;
+    // The pixels all pictures together may paint in one drawing pass, so no frame pays for many
+    // at once (a view coming to rest, a big ground's picture of millions of pixels): a picture
+    // goes in a band of rows at a time over as many frames as it takes.
+    static constexpr float kPixelsPerPass = 256 * 512;
+    // The renderer calls this at the start of each drawing pass: a fresh share of pixels.
+    static void startPass();
 
 private:
-    bool rasterise(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, int width, int height);
 
     SDL_Surface* picture_ = nullptr;
     uint64_t version_ = 0; // of the picture, for the texture cache
@@ -44,10 +52,25 @@ private:
         Vec2 scale{0, 0};
         Color tint;
         int width = 0, height = 0;
-        bool operator==(const Look&) const = default;
+        // The same picture would show both.
+        bool looksLike(const Look& other) const;
     };
-    Look shown_, asked_;
+    // Starts painting `look` into the picture; false when no picture can be made.
+    bool startPicture(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, const Look& look);
+    // Paints the next rows this pass's share allows; true once the picture is whole.
+    bool paintRows(const Mesh& mesh);
+
+    Look shown_, asked_, painted_;
     bool hasPicture_ = false;
+    bool painting_ = false;  // painted_ is going into the picture a band at a time
+    int paintedRows_ = 0;
+    std::vector<SDL_Vertex> paintVertices_;
+    int askedFrames_ = 0;    // frames in a row the asked look has been drawn
+    int framesShown_ = 0;    // frames drawn from the current picture
+    // Frames a look must hold before it gets a picture: a few, doubled each time a picture was
+    // thrown away before it paid for itself.
+    static constexpr int kSteadyFrames = 3, kPaidOffFrames = 30, kMostSteadyFrames = 96;
+    int steadyFramesNeeded_ = kSteadyFrames;
 };
 
 } // namespace wd
