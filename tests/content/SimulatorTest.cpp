@@ -151,6 +151,12 @@ TEST_P(FullPowerRun, PlaysThroughAndReportsCoinsAndMission) {
     const bool needsVehicle = run["mission"]["missionType"] == "ScoreWithVehicle";
     EXPECT_EQ(run["mission"]["counted"].get<bool>(), beaten && (!needsVehicle || !d.vehicle.empty()));
     EXPECT_EQ(run["mission"]["count"].get<int>(), beaten ? 1 : 0) << "a fresh profile counts from 0";
+    // The doll ends inside the level: a hole without a bottom lets it fall for the rest of the run.
+    const auto& hip = run["doll_run"]["hipAt"];
+    EXPECT_GE(hip[0].get<float>(), level->xBound.x);
+    EXPECT_LE(hip[0].get<float>(), level->xBound.y);
+    EXPECT_GE(hip[1].get<float>(), level->yBound.x - 10);
+    EXPECT_LE(hip[1].get<float>(), level->yBound.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun,
