@@ -1,20 +1,18 @@
 // The real game, frame by frame, over a whole run: the busiest built-in level (the one with the
-// most physics bodies once built) with the bicycle launched at full power (doll, vehicle,
-// hazards, particles, HUD) at 1280 × 720, from the launch until the results have counted up.
+// most physics bodies once built) and the test ground of thirty hazards, each with the bicycle
+// launched at full power (doll, vehicle, hazards, particles, HUD) at 1280 × 720, from the launch
+// until the results have counted up.
 // Each frame is split in two: the game's own work (update, physics, effects, UI, and building
 // the draw list, with whatever pictures and text that takes) and the software renderer's drawing
 // of that list. Median and 99th percentile of each over the run, in ms.
 #include "content/Catalogue.h"
+#include "content/ContentPaths.h"
+#include "content/TestLevels.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
-#include "platform/core/Engine.h"
-#include "platform/core/HeadlessDriver.h"
-#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/UISystem.h"
-#include "support/TempDir.h"
+#include "support/BenchScene.h"
 #include "ui/GameBoot.h"
 #include "ui/GameplayScene.h"
 
@@ -44,31 +42,13 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // The gameplay scene of one level in a fresh engine with an offscreen 1280 × 720 renderer.
-struct GameplayRun {
-    wdtest::TempDir dir;
-    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    std::unique_ptr<wd::Engine> engine;
-    wd::Renderer* renderer = nullptr;
-    std::unique_ptr<wd::HeadlessDriver> driver;
-
+struct GameplayRun : wdbench::BenchScene {
     explicit GameplayRun(const std::shared_ptr<LevelTemplate>& level) {
-        wd::PreferenceStore::setCurrent(store.get());
-        engine = std::make_unique<wd::Engine>();
-        engine->emplaceSystem<wd::InputSystem>();
-        renderer = &engine->emplaceSystem<wd::Renderer>();
-        engine->emplaceSystem<wd::UISystem>(renderer);
-        renderer->createOffscreen(1280, 720);
-        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
         scenes::ensureGameBooted();
         GameFlowData::gInstance()->levelPrefab = level;
         GameFlowData::gInstance()->currentPlayMode = PlayMode::Normal;
         scenes::buildGameplay();
         driver->step(30); // the level is built, the doll stands
-    }
-    ~GameplayRun() {
-        driver.reset();
-        engine.reset();
-        wd::PreferenceStore::setCurrent(nullptr);
     }
     size_t bodies() const { return wd::PhysicsWorld::current() ? wd::PhysicsWorld::current()->bodyCount() : 0; }
 };
@@ -87,11 +67,22 @@ std::shared_ptr<LevelTemplate> busiestLevel(size_t& bodies) {
     return busiest;
 }
 
+// Arg 0: the busiest built-in level; 1: the test ground of thirty hazards of every kind.
 void BM_GameFrameTimeOverARun(benchmark::State& state) {
     size_t bodies = 0;
-    const std::shared_ptr<LevelTemplate> level = busiestLevel(bodies);
+    std::shared_ptr<LevelTemplate> level;
+    if (state.range(0) == 0) {
+        level = busiestLevel(bodies);
+    } else {
+        {
+            wdbench::BenchScene boot; // the catalogue the test ground's props come from
+            scenes::ensureGameBooted();
+            level = content::loadTestLevel(content::assetsDir(), "thirty");
+        }
+        if (level) bodies = GameplayRun(level).bodies();
+    }
     if (!level) {
-        state.SkipWithError("no built-in level");
+        state.SkipWithError("no level");
         return;
     }
     std::vector<double> game, drawing;
@@ -151,6 +142,6 @@ void BM_GameFrameTimeOverARun(benchmark::State& state) {
     state.counters["drawing_median_ms"] = percentile(drawing, 0.5);
     state.counters["drawing_p99_ms"] = percentile(drawing, 0.99);
 }
-BENCHMARK(BM_GameFrameTimeOverARun)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameTimeOverARun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

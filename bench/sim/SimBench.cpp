@@ -1,6 +1,7 @@
 // Speed of headless runs through the run player of wreckdoll-sim: seconds of game time simulated
 // per second of wall-clock time ("x_realtime").
 #include "content/ContentPaths.h"
+#include "content/JsonFile.h"
 #include "sim/RunSimulator.h"
 
 #include <benchmark/benchmark.h>
@@ -33,8 +34,35 @@ void BM_DoubleStairsFull90sRun(benchmark::State& state) { full90sRun(state, "Dou
 // Power 0.5 (bones break) and 1.0 (limbs come off and fly about).
 BENCHMARK(BM_DoubleStairsFull90sRun)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// The busiest built-in level: Meteor Field keeps raining meteors on the doll and the ground.
-void BM_BusiestLevelFull90sRun(benchmark::State& state) { full90sRun(state, "Meteor Field", 1.0, 3); }
+// Every built-in level's full-power example (the ones the tests play), kept going until the 90 s
+// limit, in the catalogue's order.
+const char* const kFullPowerExamples[] = {
+    "double-stairs-brutal",           "brick-ramp-full-power",      "saw-corridor-full-power",
+    "cannon-range-full-power",        "piston-pit-full-power",      "meteor-field-full-power",
+    "turret-gauntlet-full-power",     "bouncer-park-full-power",    "steam-vent-shaft-full-power",
+    "long-downhill-full-power",       "fan-tunnel-full-power",      "demolition-yard-full-power",
+};
+
+void exampleFull90sRun(benchmark::State& state, const std::string& example) {
+    sim::RunDescription d = sim::RunDescription::fromJson(
+        content::readJsonFile(content::assetsDir() + "/../examples/runs/" + example + ".json"));
+    d.endOnRest = false;
+    double simulated = 0;
+    for (auto _ : state) {
+        nlohmann::json run = sim::playRun(d, catalogue());
+        simulated += run["runSeconds"].get<double>();
+        benchmark::DoNotOptimize(run);
+    }
+    state.SetLabel(d.level + (d.vehicle.empty() ? "" : " on the " + d.vehicle));
+    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+
+void BM_BuiltInLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, kFullPowerExamples[state.range(0)]); }
+BENCHMARK(BM_BuiltInLevelFull90sRun)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+
+// The busiest of them (the costliest in BM_BuiltInLevelFull90sRun): Demolition Yard, the doll
+// riding the bulldozer into the TNT stacks and walls, the bulldozer and the doll never coming to rest.
+void BM_BusiestLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, "demolition-yard-full-power"); }
 BENCHMARK(BM_BusiestLevelFull90sRun)->Unit(benchmark::kMillisecond);
 
 // A run as a player has it: launched, tumbling, at rest, the revival offer running out.

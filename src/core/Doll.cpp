@@ -438,13 +438,10 @@ DOLL_SIMULATE_STATE Doll::evaluateState() {
     const wd::Vec3 hipVel = hip->rigidbody->velocity();
     bool nearVehicle = false;
     if (onVehicle) {
-        for (wd::Collider* c : wd::Physics::overlapCircle(hipPos, 5)) {
-            wd::GameObject& o = c->gameObject();
-            if (o.getComponent<VehiclePart>() || (o.parent() && o.parent()->getComponent<VehiclePart>())) {
-                nearVehicle = true;
-                break;
-            }
-        }
+        nearVehicle = wd::Physics::firstOverlap(hipPos, 5, [](wd::Collider& c) {
+            wd::GameObject& o = c.gameObject();
+            return o.getComponent<VehiclePart>() || (o.parent() && o.parent()->getComponent<VehiclePart>());
+        }) != nullptr;
         if (!nearVehicle) onVehicle = false;
     }
     if (contains(listBreakPart, "Head") || contains(listTearedPart, "Head") || contains(listTearedPart, "Chest") ||
@@ -453,12 +450,8 @@ DOLL_SIMULATE_STATE Doll::evaluateState() {
     if (nearVehicle && (holdVehicle() || !holderJoints.empty())) return DOLL_SIMULATE_STATE::ON_VEHICLE;
     DollPart* head = findPart("Head");
     const wd::Vec3 ahead = (head ? head->transform().position() : hipPos) + 0.5f * hipVel;
-    bool groundAhead = false;
-    for (wd::Collider* c : wd::Physics::overlapCircle(ahead, 3.2f))
-        if (c->gameObject().getComponent<Ground>()) {
-            groundAhead = true;
-            break;
-        }
+    const bool groundAhead =
+        wd::Physics::firstOverlap(ahead, 3.2f, [](wd::Collider& c) { return c.gameObject().getComponent<Ground>() != nullptr; });
     if (groundAhead || isGrounded)
         return glm::length(hipVel) > relaxVelocity ? DOLL_SIMULATE_STATE::GROUND_DEFEND : DOLL_SIMULATE_STATE::RELAX;
     return hipVel.y > 3 ? DOLL_SIMULATE_STATE::FLY_UP : DOLL_SIMULATE_STATE::FLY_DOWN;

@@ -135,6 +135,8 @@ bool EndgameUIController::levelOwned() const {
     const Level* level = gc ? gc->currentLevel.get() : nullptr;
     const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     if (!level || !profile) return true;
+    // A free level (the test grounds played by name) is nothing to buy: no lock for 0 coins.
+    if (level->price <= 0) return true;
     return profile->hasShopItem("LEVEL" + std::to_string(level->levelID), level->levelID);
 }
 

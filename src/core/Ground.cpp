@@ -31,12 +31,13 @@ void Ground::UpdateColorGround() {
 
 void Ground::dust(const wd::Collision& collision, float threshold) {
     if (!collision.rigidbody || !collision.gameObject) return;
+    // The cheap test first: most contacts that stay are too slow to raise dust.
+    const float s = glm::length(collision.relativeVelocity) + glm::length(collision.rigidbody->velocity());
+    if (std::trunc(s) < threshold || collision.contactCount == 0) return;
     bool marked = false;
     for (auto& c : collision.gameObject->components())
         if (dynamic_cast<ICanShowDust*>(c.get())) marked = true;
     if (!marked) return;
-    const float s = glm::length(collision.relativeVelocity) + glm::length(collision.rigidbody->velocity());
-    if (std::trunc(s) < threshold || collision.contactCount == 0) return;
     if (auto* particles = Hook<IGameParticles>::get()) particles->showDustParticle(collision.getContact(0).point);
 }
 

@@ -58,7 +58,9 @@ PropTypeInfo arrowShowerType() {
         shower->shootRange = s.number("shootRange");
         shower->arrowPrefab = PropRegistry::instance().prefab("Arrow", {{"speed", s.number("arrowSpeed")}}, "ArrowShower", "Arrow");
         const float width = shower->shootRange * 2, depth = s.number("zoneDepth");
-        root.addComponent<wd::BoxCollider>(wd::Vec3(width, depth, 1), wd::Vec3(0, -depth * 0.5f - 0.4f, 0))->setTrigger(true);
+        auto* zone = root.addComponent<wd::BoxCollider>(wd::Vec3(width, depth, 1), wd::Vec3(0, -depth * 0.5f - 0.4f, 0));
+        zone->setTrigger(true);
+        zone->setContactLayers(wd::layerBit(GameLayers::Doll)); // only the doll sets it off
         // A beam with a crossbow slot every unit and a half.
         const wd::Color wood = wd::Color::bytes(120, 84, 52);
         look::shapeOn(root, look::outlined(wd::ShapeStyle::roundedRect(0.1f)), {width + 0.6f, 0.6f}, wood);

@@ -4,6 +4,7 @@
 #include "core/Doll.h"
 #include "core/DollPart.h"
 #include "core/GameLayers.h"
+#include "core/Ground.h"
 #include "core/IGameSounds.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/core/GameObject.h"
@@ -77,6 +78,9 @@ PropTypeInfo spikesType() {
         // The points are what a falling body meets: one solid block up to their tips.
         root.addComponent<wd::BoxCollider>(wd::Vec3(width, plate + height * 0.8f, 1),
                                            wd::Vec3(0, (plate + height * 0.8f) * 0.5f, 0));
+        // A doll lying on the points lies on the ground, not in the air earning air points; the
+        // steel keeps its own colour.
+        root.addComponent<Ground>()->isUpdateColor = false;
         auto* spikes = root.addComponent<Spikes>();
         spikes->sharpness = s.number("sharpness");
         const wd::Color steel = wd::Color::bytes(198, 204, 212);

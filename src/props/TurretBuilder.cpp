@@ -18,7 +18,10 @@ std::vector<PropSetting> turretSettings(double delayShoot) {
 void buildTurret(wd::GameObject& root, Turret& turret, const PropSettings& s, wd::Color barrelColor) {
     root.setLayer(GameLayers::Prop);
     const wd::Vec2 zone = s.vector2("zoneSize"), offset = s.vector2("zoneOffset");
-    root.addComponent<wd::BoxCollider>(wd::Vec3(zone, 1), wd::Vec3(offset, 0))->setTrigger(true);
+    auto* watched = root.addComponent<wd::BoxCollider>(wd::Vec3(zone, 1), wd::Vec3(offset, 0));
+    watched->setTrigger(true);
+    // Only the doll sets a turret off: bricks, meteors and vehicles in the zone need no tracking.
+    watched->setContactLayers(wd::layerBit(GameLayers::Doll));
     turret.delayShoot = s.number("delayShoot");
     if (s.flag("showZone"))
         look::shape(root, "Zone", wd::ShapeStyle::rect().withOutline(0.06f, wd::Color::bytes(220, 60, 50, 90)), zone,

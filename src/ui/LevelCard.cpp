@@ -145,6 +145,7 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
 
 bool LevelCard::owned() const {
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    if (level && level->price <= 0) return true; // free: nothing to unlock, never a lock at 0 coins
     return level && profile && profile->hasShopItem(itemString(), level->levelID);
 }
 

@@ -151,9 +151,36 @@ TEST_P(FullPowerRun, PlaysThroughAndReportsCoinsAndMission) {
     const bool needsVehicle = run["mission"]["missionType"] == "ScoreWithVehicle";
     EXPECT_EQ(run["mission"]["counted"].get<bool>(), beaten && (!needsVehicle || !d.vehicle.empty()));
     EXPECT_EQ(run["mission"]["count"].get<int>(), beaten ? 1 : 0) << "a fresh profile counts from 0";
+    // The doll ends inside the level: a hole without a bottom lets it fall for the rest of the run.
+    const auto& hip = run["doll_run"]["hipAt"];
+    EXPECT_GE(hip[0].get<float>(), level->xBound.x);
+    EXPECT_LE(hip[0].get<float>(), level->xBound.y);
+    EXPECT_GE(hip[1].get<float>(), level->yBound.x - 10);
+    EXPECT_LE(hip[1].get<float>(), level->yBound.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun,
+                         ::testing::Values("double-stairs", "brick-ramp", "saw-corridor", "cannon-range", "piston-pit",
+                                           "meteor-field", "turret-gauntlet", "bouncer-park", "steam-vent-shaft",
+                                           "long-downhill", "fan-tunnel", "demolition-yard"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : info.param) if (c != '-') name += c;
+                             return name;
+                         });
+
+// Every level's unlock mission can be won by a player: its example plays it with what the shop
+// sells (a vehicle, a kit, the level's props), and the run counts towards the reward.
+class MissionRun : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MissionRun, AShopBoughtRideBeatsTheLevelsMission) {
+    const sim::RunDescription d = example(GetParam() + "-mission.json");
+    const nlohmann::json run = sim::playRun(d, catalogue());
+    ASSERT_TRUE(run["mission"].is_object());
+    EXPECT_TRUE(run["mission"]["counted"].get<bool>()) << run["score"]["total"] << " against " << run["mission"]["amount"];
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MissionRun,
                          ::testing::Values("double-stairs", "brick-ramp", "saw-corridor", "cannon-range", "piston-pit",
                                            "meteor-field", "turret-gauntlet", "bouncer-park", "steam-vent-shaft",
                                            "long-downhill", "fan-tunnel", "demolition-yard"),

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -265,4 +266,36 @@ TEST_F(VehicleTest, ALockedBodyTurnsFreeWhenTheEngineStops) {
     runFor(0.7);
     EXPECT_FALSE(v->running);
     EXPECT_FALSE(body->freezeRotation()) << "bound to the engine stop";
+}
+
+// A hand on a panel that breaks off lets go at once; a hand on the body keeps holding.
+TEST_F(VehicleTest, AGripOnAPieceThatBreaksAwayLetsGoAndOneOnTheBodyHolds) {
+    nlohmann::json data = cart();
+    data["holdMultiple"] = 200; // grips that no knock of this test tears
+    Vehicle* v = useVehicle(data);
+    gc->startSimulate(0.2f);
+    ASSERT_GE(doll()->holderJoints.size(), 2u);
+    auto partNamed = [v](const std::string& name) {
+        for (VehiclePart* p : v->parts)
+            if (p->gameObject().name() == name) return p;
+        return static_cast<VehiclePart*>(nullptr);
+    };
+    VehiclePart* panel = partNamed("Panel");
+    VehiclePart* body = partNamed("Body");
+    ASSERT_TRUE(panel && body);
+    auto grip = [this](size_t i) { return doll()->holderJoints[i].get(); };
+    grip(0)->setConnectedBody(panel->rigidbody);
+    grip(1)->setConnectedBody(body->rigidbody);
+    runFor(0.2);
+    ASSERT_TRUE(grip(0) && grip(0)->enabled());
+    EXPECT_FALSE(panel->cameOff());
+
+    panel->partJoint->setBreakForce(0.01f); // its own weight tears it off
+    runFor(0.2);
+    EXPECT_TRUE(panel->cameOff());
+    EXPECT_FALSE(body->cameOff());
+    EXPECT_TRUE(!grip(0) || !grip(0)->enabled()) << "let go of the loose panel";
+    ASSERT_NE(grip(1), nullptr);
+    EXPECT_TRUE(grip(1)->enabled());
+    EXPECT_TRUE(doll()->holdVehicle());
 }

@@ -243,6 +243,17 @@ TEST_F(GameplaySceneTest, ALockedLevelEndsWithUnlockAndTryAgainAndTooFewCoinsDoN
     EXPECT_TRUE(profile->hasShopItem("LEVEL" + std::to_string(level->levelID), level->levelID));
 }
 
+// A free level the player never bought (a test ground played by name) ends as an owned one does.
+TEST_F(GameplaySceneTest, AFreeLevelEndsWithTryAgainAndNoLockEvenWhenNotOwned) {
+    gc->currentLevel->price = 0;
+    wd::Prefs::setString("ShopItemOwned", "DOLL0");
+    gc->startSimulate(0);
+    finishRun(1000);
+    EXPECT_TRUE(visible("ReplayButton"));
+    EXPECT_FALSE(visible("UnlockButton"));
+    EXPECT_FALSE(visible("TryAgainButton"));
+}
+
 TEST_F(GameplaySceneTest, AnAdThatIsSkippedOrNotReadyChangesNothing) {
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     GameFlowData::gInstance()->dollPoolPrefab[0]->bonusCoinEarn = 0;

@@ -294,6 +294,11 @@ private:
                                {"totalDismemberments", doll->totalDismemberments},
                                {"listBreakPart", doll->listBreakPart},
                                {"listTearedPart", doll->listTearedPart}};
+            // Where the doll ended up, so a run can be checked to stay inside its level.
+            if (doll->hip) {
+                const wd::Vec3 at = doll->hip->transform().position();
+                out["doll_run"]["hipAt"] = {round4(at.x), round4(at.y)};
+            }
         }
         if (Vehicle* vehicle = gc_->currentVehicle.get()) {
             out["vehicle_run"] = {{"totalBreaks", vehicle->totalBreaks},

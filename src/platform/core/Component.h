@@ -2,7 +2,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace wd {
@@ -18,6 +20,22 @@ struct Collision;
 // each frame or fixed step while active and enabled, onDestroy when it is destroyed.
 class Component : public Object {
 public:
+    // The hooks below that a component's class overrides, so the engine calls only those (found by
+    // addComponent from the class; a component made any other way is asked for every hook).
+    enum Hooks : uint8_t {
+        kUpdateHook = 1,
+        kFixedUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kCollisionHooks = 8,
+        kTriggerHooks = 16,
+        kJointBreakHook = 32,
+        kAllHooks = 63,
+    };
+    uint8_t hooks() const { return hooks_; }
+    // The engine's own components that its systems pick out of an object's list without a cast.
+    enum class EngineRole : uint8_t { None, Rigidbody, Collider };
+    EngineRole engineRole() const { return engineRole_; }
+
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -59,6 +77,7 @@ public:
 
 protected:
     Component() = default;
+    void setEngineRole(EngineRole role) { engineRole_ = role; }
 
 private:
     friend class GameObject;
@@ -71,7 +90,35 @@ private:
     bool started_ = false;
     bool live_ = false;           // onEnable ran and onDisable has not: it is in the update list
     int32_t activeIndex_ = -1;    // slot in the scene's update list
+    int32_t hookIndex_[3] = {-1, -1, -1}; // slots in the scene's lists of update, fixedUpdate and lateUpdate
+    uint8_t hooks_ = kAllHooks;
+    EngineRole engineRole_ = EngineRole::None;
     std::vector<std::shared_ptr<RoutineRun>> routines_;
 };
+
+// The hooks class T overrides: a hook whose address still names Component's own is inherited
+// untouched (one T cannot reach is counted as overridden).
+template <class T>
+constexpr uint8_t hooksOf() {
+    using C = Component;
+    constexpr bool update = requires { requires std::is_same_v<decltype(&T::update), void (C::*)()>; };
+    constexpr bool fixed = requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (C::*)()>; };
+    constexpr bool late = requires { requires std::is_same_v<decltype(&T::lateUpdate), void (C::*)()>; };
+    constexpr bool enter = requires { requires std::is_same_v<decltype(&T::onCollisionEnter), void (C::*)(const Collision&)>; };
+    constexpr bool stay = requires { requires std::is_same_v<decltype(&T::onCollisionStay), void (C::*)(const Collision&)>; };
+    constexpr bool exit = requires { requires std::is_same_v<decltype(&T::onCollisionExit), void (C::*)(const Collision&)>; };
+    constexpr bool tEnter = requires { requires std::is_same_v<decltype(&T::onTriggerEnter), void (C::*)(Collider&)>; };
+    constexpr bool tStay = requires { requires std::is_same_v<decltype(&T::onTriggerStay), void (C::*)(Collider&)>; };
+    constexpr bool tExit = requires { requires std::is_same_v<decltype(&T::onTriggerExit), void (C::*)(Collider&)>; };
+    constexpr bool joint = requires { requires std::is_same_v<decltype(&T::onJointBreak), void (C::*)(float)>; };
+    uint8_t h = 0;
+    if (!update) h |= C::kUpdateHook;
+    if (!fixed) h |= C::kFixedUpdateHook;
+    if (!late) h |= C::kLateUpdateHook;
+    if (!(enter && stay && exit)) h |= C::kCollisionHooks;
+    if (!(tEnter && tStay && tExit)) h |= C::kTriggerHooks;
+    if (!joint) h |= C::kJointBreakHook;
+    return h;
+}
 
 } // namespace wd

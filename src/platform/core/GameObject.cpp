@@ -71,9 +71,19 @@ void GameObject::refreshActive() {
 
 void GameObject::destroy() { scene_->destroy(this); }
 
+void GameObject::remember(const std::type_info* type, Component* component, void* found) const {
+    for (Lookup& l : lookups_)
+        if (l.type == type) {
+            l = {type, component, found};
+            return;
+        }
+    lookups_.push_back({type, component, found});
+}
+
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    lookups_.clear();
     components_.push_back(std::move(component));
     if (destroying_) {
         c->destroying_ = true;

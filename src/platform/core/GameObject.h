@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace wd {
@@ -58,14 +59,30 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* raw = c.get();
+        static_cast<Component*>(raw)->hooks_ = hooksOf<T>();
         attach(std::move(c));
         return raw;
     }
 
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->isAlive()) return t;
+        // Game code asks the same objects for the same types every step: the answer is kept until
+        // a component is added or removed (a kept one that has since died is looked up again).
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_) {
+            if (l.type != type) continue;
+            if (!l.component) return nullptr;
+            if (l.component->isAlive()) return static_cast<T*>(l.found);
+            break;
+        }
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (auto* t = dynamic_cast<T*>(c); t && t->isAlive()) {
+                remember(type, c, t);
+                return t;
+            }
+        }
+        remember(type, nullptr, nullptr);
         return nullptr;
     }
     template <class T>
@@ -114,6 +131,13 @@ private:
             child->gameObject().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
+    struct Lookup {
+        const std::type_info* type;
+        Component* component; // null: none of that type
+        void* found;          // the component as that type
+    };
+    void remember(const std::type_info* type, Component* component, void* found) const;
+    void forgetLookups() { lookups_.clear(); }
     void onParentChanged();
     void refreshActive();
 
@@ -126,6 +150,7 @@ private:
     bool persistent_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     size_t sceneIndex_ = 0;
 };
 

@@ -53,10 +53,19 @@ void Scene::wake(Component* c) {
     if (c->enabled_ && c->owner_->activeInHierarchy_ && !c->live_ && c->isAlive()) goLive(c);
 }
 
+namespace {
+constexpr uint8_t kListHooks[3] = {Component::kUpdateHook, Component::kFixedUpdateHook, Component::kLateUpdateHook};
+}
+
 void Scene::goLive(Component* c) {
     c->live_ = true;
     c->activeIndex_ = int32_t(live_.size());
     live_.push_back(c);
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->hooks_ & kListHooks[k])) continue;
+        c->hookIndex_[k] = int32_t(hooked_[k].size());
+        hooked_[k].push_back(c);
+    }
     if (!c->started_) pendingStart_.push_back(c);
     c->onEnable();
 }
@@ -68,6 +77,11 @@ void Scene::goDormant(Component* c) {
         live_[size_t(c->activeIndex_)] = nullptr;
         ++holes_;
         c->activeIndex_ = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (c->hookIndex_[k] < 0) continue;
+            hooked_[k][size_t(c->hookIndex_[k])] = nullptr;
+            c->hookIndex_[k] = -1;
+        }
     }
     c->onDisable();
     if (dispatching_ == 0 && holes_ > 64 && holes_ * 4 > live_.size()) compactLive();
@@ -100,6 +114,17 @@ void Scene::compactLive() {
     }
     live_.resize(out);
     holes_ = 0;
+    for (int k = 0; k < 3; ++k) {
+        auto& list = hooked_[k];
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (Component* c = list[i]) {
+                c->hookIndex_[k] = int32_t(kept);
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
+    }
 }
 
 void Scene::runPendingStarts() {
@@ -117,20 +142,21 @@ void Scene::runPendingStarts() {
 }
 
 template <class F>
-void Scene::dispatch(F&& call) {
+void Scene::dispatch(int list, F&& call) {
     ++dispatching_;
-    const size_t n = live_.size(); // components that go live during the loop wait for the next one
+    auto& live = hooked_[list];
+    const size_t n = live.size(); // components that go live during the loop wait for the next one
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = live[i];
         if (c && c->started_ && !c->destroying_) call(c);
     }
     --dispatching_;
     if (dispatching_ == 0 && holes_ > 0) compactLive();
 }
 
-void Scene::dispatchUpdate() { dispatch([](Component* c) { c->update(); }); }
-void Scene::dispatchFixedUpdate() { dispatch([](Component* c) { c->fixedUpdate(); }); }
-void Scene::dispatchLateUpdate() { dispatch([](Component* c) { c->lateUpdate(); }); }
+void Scene::dispatchUpdate() { dispatch(0, [](Component* c) { c->update(); }); }
+void Scene::dispatchFixedUpdate() { dispatch(1, [](Component* c) { c->fixedUpdate(); }); }
+void Scene::dispatchLateUpdate() { dispatch(2, [](Component* c) { c->lateUpdate(); }); }
 
 // ---- destruction ----
 
@@ -208,6 +234,7 @@ void Scene::flushDestroyed() {
             Component* c = p.object;
             if (c->owner_->destroying_) continue; // goes with its object
             destroyComponentNow(c);
+            c->owner_->forgetLookups();
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; }), list.end());
         }
@@ -240,6 +267,7 @@ void Scene::destroyAll() {
     pendingComponentDestroy_.clear();
     pendingStart_.clear();
     live_.clear();
+    for (auto& list : hooked_) list.clear();
     holes_ = 0;
 }
 

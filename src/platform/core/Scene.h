@@ -67,10 +67,13 @@ private:
     void releaseObject(GameObject* object);
     void compactLive();
     template <class F>
-    void dispatch(F&& call);
+    void dispatch(int list, F&& call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;
+    // The live components whose class overrides update, fixedUpdate or lateUpdate, in live_'s
+    // order (holes where one left), so the frame calls no empty hook.
+    std::vector<Component*> hooked_[3];
     size_t holes_ = 0;
     int dispatching_ = 0;
     std::vector<Component*> pendingStart_;

@@ -25,8 +25,15 @@ void Transform::setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
 void Transform::setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
 void Transform::setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
 
+// World pose under a parent is kept until this transform or an ancestor changes (each change
+// takes a fresh number from the counter, so a later one is always above the number kept).
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (positionStamp_ == 0 || version() > positionStamp_) {
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        positionStamp_ = gTransformChanges;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(const Vec3& p) {
@@ -35,7 +42,12 @@ void Transform::setPosition(const Vec3& p) {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationStamp_ == 0 || version() > rotationStamp_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationStamp_ = gTransformChanges;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -48,8 +60,15 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // setPosition then setRotation, told once (physics writes every moving body back this way).
+    if (parent_) {
+        localPosition_ = parent_->inverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    touch();
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {

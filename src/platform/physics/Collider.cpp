@@ -182,6 +182,12 @@ void Collider::refilter() {
     if (body_) body_->stir();
 }
 
+void Collider::setContactLayers(LayerMask layers) {
+    if (layers == contactLayers_) return;
+    contactLayers_ = layers;
+    if (world_) refilter();
+}
+
 void Collider::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;

@@ -30,6 +30,11 @@ public:
     float bounciness() const { return bounciness_; }
     void setBounciness(float bounciness); // 0..1, default 0; a pair uses the larger
 
+    // The layers whose colliders this one meets at all (every layer by default): a zone that only
+    // cares for some keeps the world from tracking its overlaps with everything else.
+    LayerMask contactLayers() const { return contactLayers_; }
+    void setContactLayers(LayerMask layers);
+
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape (empty at the object's position while out of the world).
     Bounds bounds() const;
@@ -48,7 +53,7 @@ public:
     uint64_t& queryStamp() { return queryStamp_; }
 
 protected:
-    Collider() = default;
+    Collider() { setEngineRole(EngineRole::Collider); }
     // Describes the shape in the object's local space; the base class places it in the world.
     virtual void buildShapes(ShapeBuilder& out) const = 0;
     // Subclasses call this when their shape parameters change.
@@ -79,6 +84,7 @@ private:
     float friction_ = 0.6f;
     float bounciness_ = 0;
     int layer_ = 0;
+    LayerMask contactLayers_ = kAllLayers;
     uint32_t slot_ = UINT32_MAX;
     uint64_t serial_ = 0;
     uint64_t syncedVersion_ = 0;

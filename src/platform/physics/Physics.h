@@ -19,6 +19,13 @@ public:
                                                 QueryTriggers triggers = QueryTriggers::Collide) {
         return overlapCircle(center, radius, mask, triggers);
     }
+    // The first collider overlapCircle would list that `accept` takes, or null (see PhysicsWorld).
+    template <class Accept>
+    static Collider* firstOverlap(const Vec3& center, float radius, Accept&& accept, LayerMask mask = kAllLayers,
+                                  QueryTriggers triggers = QueryTriggers::Collide) {
+        PhysicsWorld* w = world("firstOverlap");
+        return w ? w->firstOverlap(center, radius, std::forward<Accept>(accept), mask, triggers) : nullptr;
+    }
     static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                         LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
     static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,

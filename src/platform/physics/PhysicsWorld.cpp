@@ -85,6 +85,7 @@ struct PhysicsWorld::Events {
     };
     std::vector<Break> breaks;
     std::vector<TriggerPair> kinematicPairs, nextPairs;
+    std::vector<b2Fixture*> kinematicFixtures;
 };
 
 namespace {
@@ -446,6 +447,7 @@ bool PhysicsWorld::isIgnoring(const Collider& a, const Collider& b) const {
 
 bool PhysicsWorld::shouldCollide(const Collider& a, const Collider& b) const {
     if ((layerMatrix_[size_t(a.layer_)] & layerBit(b.layer_)) == 0) return false;
+    if ((a.contactLayers_ & layerBit(b.layer_)) == 0 || (b.contactLayers_ & layerBit(a.layer_)) == 0) return false;
     if (!ignoredPairs_.empty() && isIgnoring(a, b)) return false;
     return true;
 }
@@ -478,9 +480,11 @@ void PhysicsWorld::queueSubtree(Transform& t) {
     // A change moves the whole subtree in the world: its bodies and colliders have a look.
     if (t.isWatched()) {
         for (auto& component : t.gameObject().components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
+            if (component->engineRole() == Component::EngineRole::Rigidbody) {
+                auto* rb = static_cast<Rigidbody*>(component.get());
                 if (rb->world_) rb->world_->activate(rb);
-            } else if (auto* c = dynamic_cast<Collider*>(component.get())) {
+            } else if (component->engineRole() == Component::EngineRole::Collider) {
+                auto* c = static_cast<Collider*>(component.get());
                 if (c->world_ && c->slot_ != UINT32_MAX) c->world_->queueCollider(c);
             }
         }
@@ -687,20 +691,23 @@ struct TriggerQuery {
 
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        b2Fixture* other = proxy->fixture;
+        consider(proxy->fixture, proxy->childIndex);
+        return true;
+    }
+
+    void consider(b2Fixture* other, int otherChild) {
         b2Body* ob = other->GetBody();
-        if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
+        if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return;
         Collider* oc = colliderOf(other);
-        if (oc == self || (!self->attachedRigidbody() && !oc->attachedRigidbody())) return true;
-        if (!accept(*world, *self, *oc)) return true;
-        if (!b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex,
-                           fixture->GetBody()->GetTransform(), ob->GetTransform()))
-            return true;
+        if (oc == self || (!self->attachedRigidbody() && !oc->attachedRigidbody())) return;
+        if (!accept(*world, *self, *oc)) return;
+        if (!b2TestOverlap(fixture->GetShape(), child, other->GetShape(), otherChild, fixture->GetBody()->GetTransform(),
+                           ob->GetTransform()))
+            return;
         Collider* a = self;
         Collider* b = oc;
         if (a->serial() > b->serial()) std::swap(a, b);
         out->push_back({(a->serial() << 32) | b->serial(), a->slot(), b->slot(), a->serial(), b->serial()});
-        return true;
     }
 };
 } // namespace
@@ -711,14 +718,35 @@ void PhysicsWorld::updateKinematicTriggers() {
     auto& ev = *events_;
     ev.nextPairs.clear();
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    // A fixed trigger can only meet the shapes of kinematic bodies (fixed on fixed is no pair):
+    // those few are tried directly, so a large zone does not walk every shape under it.
+    auto& movers = ev.kinematicFixtures;
+    movers.clear();
+    bool anyFixedTrigger = false;
+    for (Collider* c : triggers_)
+        if (c->trigger_ && !c->fixtures_.empty() && c->fixtures_.front()->GetBody()->GetType() == b2_staticBody) anyFixedTrigger = true;
+    if (anyFixedTrigger)
+        for (Rigidbody* rb : bodies_)
+            if (b2Body* body = rb->body_; body && body->GetType() == b2_kinematicBody && body->IsEnabled())
+                for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) movers.push_back(f);
     for (Collider* c : triggers_) {
         if (!c->trigger_ || c->fixtures_.empty()) continue;
-        if (c->fixtures_.front()->GetBody()->GetType() == b2_dynamicBody) continue;
+        const b2BodyType type = c->fixtures_.front()->GetBody()->GetType();
+        if (type == b2_dynamicBody) continue;
         for (b2Fixture* f : c->fixtures_) {
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 TriggerQuery q{&bp, f, i, c, this, &ev.nextPairs,
                                [](const PhysicsWorld& w, const Collider& a, const Collider& b) { return w.shouldCollide(a, b); }};
-                bp.Query(&q, f->GetAABB(i));
+                if (type != b2_staticBody) {
+                    bp.Query(&q, f->GetAABB(i));
+                    continue;
+                }
+                // The proxies' boxes hold their shapes wherever they moved in the step, so no
+                // overlapping pair is missed.
+                const b2AABB& box = f->GetAABB(i);
+                for (b2Fixture* m : movers)
+                    for (int j = 0; j < m->GetShape()->GetChildCount(); ++j)
+                        if (b2TestOverlap(box, m->GetAABB(j))) q.consider(m, j);
             }
         }
     }
@@ -754,22 +782,36 @@ void PhysicsWorld::updateKinematicTriggers() {
 }
 
 namespace {
+// The objects that hear a contact of `self`: its own and its body's.
+struct Receivers {
+    GameObject* targets[2] = {nullptr, nullptr};
+
+    explicit Receivers(Collider& self) {
+        targets[0] = &self.gameObject();
+        if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    }
+    // Whether any of their components overrides one of these hooks (most stays reach nobody).
+    bool want(uint8_t hooks) const {
+        for (GameObject* go : targets)
+            if (go)
+                for (auto& c : go->components())
+                    if (c->hooks() & hooks) return true;
+        return false;
+    }
+};
+
 template <class Call>
-void callReceivers(PhysicsWorld& world, const ContactRecord& r, bool selfIsA, Call&& call) {
+void callReceivers(PhysicsWorld& world, const ContactRecord& r, const Receivers& receivers, uint8_t hooks, Call&& call) {
     auto alive = [&] {
         return world.colliderInSlot(r.slotA, r.serialA) != nullptr && world.colliderInSlot(r.slotB, r.serialB) != nullptr;
     };
-    Collider* self = selfIsA ? world.colliderInSlot(r.slotA, r.serialA) : world.colliderInSlot(r.slotB, r.serialB);
-    if (!self) return;
-    GameObject* targets[2] = {&self->gameObject(), nullptr};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
-    for (GameObject* go : targets) {
+    for (GameObject* go : receivers.targets) {
         if (!go) continue;
-        for (size_t i = 0;; ++i) {
-            if (!alive()) return; // a callback destroyed one of the pair
-            if (i >= go->components().size()) break;
+        for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
-            if (c->isAlive()) call(*c);
+            if (!(c->hooks() & hooks) || !c->isAlive()) continue;
+            call(*c);
+            if (!alive()) return; // the callback destroyed one of the pair (and maybe these objects)
         }
     }
 }
@@ -787,8 +829,11 @@ void PhysicsWorld::deliverEvents() {
             if (!a || !b) break;
             Collider* self = selfIsA ? a : b;
             Collider* other = selfIsA ? b : a;
+            const Receivers receivers(*self);
+            const uint8_t hooks = r.trigger ? Component::kTriggerHooks : Component::kCollisionHooks;
+            if (!receivers.want(hooks)) continue;
             if (r.trigger) {
-                callReceivers(*this, r, selfIsA, [&](Component& c) {
+                callReceivers(*this, r, receivers, hooks, [&](Component& c) {
                     if (r.kind == ContactRecord::Kind::Begin) c.onTriggerEnter(*other);
                     else if (r.kind == ContactRecord::Kind::Stay) c.onTriggerStay(*other);
                     else c.onTriggerExit(*other);
@@ -814,7 +859,7 @@ void PhysicsWorld::deliverEvents() {
                 p.otherCollider = other;
                 p.separation = lengthFromB2(r.separations[i]);
             }
-            callReceivers(*this, r, selfIsA, [&](Component& c) {
+            callReceivers(*this, r, receivers, hooks, [&](Component& c) {
                 if (r.kind == ContactRecord::Kind::Begin) c.onCollisionEnter(col);
                 else if (r.kind == ContactRecord::Kind::Stay) c.onCollisionStay(col);
                 else c.onCollisionExit(col);
@@ -836,7 +881,7 @@ void PhysicsWorld::deliverEvents() {
         for (size_t i = 0; i < go.components().size(); ++i) {
             if (!br.joint.get()) break;
             Component* c = go.components()[i].get();
-            if (c->isAlive()) c->onJointBreak(br.force);
+            if (c->isAlive() && (c->hooks() & Component::kJointBreakHook)) c->onJointBreak(br.force);
         }
         if (Joint* still = br.joint.get()) still->gameObject().scene().destroy(still);
     }
@@ -857,38 +902,70 @@ struct OverlapQuery {
     LayerMask mask;
     QueryTriggers triggers;
     uint64_t stamp;
-    std::vector<Collider*>* out;
+    std::vector<Collider*>* out;  // every collider found, or
+    void* accept = nullptr;       // only the first one that this takes
+    bool (*call)(void*, Collider&) = nullptr;
+    Collider* first = nullptr;
 
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
         Collider* c = colliderOf(f);
         if (c->queryStamp() == stamp || !accepts(*c, *f, mask, triggers)) return true;
-        if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) return true;
+        if (!call) {
+            if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) return true;
+            c->queryStamp() = stamp;
+            out->push_back(c);
+            return true;
+        }
+        // A search asks the cheap question first: most shapes near the circle are not wanted.
         c->queryStamp() = stamp;
-        out->push_back(c);
-        return true;
+        if (!call(accept, *c)) return true;
+        if (!b2TestOverlap(circle, 0, f->GetShape(), proxy->childIndex, at, f->GetBody()->GetTransform())) {
+            c->queryStamp() = 0; // another of its shapes may still overlap
+            return true;
+        }
+        first = c;
+        return false;
     }
 };
+
+bool circleQuery(const Vec3& center, float radius, b2CircleShape& circle, b2Transform& at, b2AABB& box) {
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) || radius < 0) {
+        Log::error("physics: refused an overlap query with a non-finite or negative circle");
+        return false;
+    }
+    circle.m_p.SetZero();
+    circle.m_radius = std::max(lengthToB2(radius), b2_linearSlop * 0.1f);
+    at = b2Transform(toB2(center), b2Rot(0));
+    circle.ComputeAABB(&box, at, 0);
+    return true;
+}
 } // namespace
 
 std::vector<Collider*> PhysicsWorld::overlapCircle(const Vec3& center, float radius, LayerMask mask,
                                                    QueryTriggers triggers) const {
     std::vector<Collider*> out;
-    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) || radius < 0) {
-        Log::error("physics: refused an overlap query with a non-finite or negative circle");
-        return out;
-    }
     b2CircleShape circle;
-    circle.m_p.SetZero();
-    circle.m_radius = std::max(lengthToB2(radius), b2_linearSlop * 0.1f);
-    b2Transform at(toB2(center), b2Rot(0));
+    b2Transform at;
     b2AABB box;
-    circle.ComputeAABB(&box, at, 0);
+    if (!circleQuery(center, radius, circle, at, box)) return out;
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
     OverlapQuery q{&bp, &circle, at, mask, triggers, ++queryStamp_, &out};
     bp.Query(&q, box);
     return out;
+}
+
+Collider* PhysicsWorld::firstOverlap(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
+                                     void* accept, bool (*call)(void*, Collider&)) const {
+    b2CircleShape circle;
+    b2Transform at;
+    b2AABB box;
+    if (!circleQuery(center, radius, circle, at, box)) return nullptr;
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    OverlapQuery q{&bp, &circle, at, mask, triggers, ++queryStamp_, nullptr, accept, call};
+    bp.Query(&q, box);
+    return q.first;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class b2World;
@@ -63,6 +64,15 @@ public:
                                          QueryTriggers triggers = QueryTriggers::Collide) const {
         return overlapCircle(center, radius, mask, triggers);
     }
+    // The first collider, in the order overlapCircle finds them, whose shape overlaps the circle and
+    // that `accept` takes, or null: overlapCircle followed by a search, without listing the rest.
+    // `accept` may also be asked about colliders that are only near the circle.
+    template <class Accept>
+    Collider* firstOverlap(const Vec3& center, float radius, Accept&& accept, LayerMask mask = kAllLayers,
+                           QueryTriggers triggers = QueryTriggers::Collide) const {
+        return firstOverlap(center, radius, mask, triggers, &accept,
+                            [](void* f, Collider& c) { return bool((*static_cast<std::remove_reference_t<Accept>*>(f))(c)); });
+    }
     // The nearest hit along the ray within `maxDistance`; a shape that contains the origin is
     // not hit. False (and `hit` untouched) when nothing is hit.
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
@@ -100,6 +110,8 @@ private:
     void addJoint(Joint* joint);
     void removeJoint(Joint* joint);
     bool shouldCollide(const Collider& a, const Collider& b) const;
+    Collider* firstOverlap(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers, void* accept,
+                           bool (*call)(void*, Collider&)) const;
     // Bodies that may be awake, and the colliders whose placement may have changed: the only
     // ones a step looks at, so what sleeps costs nothing beyond Box2D's own work.
     void activate(Rigidbody* body);

@@ -24,7 +24,7 @@ bool finiteVec(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 constexpr float kBareRadius = 0.25f; // metres
 } // namespace
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() { setEngineRole(EngineRole::Rigidbody); }
 
 Rigidbody::~Rigidbody() {
     if (body_) destroyBody();

@@ -33,6 +33,24 @@ private:
 
 class Marker : public Component {};
 
+// Hooks reached in other ways than a direct public override: through a base class, privately, and
+// a component that has none between two that do.
+class UpdatesInBase : public Component {
+public:
+    void update() override {
+        if (gLog) gLog->push_back(gameObject().name() + ":base-update");
+    }
+};
+class InheritsUpdate : public UpdatesInBase {};
+class PrivateHooks : public Component {
+    void fixedUpdate() override {
+        if (gLog) gLog->push_back(gameObject().name() + ":private-fixed");
+    }
+    void lateUpdate() override {
+        if (gLog) gLog->push_back(gameObject().name() + ":private-late");
+    }
+};
+
 class SceneGraph : public ::testing::Test {
 protected:
     SceneGraph() { gLog = &log; }
@@ -58,6 +76,28 @@ TEST_F(SceneGraph, LifecycleRunsInFrameOrder) {
     driver.step();
     EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "a:destroy"}));
     EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(SceneGraph, EveryOverriddenHookIsCalledInTheOrderComponentsWentLive) {
+    GameObject* a = GameObject::create("a");
+    a->addComponent<InheritsUpdate>();
+    GameObject* b = GameObject::create("b");
+    b->addComponent<Marker>();
+    b->addComponent<PrivateHooks>();
+    GameObject* c = GameObject::create("c");
+    c->addComponent<Probe>();
+    driver.step();
+    log.clear();
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:base-update", "c:update", "b:private-fixed", "c:fixed", "b:private-late",
+                                             "c:late"}));
+    // One that goes dormant and live again moves to the end of the order.
+    log.clear();
+    b->setActive(false);
+    b->setActive(true);
+    a->setActive(false);
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"c:update", "c:fixed", "b:private-fixed", "c:late", "b:private-late"}));
 }
 
 TEST_F(SceneGraph, ActivationFollowsTheHierarchy) {

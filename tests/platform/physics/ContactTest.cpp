@@ -161,6 +161,40 @@ TEST_F(Contacts, KinematicBodiesMeetStaticTriggers) {
     EXPECT_EQ(arrowRec->log[0], "tenter Ground");
 }
 
+TEST_F(Contacts, AZoneHearsOnlyItsContactLayers) {
+    GameObject* zone = GameObject::create("Zone");
+    auto* zoneCol = zone->addComponent<BoxCollider>(Vec3(4, 2, 1));
+    zoneCol->setTrigger(true);
+    zoneCol->setContactLayers(layerBit(9));
+    auto* zoneRec = zone->addComponent<Recorder>();
+    // Falling bodies (Box2D's contacts) and posed kinematic ones (the layer's own search), one of
+    // each on the zone's layer and one on another.
+    GameObject* wanted = ball("Wanted", Vec3(-1.5f, 3, 0), 0.25f);
+    wanted->setLayer(9);
+    GameObject* other = ball("Other", Vec3(1.5f, 3, 0), 0.25f);
+    other->setLayer(4);
+    GameObject* posedWanted = box("PosedWanted", Vec3(-5, 0, 0), Vec3(0.5f));
+    posedWanted->setLayer(9);
+    GameObject* posedOther = box("PosedOther", Vec3(5, 0, 0), Vec3(0.5f));
+    posedOther->setLayer(4);
+    auto* otherRec = other->addComponent<Recorder>();
+    for (GameObject* g : {posedWanted, posedOther}) g->getComponent<Rigidbody>()->setKinematic(true);
+    steps(2);
+    posedWanted->transform().setPosition(Vec3(-0.5f, 0, 0));
+    posedOther->transform().setPosition(Vec3(0.5f, 0, 0));
+    steps(40);
+    std::vector<std::string> entered;
+    for (auto& l : zoneRec->log)
+        if (l.rfind("tenter ", 0) == 0) entered.push_back(l.substr(7));
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, (std::vector<std::string>{"PosedWanted", "Wanted"}));
+    EXPECT_TRUE(otherRec->log.empty()) << "neither side hears a pair left out";
+    // Widening the layers takes effect for what is already inside.
+    zoneCol->setContactLayers(kAllLayers);
+    steps(1);
+    EXPECT_EQ(std::count(zoneRec->log.begin(), zoneRec->log.end(), "tenter PosedOther"), 1);
+}
+
 TEST_F(Contacts, IgnoredPairsPassThroughEachOther) {
     GameObject* shelf = GameObject::create("Shelf");
     shelf->transform().setPosition(Vec3(0, 2, 0));

@@ -71,6 +71,24 @@ TEST_F(Queries, CircleOverlapsFilterByLayerAndTriggers) {
     EXPECT_EQ(names(Physics::overlapSphere(Vec3(0), 0.6f)), Names{"Box"});
 }
 
+TEST_F(Queries, FirstOverlapStopsAtTheFirstColliderTaken) {
+    const Vec3 middle(4.5f, 0, 0);
+    const std::vector<Collider*> all = physics.overlapCircle(middle, 100);
+    ASSERT_EQ(all.size(), 4u);
+    int asked = 0;
+    // The first taken in overlapCircle's order, asking no further.
+    Collider* second = physics.firstOverlap(middle, 100, [&](Collider&) { return ++asked == 2; });
+    EXPECT_EQ(second, all[1]);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(physics.firstOverlap(middle, 1.2f, [](Collider& c) { return c.gameObject().name() == "Zone"; })->gameObject().name(),
+              "Zone");
+    // Filters as overlapCircle does, and null when none is taken or the circle is bad.
+    EXPECT_EQ(physics.firstOverlap(middle, 1.2f, [](Collider&) { return true; }, kAllLayers, QueryTriggers::Ignore)->gameObject().name(),
+              "Circle");
+    EXPECT_EQ(physics.firstOverlap(middle, 100, [](Collider& c) { return c.gameObject().name() == "Box"; }, layerBit(4)), nullptr);
+    EXPECT_EQ(Physics::firstOverlap(middle, -1, [](Collider&) { return true; }), nullptr);
+}
+
 TEST_F(Queries, RayCastsFindTheFirstAndAllHits) {
     RaycastHit hit;
     ASSERT_TRUE(physics.raycast(Vec3(-5, 0, 0), Vec3(1, 0, 0), hit));
