@@ -38,8 +38,6 @@ ShapePicture::~ShapePicture() {
 bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh, uint64_t meshVersion,
                         const Affine2& toPixels, const Color& tint) {
     if (!renderer || mesh.indices.empty()) return false;
-    // Only shapes square to the screen: a turned one would need a turned copy.
-    if (toPixels.ax.y != 0 || toPixels.ay.x != 0) return false;
     Vec2 lo = toPixels.apply(mesh.positions.front()), hi = lo;
     for (const Vec2& p : mesh.positions) {
         Vec2 q = toPixels.apply(p);
@@ -59,9 +57,9 @@ bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh
     if (SDL_GetRendererOutputSize(renderer, &screenW, &screenH) == 0 && extent.x * extent.y > float(screenW) * float(screenH))
         return false;
 
-    // The scale to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
-    const Vec2 scale = glm::round(Vec2(toPixels.ax.x, toPixels.ay.y) * 4096.0f);
-    Look look{meshVersion, scale, tint, int(extent.x), int(extent.y)};
+    // The axes to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
+    Look look{meshVersion, glm::round(toPixels.ax * 4096.0f), glm::round(toPixels.ay * 4096.0f), tint, int(extent.x),
+              int(extent.y)};
     if (!look.looksLike(asked_)) {
         asked_ = look;
         askedFrames_ = 0;
@@ -100,11 +98,12 @@ void ShapePicture::startPass() { gPixelsLeft = kPixelsPerPass; }
 
 bool ShapePicture::Look::looksLike(const Look& other) const {
     if (mesh != other.mesh || !(tint == other.tint) || width != other.width || height != other.height) return false;
-    // A scale that moves the shape's far edge by under half a pixel shows the same picture
+    // A turn or scale that moves the shape's far edge by under half a pixel shows the same picture
     // (a camera coming to rest creeps through many such scales).
     const float span = float(std::max(width, height));
-    auto near = [span](float a, float b) { return std::abs(a - b) * span < 0.5f * std::max(std::abs(a), std::abs(b)); };
-    return near(scale.x, other.scale.x) && near(scale.y, other.scale.y);
+    const float unit = std::max({glm::length(ax), glm::length(ay), glm::length(other.ax), glm::length(other.ay)});
+    auto near = [span, unit](float a, float b) { return std::abs(a - b) * span < 0.5f * unit; };
+    return near(ax.x, other.ax.x) && near(ax.y, other.ax.y) && near(ay.x, other.ay.x) && near(ay.y, other.ay.y);
 }
 
 bool ShapePicture::startPicture(const Mesh& mesh, const Affine2& toPixels, const Color& tint, Vec2 lo, const Look& look) {

@@ -18,9 +18,9 @@ struct Mesh;
 
 // A large shape drawn from a picture of itself. Renderers without a GPU fill big blended
 // triangles slowly (a full-screen panel or ground costs milliseconds) but copy a picture fast, so
-// a shape that covers many pixels (up to the screen's), sits square to the screen and keeps its
-// look for a few frames is rasterised into a picture (over a few frames when it is big) and
-// copied from then on. Anything else (small, huge, turned, or changing) is drawn as triangles.
+// a shape that covers more than a few pixels (up to the screen's) and keeps its look (turn and
+// scale included) for a few frames is rasterised into a picture (over a few frames when it is
+// big) and copied from then on. Anything else (tiny, huge, or changing) is drawn as triangles.
 class ShapePicture {
 public:
     ShapePicture() = default;
@@ -34,7 +34,7 @@ public:
               const Color& tint);
 
     // Shapes smaller than this many pixels are cheap as triangles.
-    static constexpr float kSmallestArea = 96 * 96;
+    static constexpr float kSmallestArea = 16 * 16;
     // The pixels all pictures together may paint in one drawing pass, so no frame pays for many
     // at once (a view coming to rest, a big ground's picture of millions of pixels): a picture
     // goes in a band of rows at a time over as many frames as it takes.
@@ -49,7 +49,7 @@ private:
     // What the picture shows, and what the last frame asked for.
     struct Look {
         uint64_t mesh = 0;
-        Vec2 scale{0, 0};
+        Vec2 ax{0, 0}, ay{0, 0}; // the map's two axes in pixels a unit, turn and scale
         Color tint;
         int width = 0, height = 0;
         // The same picture would show both.

@@ -60,32 +60,33 @@ TEST(ShapePictures, ALargeSteadyShapeLooksTheSameFromItsPicture) {
     }
 }
 
-TEST(ShapePictures, SmallTurnedOrChangingShapesStayTriangles) {
-    HeadlessScene scene(400, 200, 5);
-    scene.rect("Small", Vec2(-6, 0), Vec2(2, 2), Color::white());
-    SpriteRenderer* turned = scene.rect("Turned", Vec2(0, 0), Vec2(8, 6), Color::white());
-    turned->transform().setLocalAngleZ(10);
+TEST(ShapePictures, TinyOrChangingShapesStayTrianglesAndSettleIntoPicturesOnceStill) {
+    HeadlessScene scene(400, 200, 5); // 20 pixels a unit
+    scene.rect("Tiny", Vec2(-8, 4), Vec2(0.6f, 0.6f), Color::white()); // 12 x 12 pixels
+    SpriteRenderer* turning = scene.rect("Turning", Vec2(-3, 0), Vec2(5, 3), Color::white());
     SpriteRenderer* growing = scene.rect("Growing", Vec2(6, 0), Vec2(6, 6), Color::white());
     std::vector<DrawList::Batch> batches;
     scene.renderer.drawList().setRecorder(&batches);
     for (int i = 0; i < 5; ++i) {
+        turning->transform().setLocalAngleZ(10 + 3 * float(i));
         growing->setSize(Vec2(6 + 0.2f * float(i), 6));
         scene.frame();
     }
     scene.renderer.drawList().setRecorder(nullptr);
     EXPECT_EQ(texturedBatches(batches), 0u);
-    // Once the bar stops growing it settles into a picture; moving it keeps that picture.
+    // Once they stop, the turned shape and the bar settle into pictures (the tiny one never);
+    // moving the bar keeps its picture.
     batches.clear();
     scene.frame();
     scene.frame();
     scene.renderer.drawList().setRecorder(&batches);
     scene.frame();
-    EXPECT_EQ(texturedBatches(batches), 1u);
+    EXPECT_EQ(texturedBatches(batches), 2u);
     batches.clear();
     growing->transform().setPosition(Vec3(5.5f, 0.3f, 0));
     scene.frame();
     scene.renderer.drawList().setRecorder(nullptr);
-    EXPECT_EQ(texturedBatches(batches), 1u);
+    EXPECT_EQ(texturedBatches(batches), 2u);
 }
 
 // What would cost more as a picture than as triangles stays triangles: a look that holds only for
