@@ -38,11 +38,14 @@ TEST(FrameSkip, OnlyAFrameIdenticalToTheLastIsLeftUndrawn) {
     score->color = Color::white(); // untinted: its picture is copied as it is from the first frame
     s.renderer.skipUnchangedFrames = true;
 
-    // Frames until nothing changes any more (a shape that held its look turns into its picture).
+    // Frames until nothing changes any more (a shape that held its look turns into its picture:
+    // the frames while it waits for one are alike, so one undrawn frame is not yet the end).
     auto settle = [&] {
+        int undrawn = 0;
         for (int i = 0; i < 300; ++i) {
             s.frames.step();
-            if (!s.renderer.frameDrawn()) return true;
+            undrawn = s.renderer.frameDrawn() ? 0 : undrawn + 1;
+            if (undrawn == 8) return true;
         }
         return false;
     };
@@ -64,9 +67,9 @@ TEST(FrameSkip, OnlyAFrameIdenticalToTheLastIsLeftUndrawn) {
         {"the box's colour changed", [&] { box->color = Color::bytes(200, 40, 40); }, true, false},
         {"the box in its new colour, settled", [&] { EXPECT_TRUE(settle()); }, false, true},
     };
-    Picture before = s.renderer.readPixels();
     for (const Step& step : steps) {
         step.change();
+        const Picture before = s.renderer.readPixels(); // what the target shows going into the frame
         s.frames.step();
         EXPECT_EQ(s.renderer.frameDrawn(), step.drawn) << step.what;
         Picture now = s.renderer.readPixels();
@@ -77,7 +80,6 @@ TEST(FrameSkip, OnlyAFrameIdenticalToTheLastIsLeftUndrawn) {
             s.renderer.render();
             EXPECT_TRUE(samePicture(now, s.renderer.readPixels())) << step.what;
         }
-        before = now;
     }
     // A change in one part draws that part again (the batch it is in), not the whole target.
     dot->transform().setPosition(Vec3(3.2f, 0, 0));
