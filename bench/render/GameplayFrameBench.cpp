@@ -5,15 +5,8 @@
 // cheapest raw SDL drawing of the same picture, side by side. The raw side replays the batches
 // the engine drew, each the cheapest way SDL has: a quad of one colour as a filled rectangle, a
 // textured quad as a texture copy, anything else as geometry.
-#include "platform/core/Engine.h"
-#include "platform/core/HeadlessDriver.h"
-#include "platform/core/SceneManager.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/UISystem.h"
-#include "support/TempDir.h"
-#include "ui/GameScenes.h"
+#include "support/BenchScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,36 +17,16 @@
 
 namespace {
 
-struct GameplayFrame {
-    wdtest::TempDir dir;
-    std::unique_ptr<wd::PreferenceStore> store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    std::unique_ptr<wd::Engine> engine;
-    wd::Renderer* renderer = nullptr;
-    std::unique_ptr<wd::HeadlessDriver> driver;
+struct GameplayFrame : wdbench::BenchScene {
     std::vector<wd::DrawList::Batch> recorded;
 
     GameplayFrame() {
-        wd::PreferenceStore::setCurrent(store.get());
-        engine = std::make_unique<wd::Engine>();
-        engine->emplaceSystem<wd::InputSystem>();
-        renderer = &engine->emplaceSystem<wd::Renderer>();
-        engine->emplaceSystem<wd::UISystem>(renderer);
-        renderer->createOffscreen(1280, 720);
-        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
-        scenes::registerGameScenes(engine->scenes());
-        engine->scenes().loadScene(scenes::kFirstScene);
-        engine->scenes().loadScene(scenes::kGameplay);
-        driver->step(240); // meshes, text, textures and shape pictures are built; the doll stands
+        open(scenes::kGameplay, 240); // meshes, text, textures and shape pictures are built; the doll stands
         renderer->drawList().setRecorder(&recorded);
         renderer->render();
         renderer->drawList().setRecorder(nullptr);
     }
-    ~GameplayFrame() {
-        engine.reset();
-        wd::PreferenceStore::setCurrent(nullptr);
-    }
 };
-
 
 // The batch's triangles as axis-aligned quads of one colour (two triangles each), or false.
 bool asQuads(const wd::DrawList::Batch& b, std::vector<SDL_FRect>& rects, std::vector<SDL_FRect>& uvs) {

@@ -3,6 +3,7 @@
 // drawing into memory at 1280 × 720, and a fresh preference store in a temporary folder.
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
@@ -36,12 +37,13 @@ struct BenchScene {
         engine.reset();
         wd::PreferenceStore::setCurrent(nullptr);
     }
-    // The menu as the app opens it: the first scene, then the menu, then `frames` frames.
-    void openMenu(int frames) {
+    // A scene as the app opens it: the first scene, then `scene`, then `frames` frames.
+    void open(const char* scene, int frames) {
         engine->scenes().loadScene(scenes::kFirstScene);
-        engine->scenes().loadScene(scenes::kMenu);
+        engine->scenes().loadScene(scene);
         driver->step(frames);
     }
+    void openMenu(int frames) { open(scenes::kMenu, frames); }
 };
 
 } // namespace wdbench
