@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const content::Catalogue& catalogue() {
@@ -13,6 +16,18 @@ const content::Catalogue& catalogue() {
 
 sim::RunDescription example(const std::string& name) {
     return sim::RunDescription::fromJson(content::readJsonFile(content::assetsDir() + "/../examples/runs/" + name));
+}
+
+// The built-in levels by the names of their example files.
+const std::vector<std::string> kBuiltInLevels = {"double-stairs", "brick-ramp",      "saw-corridor",     "cannon-range",
+                                                 "piston-pit",    "meteor-field",    "turret-gauntlet",  "bouncer-park",
+                                                 "steam-vent-shaft", "long-downhill", "fan-tunnel",     "demolition-yard"};
+
+std::string levelTestName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param)
+        if (c != '-') name += c;
+    return name;
 }
 
 } // namespace
@@ -160,14 +175,7 @@ TEST_P(FullPowerRun, PlaysThroughAndReportsCoinsAndMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun,
-                         ::testing::Values("double-stairs", "brick-ramp", "saw-corridor", "cannon-range", "piston-pit",
-                                           "meteor-field", "turret-gauntlet", "bouncer-park", "steam-vent-shaft",
-                                           "long-downhill", "fan-tunnel", "demolition-yard"),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param) if (c != '-') name += c;
-                             return name;
-                         });
+                         ::testing::ValuesIn(kBuiltInLevels), levelTestName);
 
 // Every level's unlock mission can be won by a player: its example plays it with what the shop
 // sells (a vehicle, a kit, the level's props), and the run counts towards the reward.
@@ -181,11 +189,4 @@ TEST_P(MissionRun, AShopBoughtRideBeatsTheLevelsMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MissionRun,
-                         ::testing::Values("double-stairs", "brick-ramp", "saw-corridor", "cannon-range", "piston-pit",
-                                           "meteor-field", "turret-gauntlet", "bouncer-park", "steam-vent-shaft",
-                                           "long-downhill", "fan-tunnel", "demolition-yard"),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param) if (c != '-') name += c;
-                             return name;
-                         });
+                         ::testing::ValuesIn(kBuiltInLevels), levelTestName);
