@@ -79,6 +79,7 @@ void Rigidbody::createBody() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->box2d().CreateBody(&def);
     frozenPosition_ = t.position();
+    planeZ_ = frozenPosition_.z;
     syncedVersion_ = t.version();
     world_->addBody(this);
     t.watch();
@@ -279,7 +280,8 @@ Quat Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::setPosition(const Vec3& p) {
     if (!finiteVec(p)) return Log::error("physics: refused a non-finite position on \"" + gameObject().name() + "\"");
     Transform& t = transform();
-    t.setPosition(Vec3(p.x, p.y, t.position().z));
+    planeZ_ = t.position().z;
+    t.setPosition(Vec3(p.x, p.y, planeZ_));
     frozenPosition_ = p;
     if (body_) {
         body_->SetTransform(toB2(p), body_->GetAngle());
@@ -419,6 +421,7 @@ void Rigidbody::syncFromTransform(float dt) {
         if (b2DistanceSquared(p, body_->GetPosition()) > 1e-12f || std::fabs(delta) > 1e-6f)
             body_->SetTransform(p, current + delta);
         frozenPosition_ = t.position();
+        planeZ_ = frozenPosition_.z;
     }
     if (hasMoveTarget_ && dt > 0) {
         b2Vec2 to = toB2(movePosition_);
@@ -446,7 +449,7 @@ void Rigidbody::writeToTransform() {
     }
     Transform& t = transform();
     Vec3 p = fromB2(body_->GetPosition());
-    p.z = t.position().z;
+    p.z = planeZ_;
     t.setPositionAndRotation(p, rotationZ(body_->GetAngle() * kRadToDeg) * baseRotation_);
     syncedVersion_ = t.version();
 }

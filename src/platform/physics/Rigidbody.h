@@ -133,6 +133,9 @@ private:
     Vec3 movePosition_{0, 0, 0};
     float moveAngle_ = 0; // radians
     Vec3 frozenPosition_{0, 0, 0};
+    // The transform's world z, which the world's moves keep: turns about z leave it as it is, and
+    // any other change to the transform is seen before the next step and read again.
+    float planeZ_ = 0;
     float minExtent_ = 0.5f;
     int depth_ = 0;
     bool externalChange_ = false; // the transform was set from outside since the last step

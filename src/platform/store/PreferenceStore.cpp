@@ -115,37 +115,42 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path, 
     return nullptr;
 }
 
-sqlite3_stmt* PreferenceStore::lookup(const std::string& key, Type type) const {
+const PreferenceStore::Cached& PreferenceStore::cached(const std::string& key) const {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    Cached entry;
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(select_) != SQLITE_ROW) return nullptr;
-    if (sqlite3_column_int(select_, 0) != int(type)) return nullptr;
-    return select_;
+    if (sqlite3_step(select_) == SQLITE_ROW) {
+        entry.type = sqlite3_column_int(select_, 0);
+        switch (Type(entry.type)) {
+        case Type::Int: entry.i = sqlite3_column_int(select_, 1); break;
+        case Type::Float: entry.f = float(sqlite3_column_double(select_, 1)); break;
+        case Type::String: {
+            const unsigned char* text = sqlite3_column_text(select_, 1);
+            entry.s.assign(text ? reinterpret_cast<const char*>(text) : "", size_t(sqlite3_column_bytes(select_, 1)));
+            break;
+        }
+        default: break; // a type this game never writes reads as every default
+        }
+    }
+    sqlite3_reset(select_);
+    return cache_.emplace(key, std::move(entry)).first->second;
 }
 
 int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
-    sqlite3_stmt* row = lookup(key, Type::Int);
-    int v = row ? sqlite3_column_int(row, 1) : defaultValue;
-    sqlite3_reset(select_);
-    return v;
+    const Cached& c = cached(key);
+    return c.type == int(Type::Int) ? c.i : defaultValue;
 }
 
 float PreferenceStore::getFloat(const std::string& key, float defaultValue) const {
-    sqlite3_stmt* row = lookup(key, Type::Float);
-    float v = row ? float(sqlite3_column_double(row, 1)) : defaultValue;
-    sqlite3_reset(select_);
-    return v;
+    const Cached& c = cached(key);
+    return c.type == int(Type::Float) ? c.f : defaultValue;
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
-    sqlite3_stmt* row = lookup(key, Type::String);
-    std::string v = defaultValue;
-    if (row) {
-        const unsigned char* text = sqlite3_column_text(row, 1);
-        v.assign(text ? reinterpret_cast<const char*>(text) : "", size_t(sqlite3_column_bytes(row, 1)));
-    }
-    sqlite3_reset(select_);
-    return v;
+    const Cached& c = cached(key);
+    return c.type == int(Type::String) ? c.s : defaultValue;
 }
 
 bool PreferenceStore::write(const std::string& key, Type type, const void* value) {
@@ -166,7 +171,16 @@ bool PreferenceStore::write(const std::string& key, Type type, const void* value
     if (rc != SQLITE_DONE) {
         Log::error("preference store: cannot write " + key + ": " + sqlite3_errmsg(db_));
         if (transactionDepth_ > 0) transactionFailed_ = true;
+        cache_.erase(key);
         return false;
+    }
+    Cached& c = cache_[key];
+    c = Cached{};
+    c.type = int(type);
+    switch (type) {
+    case Type::Int: c.i = *static_cast<const int*>(value); break;
+    case Type::Float: c.f = float(double(*static_cast<const float*>(value))); break;
+    case Type::String: c.s = *static_cast<const std::string*>(value); break;
     }
     return true;
 }
@@ -188,6 +202,7 @@ bool PreferenceStore::transaction(const std::function<bool()>& writes) {
         ok = writes() && !transactionFailed_;
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        cache_.clear(); // it may hold writes that were just undone
         transactionDepth_ = 0;
         throw;
     }
@@ -195,6 +210,7 @@ bool PreferenceStore::transaction(const std::function<bool()>& writes) {
     if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     if (ok) Log::error(std::string("preference store: cannot commit: ") + sqlite3_errmsg(db_));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    cache_.clear(); // it may hold writes that were just undone
     return false;
 }
 
@@ -204,19 +220,14 @@ bool PreferenceStore::setString(const std::string& key, const std::string& value
     return write(key, Type::String, &value);
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const {
-    sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    bool found = sqlite3_step(select_) == SQLITE_ROW;
-    sqlite3_reset(select_);
-    return found;
-}
+bool PreferenceStore::hasKey(const std::string& key) const { return cached(key).type != 0; }
 
 bool PreferenceStore::deleteKey(const std::string& key) {
     sqlite3_reset(delete_);
     sqlite3_bind_text(delete_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
+    cache_.erase(key);
     if (rc != SQLITE_DONE) {
         Log::error("preference store: cannot delete " + key + ": " + sqlite3_errmsg(db_));
         return false;
@@ -226,6 +237,7 @@ bool PreferenceStore::deleteKey(const std::string& key) {
 
 bool PreferenceStore::deleteAll() {
     std::string error;
+    cache_.clear();
     if (!exec(db_, "DELETE FROM prefs;", &error)) {
         Log::error("preference store: cannot clear: " + error);
         return false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,7 +14,8 @@ namespace wd {
 // SQLite database. Every write is committed to the write-ahead log when the call returns, so it
 // survives a crash or kill of the game; `flush` also forces everything onto the disk (the game
 // calls it at scene changes and on quit). A key read as another type than it was written with
-// reads as the default.
+// reads as the default. Reads are answered from memory once a key has been read or written: the
+// game asks for some settings (sound on?) many times a second, and only this store writes its file.
 class PreferenceStore {
 public:
     // Opens or creates the store at `path`. A damaged file is moved aside (logged) and a fresh store
@@ -50,13 +52,21 @@ private:
     PreferenceStore(sqlite3* db, std::string path);
     bool prepare(std::string* error);
     bool write(const std::string& key, Type type, const void* value);
-    sqlite3_stmt* lookup(const std::string& key, Type type) const;
+    // What the file holds under a key, as last read or written; `type` 0 when it holds nothing.
+    struct Cached {
+        int type = 0;
+        int i = 0;
+        float f = 0;
+        std::string s;
+    };
+    const Cached& cached(const std::string& key) const;
 
     sqlite3* db_;
     std::string path_;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    mutable std::unordered_map<std::string, Cached> cache_;
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;
 };

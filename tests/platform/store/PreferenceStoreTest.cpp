@@ -40,6 +40,36 @@ TEST(PreferenceStore, TypedValuesDefaultsHasAndDelete) {
     EXPECT_FALSE(store->hasKey(odd));
 }
 
+// Reads are answered from memory after the first; what an undone transaction wrote must not linger
+// there, and a store opened afresh reads the same values from the file.
+TEST(PreferenceStore, ReadsAgreeWithTheFileAfterAnUndoneTransaction) {
+    wdtest::TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+        auto store = PreferenceStore::open(path);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->setInt("Coin", 1));
+        EXPECT_EQ(store->getFloat("Pi", 3.5f), 3.5f); // read (and remembered) as absent
+        EXPECT_FALSE(store->transaction([&] {
+            store->setInt("Coin", 2);
+            store->setFloat("Pi", 3.14f);
+            store->setString("Fresh", "x");
+            EXPECT_EQ(store->getInt("Coin"), 2) << "a transaction reads its own writes";
+            return false;
+        }));
+        EXPECT_EQ(store->getInt("Coin"), 1);
+        EXPECT_EQ(store->getFloat("Pi", 3.5f), 3.5f);
+        EXPECT_FALSE(store->hasKey("Fresh"));
+        EXPECT_TRUE(store->transaction([&] { return store->setFloat("Pi", 3.14159274f) && store->setString("Kept", "y"); }));
+    }
+    auto reopened = PreferenceStore::open(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getInt("Coin"), 1);
+    EXPECT_EQ(reopened->getFloat("Pi"), 3.14159274f);
+    EXPECT_EQ(reopened->getString("Kept"), "y");
+    EXPECT_FALSE(reopened->hasKey("Fresh"));
+}
+
 TEST(PreferenceStore, WritesSurviveAKilledProcess) {
     wdtest::TempDir dir;
     std::string path = dir.file("prefs.db");
