@@ -504,6 +504,8 @@ void IngameUIController::update() {
         if (Input::getKeyDown(Key::Left) || Input::getPadButtonDown(PadButton::LeftShoulder)) gc->prevPose();
         if (Input::getKeyDown(Key::Right) || Input::getPadButtonDown(PadButton::RightShoulder)) gc->nextPose();
         if (autoLaunch_ >= 0 && wd::Time::time() > 0.5) {
+            // The bar shows the power, as it would after a launch by hand.
+            if (pBar) pBar->setValue(std::clamp(autoLaunch_, 0.0f, 1.0f));
             gc->startSimulate(std::clamp(autoLaunch_, 0.0f, 1.0f));
             autoLaunch_ = -1;
         }

@@ -14,6 +14,7 @@
 #include "core/IngameRaycastProp.h"
 #include "core/IngameUIController.h"
 #include "core/ScorePopups.h"
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/GradientBackground.h"
@@ -42,6 +43,8 @@ void buildGameplay() {
         if (auto level = gameCatalogue().level(asked)) {
             hub->levelPrefab = level;
             hub->currentPlayMode = PlayMode::Normal;
+        } else {
+            wd::Log::warning(std::string("WRECKDOLL_LEVEL: no level is named \"") + asked + "\" (the names are the level list's)");
         }
     }
     if (auto& test = pendingTestLevel()) {

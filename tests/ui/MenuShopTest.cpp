@@ -99,6 +99,8 @@ TEST_F(MenuShopTest, TappingALockedTileBuysItWithTheWholePriceAndAnEqualBalanceI
 TEST_F(MenuShopTest, ALevelWithANegativePriceIsNeverListed) {
     std::string hidden;
     openMenuWith([&](GameFlowData& hub) {
+        // A copy: the catalogue's own templates are shared by every test of this process.
+        hub.levelList[1] = std::make_shared<LevelTemplate>(*hub.levelList[1]);
         hub.levelList[1]->price = -1;
         hidden = hub.levelList[1]->levelName;
     });
