@@ -3,6 +3,7 @@
 #include "demos/DemoRegistry.h"
 #include "app/AppScript.h"
 #include "app/FramePacer.h"
+#include "app/FrameTimeSnapper.h"
 #include "app/GameWindow.h"
 #include "app/StateTrace.h"
 #include "online/CloudSetup.h"
@@ -204,6 +205,8 @@ int DesktopApp::run() {
     int frame = 0;
     bool menuReported = false;
     FramePacer pacer(1.0 / fixedFrame);
+    // A loop held by the display snaps to its refreshes; one held by the pacer to the pacer's.
+    FrameTimeSnapper snapper(window && window->vsync() ? window->refreshPeriod() : fixedFrame);
     // A scene that holds still (the menu at rest, a run waiting for launch) is not drawn or shown
     // again: the window keeps its picture, and the frame costs its game work only.
     renderer.skipUnchangedFrames = window != nullptr;
@@ -216,7 +219,7 @@ int DesktopApp::run() {
             renderer.enabled = !window->minimized();
             uint64_t now = SDL_GetPerformanceCounter();
             // Screenshot runs use fixed frames so the picture does not depend on the machine's speed.
-            dt = options_.frames > 0 ? fixedFrame : std::min(0.25, double(now - last) / frequency);
+            dt = options_.frames > 0 ? fixedFrame : snapper.next(std::min(0.25, double(now - last) / frequency));
             last = now;
         }
         // The menu's first drawn frame is the first frame that starts with the menu shown.

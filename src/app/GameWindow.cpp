@@ -42,6 +42,12 @@ bool GameWindow::open(const std::string& title, int width, int height, std::stri
     return true;
 }
 
+double GameWindow::refreshPeriod() const {
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 24) return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
 void GameWindow::refreshSize() {
     int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

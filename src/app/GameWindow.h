@@ -40,6 +40,8 @@ public:
     bool softwareRenderer() const { return software_; }
     // Presenting waits for the display (never with the software renderer).
     bool vsync() const { return vsync_; }
+    // Seconds between the refreshes of the display the window is on; 1/60 when it does not say.
+    double refreshPeriod() const;
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
