@@ -242,6 +242,8 @@ void IngameUIController::start() {
             if (auto item = hub->GetVehiclePrefab(v)) gameController->createVehicle(item->id);
         if (const char* k = std::getenv("WRECKDOLL_KIT"); k && *k)
             if (auto item = hub->GetKitPrefab(k)) gameController->createKit(item->id);
+        if (const char* p = std::getenv("WRECKDOLL_POSE"); p && *p)
+            for (int i = std::clamp(std::atoi(p), 0, 8); i > 0; --i) gameController->nextPose();
     }
     if (gameController) {
         stateListener_ = gameController->OnStateChange.add([this](GAMESTATE s) { OnGameStateChange(s); });
