@@ -4,6 +4,7 @@
 #include "core/GameLayers.h"
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "props/HazardLook.h"
 
 #include <algorithm>
@@ -17,10 +18,13 @@ wd::Routine MeteorShower::dropper(float period) {
     co_await wd::seconds(1);
     for (;;) {
         GameController* gc = GameController::instance();
-        if (gc && gc->State() == GAMESTATE::SIMULATING) spawnMeteor();
+        const bool raining = duration <= 0 || wd::Time::time() - launchedAt_ < double(duration);
+        if (gc && gc->State() == GAMESTATE::SIMULATING && raining) spawnMeteor();
         co_await wd::seconds(period);
     }
 }
+
+void MeteorShower::StartSimulate() { launchedAt_ = wd::Time::time(); }
 
 void MeteorShower::spawnMeteor() {
     if (!meteorPrefab.valid()) return;
@@ -51,6 +55,7 @@ PropTypeInfo meteorShowerType() {
         PropSetting::number("boundLeft", -8, -500, 0, true, "left end of the drops, units from the shower"),
         PropSetting::number("boundRight", 8, 0, 500, true, "right end of the drops, units from the shower"),
         PropSetting::integer("numSpawn", 3, 0, 100, true, "independent droppers, each every 0.25 to 0.75 s"),
+        PropSetting::number("duration", 0, 0, 1000, false, "seconds of each run it rains for; 0 for the whole run"),
         PropSetting::number("meteorDiameter", 1.4, 0.1, 20, false, "units across a meteor at full size"),
         PropSetting::number("blowForce", 250, 0, 100000, false, "a meteor's impulse on the doll's hip"),
         PropSetting::number("blowRadius", 5, 0.1, 100, false, "reach of a meteor's blast"),
@@ -63,6 +68,7 @@ PropTypeInfo meteorShowerType() {
         shower->boundLeft = s.number("boundLeft");
         shower->boundRight = s.number("boundRight");
         shower->numSpawn = int32_t(s.integer("numSpawn"));
+        shower->duration = s.number("duration");
         shower->meteorPrefab = PropRegistry::instance().prefab(
             "Meteor",
             {{"diameter", s.number("meteorDiameter")}, {"blowForce", s.number("blowForce")},

@@ -7,14 +7,17 @@
 #include <vector>
 
 // Drops meteors from random points along its width while the run is being simulated: `numSpawn`
-// independent droppers, each first after 1 s, then every 0.25 to 0.75 s (its own period). The
-// level's reset removes the meteors still falling, so none fall into the next run.
+// independent droppers, each first after 1 s, then every 0.25 to 0.75 s (its own period), for the
+// first `duration` seconds of each run (0: the whole run; a sky that clears lets a doll lying
+// under it come to rest, so the run can end). The level's reset removes the meteors still falling,
+// so none fall into the next run.
 class MeteorShower : public wd::Component, public IStaticObject {
 public:
     wd::Prefab meteorPrefab;
     float boundLeft = -8;
     float boundRight = 8;
     int32_t numSpawn = 3;
+    float duration = 0;
 
     // One drop.
     void spawnMeteor();
@@ -22,7 +25,7 @@ public:
     size_t fallingMeteors();
 
     void StopSimulate() override {}
-    void StartSimulate() override {}
+    void StartSimulate() override;
     void SavePosition() override {}
     void ResetObject() override;
 
@@ -31,6 +34,7 @@ public:
 private:
     wd::Routine dropper(float period);
     std::vector<wd::Ref<wd::GameObject>> meteors_;
+    double launchedAt_ = 0;
 };
 
 PropTypeInfo meteorShowerType();

@@ -108,3 +108,23 @@ TEST_F(ExplosivesTest, MeteorsFallOnlyDuringTheRunAndAResetClearsTheOnesStillFal
     EXPECT_LE(shower->fallingMeteors(), afterEnd) << "none are dropped after the end";
     EXPECT_LE(sounds.count("explosion") - explosionsAtEnd, int(afterEnd));
 }
+
+// A shower with a duration rains for that long after each launch and then clears, so a doll lying
+// under it can come to rest; the next run rains again.
+TEST_F(ExplosivesTest, AShowerWithADurationClearsThatLongAfterEachLaunch) {
+    playWith({{{"type", "MeteorShower"}, {"position", {30, 40}}, {"settings", {{"numSpawn", 4}, {"duration", 3}}}}});
+    MeteorShower* shower = placedComponent<MeteorShower>("MeteorShower", 0);
+    ASSERT_NE(shower, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        gc->startSimulate(0);
+        runFor(2.5);
+        EXPECT_GT(shower->fallingMeteors(), 0u) << "run " << run << ": raining";
+        runFor(4.0); // past the duration: what fell has landed
+        EXPECT_EQ(shower->fallingMeteors(), 0u) << "run " << run << ": clear";
+        const int meteorsSoFar = particles.count("meteor");
+        runFor(3.0);
+        EXPECT_EQ(particles.count("meteor"), meteorsSoFar) << "run " << run << ": nothing more falls";
+        gc->resetSimulate();
+        driver.step(1);
+    }
+}
