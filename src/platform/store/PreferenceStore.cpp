@@ -121,7 +121,8 @@ const PreferenceStore::Cached& PreferenceStore::cached(const std::string& key) c
     Cached entry;
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(select_) == SQLITE_ROW) {
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
         entry.type = sqlite3_column_int(select_, 0);
         switch (Type(entry.type)) {
         case Type::Int: entry.i = sqlite3_column_int(select_, 1); break;
@@ -135,6 +136,11 @@ const PreferenceStore::Cached& PreferenceStore::cached(const std::string& key) c
         }
     }
     sqlite3_reset(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // The read failed (the file locked, an I/O error): defaults this time, the file is asked again.
+        unread_ = Cached{};
+        return unread_;
+    }
     return cache_.emplace(key, std::move(entry)).first->second;
 }
 

@@ -67,6 +67,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     mutable std::unordered_map<std::string, Cached> cache_;
+    mutable Cached unread_; // the answer to a read that failed, which is not kept
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;
 };
