@@ -6,6 +6,7 @@
 #include "core/EndgameCoins.h"
 #include "core/GameFlowData.h"
 #include "core/IServicesBridge.h"
+#include "platform/base/Log.h"
 #include "platform/base/NumberExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Image.h"
@@ -53,10 +54,11 @@ void plainTile(wd::Transform* parent, const std::string& name, int depth) {
 
 } // namespace
 
-std::string LevelCard::picturePath(const std::string& levelName) {
-    std::string slug;
-    for (char c : levelName) slug += c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
-    return content::assetsDir() + "/ui/levels/" + slug + ".png";
+std::string LevelCard::picturePath(const LevelTemplate& level) {
+    if (level.picture.empty()) return {};
+    std::string path = content::assetsDir() + "/" + level.picture;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
 }
 
 LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplate> lvl) {
@@ -73,11 +75,17 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     wd::GameObject* pic = wd::GameObject::create("Picture", t);
     pic->transform().setLocalPosition({-kWidth / 2 + 110, 0, 0});
     std::shared_ptr<wd::Image> image;
-    if (std::filesystem::exists(picturePath(name))) image = wd::Image::load(picturePath(name));
+    if (const std::string path = card->level ? picturePath(*card->level) : std::string(); !path.empty()) {
+        std::string error;
+        image = wd::Image::load(path, &error);
+        if (!image) wd::Log::warning("level list: cannot read the picture " + path + ": " + error);
+    }
     if (image) {
         auto* s = pic->addComponent<wd::UISprite>();
         s->setImage(image, false);
-        s->setSize({190, 120});
+        // As tall as the plain tile, at the picture's own shape (the captures are 4:3).
+        const float aspect = image->height() > 0 ? float(image->width()) / float(image->height()) : 4.0f / 3.0f;
+        s->setSize({std::min(190.0f, 120.0f * aspect), 120});
         s->depth = d;
     } else {
         plainTile(&pic->transform(), name, d);

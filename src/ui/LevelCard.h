@@ -35,9 +35,9 @@ public:
 
     // Builds a card for `level` under `parent`.
     static LevelCard* create(wd::Transform* parent, std::shared_ptr<LevelTemplate> level);
-    // Where a level's overview picture is looked for: assets/ui/levels/<name in lower case,
-    // spaces as dashes>.png.
-    static std::string picturePath(const std::string& levelName);
+    // The level's overview picture (its template's `picture`, under assets/); empty when it has
+    // none or the file is missing.
+    static std::string picturePath(const LevelTemplate& level);
 
     bool owned() const;
     std::string itemString() const { return "LEVEL" + std::to_string(level ? level->levelID : 0); }

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
 #include "ui/ControllerUIMenu.h"
 #include "ui/LevelCard.h"
@@ -172,6 +173,12 @@ TEST_F(MenuTest, LevelCardsPlayOwnedLevelsAndBuyLockedOnesWhenTheBalanceAllows) 
     std::vector<std::string> names;
     for (auto& c : list->cards) names.push_back(c->level->levelName);
     EXPECT_EQ(names.front(), hub().levelList.front()->levelName) << "catalogue order";
+    for (auto& c : list->cards) {
+        ASSERT_FALSE(c->level->picture.empty()) << c->level->levelName;
+        wd::GameObject* picture = c->gameObject().findChild("Picture");
+        auto* sprite = picture ? picture->getComponent<wd::UISprite>() : nullptr;
+        EXPECT_TRUE(sprite && sprite->image()) << c->level->levelName << " shows its overview picture";
+    }
 
     // A locked level of our own making: too dear, then affordable.
     auto locked = std::make_shared<LevelTemplate>(*hub().levelList.front());
