@@ -1,6 +1,7 @@
 #include "camera/IngameCamera.h"
 
 #include "common/Hook.h"
+#include <algorithm>
 #include "core/Doll.h"
 #include "core/GameController.h"
 #include "platform/base/Random.h"
@@ -70,6 +71,31 @@ wd::Routine IngameCamera::shakeFor(uint64_t id, float duration) {
 void IngameCamera::refreshShake() {
     _shakeStrength = 0;
     for (const LiveShake& s : shakes_) _shakeStrength = std::max(_shakeStrength, s.strength);
+}
+
+void IngameCamera::addPropPlacer(wd::Transform* placer) {
+    if (placer) placeSpots_.emplace_back(placer->position());
+}
+
+void IngameCamera::setOverview(const wd::Vec3& position, float size) {
+    const Overview framed = framedForProps({position, size}, placeSpots_);
+    placeSpots_.clear();
+    mapViewCamPos = framed.position;
+    mapViewCamSize = framed.halfHeight;
+}
+
+IngameCamera::Overview IngameCamera::framedForProps(Overview given, const std::vector<wd::Vec2>& places) {
+    if (places.empty() || !(given.halfHeight > 0)) return given;
+    float low = places.front().y, high = low;
+    for (const wd::Vec2& p : places) {
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    Overview framed = given;
+    framed.halfHeight = std::max(given.halfHeight, (high - low) / (kPlacesBelowCentre + kPlacesAboveCentre));
+    framed.position.y = std::min(framed.position.y, low + kPlacesBelowCentre * framed.halfHeight);
+    framed.position.y = std::max(framed.position.y, high - kPlacesAboveCentre * framed.halfHeight);
+    return framed;
 }
 
 void IngameCamera::fixedUpdate() {

@@ -41,19 +41,31 @@ public:
     float mapViewCamSize = 40;
     bool isMapView = true;
     wd::Vec3 propViewPos{0, 0, 0};
+    std::vector<wd::Vec2> placeSpots_; // the level's prop places, until its overview arrives
 
     void Shake(float duration, float strength) override;
     void ChooseProp(const wd::Vec3& propPos);
 
     void setPropsView(bool on) override { propsView = on; }
     void setMapView(bool on) override { isMapView = on; }
-    void addPropPlacer(wd::Transform*) override {}
-    void setOverview(const wd::Vec3& position, float size) override {
-        mapViewCamPos = position;
-        mapViewCamSize = size;
-    }
+    void addPropPlacer(wd::Transform* placer) override;
+    // The level's overview, framed so that its prop places show (see framedForProps); it closes
+    // the level's list of places.
+    void setOverview(const wd::Vec3& position, float size) override;
     void ChooseProp(wd::Transform* placer) override;
     void DonePlaceProp() override { isMapView = true; }
+
+    // While the player places props the bars cover the top of the screen and the launch panel its
+    // bottom: the lowest place may sit at most `kPlacesBelowCentre` of the half-height below the
+    // centre, the highest at most `kPlacesAboveCentre` above it. The overview moves down (or up),
+    // and widens only when the places span more than that band, as little as it must.
+    static constexpr float kPlacesBelowCentre = 0.4f;
+    static constexpr float kPlacesAboveCentre = 0.6f;
+    struct Overview {
+        wd::Vec3 position;
+        float halfHeight;
+    };
+    static Overview framedForProps(Overview given, const std::vector<wd::Vec2>& places);
 
     void start() override;
     void onDestroy() override;

@@ -190,3 +190,30 @@ TEST_F(IngameCameraTest, FixedViewCaptureLeavesTheCameraInPlace) {
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width(), 430);
 }
+
+// While props are placed the bars cover the top of the screen and the launch panel the bottom: the
+// overview moves, and widens only when it must, so that every place shows between them.
+TEST(IngameCameraOverview, FramesThePropPlacesBetweenTheBarsAndTheLaunchPanel) {
+    using Overview = IngameCamera::Overview;
+    struct Case {
+        const char* what;
+        std::vector<wd::Vec2> places;
+        float expectedY, expectedHalfHeight;
+    } cases[] = {
+        {"no places: as the level gives it", {}, 30, 50},
+        {"places in the band stay put", {{10, 20}, {40, 45}}, 30, 50},
+        {"a place low on the screen: the view moves down", {{10, 1}, {40, 5}}, 21, 50},
+        {"a place high on the screen: the view moves up", {{10, 75}}, 45, 50},
+        {"places too far apart: the view widens to hold both", {{10, 0}, {40, 120}}, 48, 120},
+    };
+    for (const Case& c : cases) {
+        const Overview framed = IngameCamera::framedForProps({wd::Vec3(60, 30, -10), 50}, c.places);
+        EXPECT_FLOAT_EQ(framed.position.y, c.expectedY) << c.what;
+        EXPECT_FLOAT_EQ(framed.halfHeight, c.expectedHalfHeight) << c.what;
+        EXPECT_FLOAT_EQ(framed.position.x, 60) << c.what;
+        for (const wd::Vec2& p : c.places) {
+            EXPECT_GE(p.y, framed.position.y - IngameCamera::kPlacesBelowCentre * framed.halfHeight - 1e-4f) << c.what;
+            EXPECT_LE(p.y, framed.position.y + IngameCamera::kPlacesAboveCentre * framed.halfHeight + 1e-4f) << c.what;
+        }
+    }
+}
