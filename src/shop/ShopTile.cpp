@@ -60,6 +60,8 @@ void ShopTile::refresh(bool owned, bool selected, float progressPercent) const {
         priceLabel->setText("[96A0B6]Owned[-]");
     } else if (eventOnly) {
         priceLabel->setText("[E37115]Event item[-]");
+    } else if (price <= 0) {
+        priceLabel->setText("[32BB8F]Free[-]"); // a tap takes it: nothing is locked at 0 coins
     } else {
         const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
         const bool affordable = profile && std::trunc(profile->Coin()) >= float(price);

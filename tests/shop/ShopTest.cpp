@@ -13,6 +13,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
 #include "progression/PlayerPersistentData.h"
 #include "services/HouseAds.h"
@@ -20,6 +21,7 @@
 #include "shop/IngameShop.h"
 #include "shop/IngameShopUIVehicleDoll.h"
 #include "shop/ItemPictures.h"
+#include "shop/ShopTile.h"
 #include "shop/UnlockShopItemManager.h"
 #include "shop/UnlockShopItemUI.h"
 #include "support/TempDir.h"
@@ -197,4 +199,27 @@ TEST_F(ShopTest, TilesShowPicturesOfTheItemsThemselves) {
     auto again = ItemPictures::get(SHOP_TYPE::DOLL, *doll);
     EXPECT_EQ(picture, again) << "drawn once";
     EXPECT_EQ(engine->scene().findObjectsOfType<Doll>().size(), 1u) << "the copy drawn for the picture is gone";
+}
+
+// A tile's price line: what it costs, in the colour of the balance, and never "locked at 0 coins".
+TEST_F(ShopTest, APriceLineSaysOwnedFreeOrThePriceInTheBalancesColour) {
+    profile->setCoin(100);
+    struct Case {
+        int32_t price;
+        bool owned;
+        const char* expected;
+    } cases[] = {
+        {300, true, "[96A0B6]Owned[-]"},
+        {0, false, "[32BB8F]Free[-]"},
+        {100, false, "[32BB8F]Locked: 100 coins[-]"},
+        {101, false, "[E24A4A]Locked: 101 coins[-]"},
+    };
+    wd::GameObject* parent = wd::GameObject::create("Tiles");
+    for (const Case& c : cases) {
+        ShopTile tile = ShopTile::build(&parent->transform(), SHOP_TYPE::PROP, nullptr, false);
+        tile.id = 0;
+        tile.price = c.price;
+        tile.refresh(c.owned, false, 0);
+        EXPECT_EQ(tile.priceLabel->text(), c.expected) << c.price;
+    }
 }
