@@ -22,21 +22,26 @@ void UIRoot::onDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-Vec2 UIRoot::logicalSize(int w, int h) const { return Vec2(float(w), float(h)) / scale(h); }
+float UIRoot::scale(int w, int h) const {
+    const float byHeight = float(h) / logicalHeight;
+    return minLogicalWidth > 0 ? std::min(byHeight, float(w) / minLogicalWidth) : byHeight;
+}
+
+Vec2 UIRoot::logicalSize(int w, int h) const { return Vec2(float(w), float(h)) / scale(w, h); }
 Vec2 UIRoot::logicalSize() const { return logicalSize(Screen::width(), Screen::height()); }
 
 Vec2 UIRoot::screenToUI(Vec2 s) const {
-    float k = scale(Screen::height());
+    float k = scale(Screen::width(), Screen::height());
     return Vec2((s.x - float(Screen::width()) * 0.5f) / k, (s.y - float(Screen::height()) * 0.5f) / k);
 }
 
 Vec2 UIRoot::uiToScreen(Vec2 ui) const {
-    float k = scale(Screen::height());
+    float k = scale(Screen::width(), Screen::height());
     return Vec2(float(Screen::width()) * 0.5f + ui.x * k, float(Screen::height()) * 0.5f + ui.y * k);
 }
 
 Affine2 UIRoot::uiToTargetPixels(int w, int h) const {
-    float k = scale(h);
+    float k = scale(w, h);
     return Affine2{Vec2(float(w) * 0.5f, float(h) * 0.5f), Vec2(k, 0), Vec2(0, -k)};
 }
 

@@ -112,7 +112,7 @@ void UISystem::drawOverlay(DrawList& list, int width, int height) {
     for (const Item& item : items) {
         UIRoot* root = item.widget->root();
         if (!root) continue;
-        UIDrawContext context{list, root->uiToTargetPixels(width, height) * item.widget->uiMap(), root->scale(height), item.clip,
+        UIDrawContext context{list, root->uiToTargetPixels(width, height) * item.widget->uiMap(), root->scale(width, height), item.clip,
                               list.renderer()};
         list.setClip(item.clip);
         item.widget->drawWidget(context);

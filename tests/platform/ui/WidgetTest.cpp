@@ -258,7 +258,32 @@ TEST(UIAnchor, FollowsTheScreenEdgesAtAnySize) {
     EXPECT_NEAR(corner->transform().localPosition().y, 360 - 10, 1e-3);
     s.renderer.createOffscreen(720, 720);
     s.frames.step();
-    EXPECT_NEAR(corner->transform().localPosition().x, 360 - 20, 1e-3);
+    // Narrower than 1100 units at 720 high: the square screen is made 1100 units wide and high.
+    EXPECT_NEAR(corner->transform().localPosition().x, 550 - 20, 1e-3);
+    EXPECT_NEAR(corner->transform().localPosition().y, 550 - 10, 1e-3);
+}
+
+// 720 units high on screens of 16:9 and wider; narrower ones keep 1100 units across instead, so
+// the side panels of a layout made for 16:9 keep clear of the middle ones.
+TEST(UIRoot, ScreensNarrowerThanTheLayoutsWidthAreMadeTaller) {
+    UIScene s;
+    struct Case {
+        int width, height;
+        float scale, logicalWidth, logicalHeight;
+    } cases[] = {
+        {1280, 720, 1.0f, 1280, 720},         // the layouts' own screen
+        {1920, 1080, 1.5f, 1280, 720},        // the same shape, larger
+        {2560, 1080, 1.5f, 2560 / 1.5f, 720}, // wider: as wide as it is
+        {1280, 800, 800 / 720.0f, 1152, 720}, // 16:10 is still wide enough
+        {1024, 768, 1024 / 1100.0f, 1100, 768 * 1100 / 1024.0f}, // 4:3: taller
+        {720, 1280, 720 / 1100.0f, 1100, 1280 * 1100 / 720.0f},  // portrait
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(s.root->scale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+        const Vec2 size = s.root->logicalSize(c.width, c.height);
+        EXPECT_NEAR(size.x, c.logicalWidth, 1e-2) << c.width << "x" << c.height;
+        EXPECT_NEAR(size.y, c.logicalHeight, 1e-2) << c.width << "x" << c.height;
+    }
 }
 
 TEST(UIRender, PanelsAndLabelsDrawByDepthWithTheirColours) {
