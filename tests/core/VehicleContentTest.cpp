@@ -115,28 +115,29 @@ TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicle
     }
 }
 
-// A rider gripped by the feet alone must not tip off at the launch: every pose of the skateboard
-// rides to the wall at full power.
-TEST_F(VehicleContentTest, TheSkateboardKeepsItsRiderToTheWallInEveryPose) {
+// Whatever pose the player picks, the ride keeps its rider to the wall at full power and lets go
+// at the crash: a rider gripped by the feet alone must not tip off at the launch (the skateboard),
+// nor one with its arms up stay seated through the crash (the bulldozer).
+TEST_F(VehicleContentTest, EveryPoseRidesToTheWallAndLetsGoAtTheCrash) {
     play("Wall Test");
-    for (auto& item : hub()->vehiclePoolPrefab)
-        if (item->itemName == "Skateboard") gc->createVehicle(item->id);
-    ASSERT_NE(gc->currentVehicle.get(), nullptr);
-    ASSERT_EQ(gc->currentVehicle->itemName, "Skateboard");
-    const int poses = DollAnima::poseTable().at(gc->currentVehicle->prefix);
-    for (int pose = 0; pose < poses; ++pose) {
-        gc->resetSimulate(); // builds the vehicle afresh
-        driver.step(1);
-        while (doll()->currentPose != pose) gc->nextPose();
-        driver.step(1);
-        gc->startSimulate(1);
-        Vehicle* v = gc->currentVehicle.get();
-        float rodeTo = 0;
-        for (int i = 0; i < 30; ++i) {
-            runFor(0.2);
-            if (doll()->holdVehicle()) rodeTo = std::max(rodeTo, v->PartToPush()->transform().position().x);
+    for (auto& item : hub()->vehiclePoolPrefab) {
+        gc->createVehicle(item->id);
+        if (!ordinary(gc->currentVehicle.get())) continue;
+        const int poses = DollAnima::poseTable().at(gc->currentVehicle->prefix);
+        for (int pose = 0; pose < poses; ++pose) {
+            gc->resetSimulate(); // builds the vehicle afresh
+            driver.step(1);
+            while (doll()->currentPose != pose) gc->nextPose();
+            driver.step(1);
+            gc->startSimulate(1);
+            Vehicle* v = gc->currentVehicle.get();
+            float rodeTo = 0;
+            for (int i = 0; i < 30; ++i) {
+                runFor(0.2);
+                if (doll()->holdVehicle()) rodeTo = std::max(rodeTo, v->PartToPush()->transform().position().x);
+            }
+            EXPECT_GT(rodeTo, 28) << item->itemName << " pose " << pose;
+            EXPECT_FALSE(doll()->holdVehicle()) << item->itemName << " pose " << pose << " let go at the crash";
         }
-        EXPECT_GT(rodeTo, 28) << "pose " << pose;
-        EXPECT_FALSE(doll()->holdVehicle()) << "pose " << pose << " let go at the crash";
     }
 }
