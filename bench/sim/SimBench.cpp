@@ -60,9 +60,9 @@ void exampleFull90sRun(benchmark::State& state, const std::string& example) {
 void BM_BuiltInLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, kFullPowerExamples[state.range(0)]); }
 BENCHMARK(BM_BuiltInLevelFull90sRun)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
-// The busiest of them (the costliest in BM_BuiltInLevelFull90sRun, measured, not guessed): Long
-// Downhill on the shop cart, the longest of the levels.
-void BM_BusiestLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, "long-downhill-full-power"); }
+// The busiest of them (the costliest in BM_BuiltInLevelFull90sRun, measured, not guessed):
+// Demolition Yard, the bulldozer crashing into the first TNT stack, the blasts scattering the yard.
+void BM_BusiestLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, "demolition-yard-full-power"); }
 BENCHMARK(BM_BusiestLevelFull90sRun)->Unit(benchmark::kMillisecond);
 
 // A run as a player has it: launched, tumbling, at rest, the revival offer running out.
