@@ -13,16 +13,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/PropRegistry.h"
-#include "sim/RunSimulator.h"
+#include "support/TimedRuns.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const content::Catalogue& catalogue() {
-    static const content::Catalogue c = content::loadCatalogue(content::assetsDir());
-    return c;
-}
 
 // Saws, pistons, fans, steam, gloves, bricks, bouncers, pads, pendulums, turrets, an arrow
 // shower, explosives and a meteor shower, all running, and the doll on the buggy; rest does not
@@ -35,13 +30,7 @@ void BM_ThirtyHazardsFull90sRun(benchmark::State& state) {
     d.pose = 1;
     d.seed = 7;
     d.endOnRest = false;
-    double simulated = 0;
-    for (auto _ : state) {
-        nlohmann::json run = sim::playRun(d, catalogue());
-        simulated += run["runSeconds"].get<double>();
-        benchmark::DoNotOptimize(run);
-    }
-    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    wdbench::playTimed(state, d);
 }
 BENCHMARK(BM_ThirtyHazardsFull90sRun)->Unit(benchmark::kMillisecond);
 

@@ -2,16 +2,11 @@
 // per second of wall-clock time ("x_realtime").
 #include "content/ContentPaths.h"
 #include "content/JsonFile.h"
-#include "sim/RunSimulator.h"
+#include "support/TimedRuns.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const content::Catalogue& catalogue() {
-    static const content::Catalogue c = content::loadCatalogue(content::assetsDir());
-    return c;
-}
 
 // A full 90 s run: rest does not end it, so it lasts until the time limit.
 void full90sRun(benchmark::State& state, const std::string& level, double power, uint64_t seed) {
@@ -20,13 +15,7 @@ void full90sRun(benchmark::State& state, const std::string& level, double power,
     d.power = power;
     d.seed = seed;
     d.endOnRest = false;
-    double simulated = 0;
-    for (auto _ : state) {
-        nlohmann::json run = sim::playRun(d, catalogue());
-        simulated += run["runSeconds"].get<double>();
-        benchmark::DoNotOptimize(run);
-    }
-    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    wdbench::playTimed(state, d);
 }
 
 // Double Stairs: the doll tumbles down both flights.
@@ -47,14 +36,8 @@ void exampleFull90sRun(benchmark::State& state, const std::string& example) {
     sim::RunDescription d = sim::RunDescription::fromJson(
         content::readJsonFile(content::assetsDir() + "/../examples/runs/" + example + ".json"));
     d.endOnRest = false;
-    double simulated = 0;
-    for (auto _ : state) {
-        nlohmann::json run = sim::playRun(d, catalogue());
-        simulated += run["runSeconds"].get<double>();
-        benchmark::DoNotOptimize(run);
-    }
     state.SetLabel(d.level + (d.vehicle.empty() ? "" : " on the " + d.vehicle));
-    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    wdbench::playTimed(state, d);
 }
 
 void BM_BuiltInLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, kFullPowerExamples[state.range(0)]); }
@@ -71,13 +54,7 @@ void BM_DoubleStairsRunToItsEnd(benchmark::State& state) {
     d.level = "Double Stairs";
     d.power = 0.5;
     d.seed = 7;
-    double simulated = 0;
-    for (auto _ : state) {
-        nlohmann::json run = sim::playRun(d, catalogue());
-        simulated += run["runSeconds"].get<double>();
-        benchmark::DoNotOptimize(run);
-    }
-    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    wdbench::playTimed(state, d);
 }
 BENCHMARK(BM_DoubleStairsRunToItsEnd)->Unit(benchmark::kMillisecond);
 
@@ -90,13 +67,7 @@ void BM_BulldozerIntoTheWallFull90sRun(benchmark::State& state) {
     d.power = 1.0;
     d.seed = 3;
     d.endOnRest = false;
-    double simulated = 0;
-    for (auto _ : state) {
-        nlohmann::json run = sim::playRun(d, catalogue());
-        simulated += run["runSeconds"].get<double>();
-        benchmark::DoNotOptimize(run);
-    }
-    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    wdbench::playTimed(state, d);
 }
 BENCHMARK(BM_BulldozerIntoTheWallFull90sRun)->Unit(benchmark::kMillisecond);
 
