@@ -22,6 +22,16 @@ protected:
     // The physics step of a run in the game.
     VehicleContentTest() { wd::Time::setFixedDeltaTime(0.02f); }
     bool ordinary(Vehicle* v) { return typeid(*v) == typeid(Vehicle); }
+    // A fresh run of the current vehicle with the doll in `pose`, launched at `power`; the vehicle
+    // is built afresh by the reset, so it is looked up again afterwards.
+    Vehicle* launchInPose(int pose, float power) {
+        gc->resetSimulate();
+        driver.step(1);
+        while (doll()->currentPose != pose) gc->nextPose();
+        driver.step(1);
+        gc->startSimulate(power);
+        return gc->currentVehicle.get();
+    }
 };
 
 } // namespace
@@ -69,11 +79,7 @@ TEST_F(VehicleContentTest, EveryPoseSitsStillOnItsOrdinaryVehicle) {
         if (!ordinary(gc->currentVehicle.get())) continue;
         const int poses = DollAnima::poseTable().at(gc->currentVehicle->prefix);
         for (int pose = 0; pose < poses; ++pose) {
-            gc->resetSimulate();
-            driver.step(1);
-            while (doll()->currentPose != pose) gc->nextPose();
-            driver.step(1);
-            gc->startSimulate(0);
+            launchInPose(pose, 0);
             runFor(0.5);
             EXPECT_LT(glm::length(doll()->hip->rigidbody->velocity()), 2.5f) << item->itemName << " pose " << pose;
             EXPECT_EQ(gc->currentVehicle->totalBreaks, 0) << item->itemName << " pose " << pose;
@@ -125,12 +131,7 @@ TEST_F(VehicleContentTest, EveryPoseRidesToTheWallAndLetsGoAtTheCrash) {
         if (!ordinary(gc->currentVehicle.get())) continue;
         const int poses = DollAnima::poseTable().at(gc->currentVehicle->prefix);
         for (int pose = 0; pose < poses; ++pose) {
-            gc->resetSimulate(); // builds the vehicle afresh
-            driver.step(1);
-            while (doll()->currentPose != pose) gc->nextPose();
-            driver.step(1);
-            gc->startSimulate(1);
-            Vehicle* v = gc->currentVehicle.get();
+            Vehicle* v = launchInPose(pose, 1);
             float rodeTo = 0;
             for (int i = 0; i < 30; ++i) {
                 runFor(0.2);
