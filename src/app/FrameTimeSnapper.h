@@ -11,7 +11,6 @@ public:
 
     // The frame time to give the game for a frame that took `measured` seconds.
     double next(double measured);
-    double period() const { return period_; }
     // Measured time not yet given to the game (negative: given ahead of the clock).
     double carried() const { return carried_; }
 

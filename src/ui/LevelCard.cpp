@@ -21,7 +21,6 @@
 #include "ui/MenuController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <sstream>
 

@@ -185,7 +185,7 @@ bool PreferenceStore::write(const std::string& key, Type type, const void* value
     c.type = int(type);
     switch (type) {
     case Type::Int: c.i = *static_cast<const int*>(value); break;
-    case Type::Float: c.f = float(double(*static_cast<const float*>(value))); break;
+    case Type::Float: c.f = *static_cast<const float*>(value); break; // stored as a double, read back exactly
     case Type::String: c.s = *static_cast<const std::string*>(value); break;
     }
     return true;
