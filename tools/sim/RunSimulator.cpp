@@ -1,5 +1,7 @@
 #include "sim/RunSimulator.h"
 
+#include "sim/RunDigest.h"
+
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
 #include "content/JsonFile.h"
@@ -22,6 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PreferenceStore.h"
 #include "progression/PlayerPersistentData.h"
 
@@ -330,6 +333,7 @@ private:
         } else {
             out["mission"] = nullptr;
         }
+        if (wd::PhysicsWorld* world = wd::PhysicsWorld::current()) out["finalBodies"] = finalBodies(*world);
         out["timeline"] = timeline_;
         out["sounds"] = sounds_.played;
         return out;
