@@ -244,7 +244,7 @@ private:
         case RecordType::ArraySingleString:
             u8(uint8_t(info.form));
             i32(id);
-            i32(int32_t(n.count));
+            i32(int32_t(n.bytes)); // the whole length: the unstored tail of nulls belongs to it
             break;
         case RecordType::BinaryArray:
             u8(uint8_t(RecordType::BinaryArray));

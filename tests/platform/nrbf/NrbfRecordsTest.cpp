@@ -11,6 +11,7 @@
 #include "editor/GameLibrary.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "replay/DismountDataFormat.h"
+#include "replay/ReplayFormat.h"
 
 using namespace nrbftest;
 using wd::nrbf::FormatError;
@@ -183,5 +184,35 @@ TEST(HandBuiltStreams, AMissingMemberIsAnErrorNamingIt) {
         FAIL() << "a level without speed was accepted";
     } catch (const FormatError& e) {
         EXPECT_NE(std::string(e.what()).find("speed"), std::string::npos) << e.what();
+    }
+}
+
+// Arrays whose last entries are null (a List<string>'s spare capacity, an object[] ending in null)
+// are written back at their whole length, as a graph and inside a replay's event argument.
+TEST(HandBuiltStreams, ArraysEndingInNullsKeepTheirLength) {
+    struct Case {
+        const char* name;
+        std::string stream;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"string[] ending in one null", StreamBytes().header(1).u8(17).i32(1).i32(2).string(2, "a").null().end().bytes(), 2},
+        {"string[] ending in a short run", StreamBytes().header(1).u8(17).i32(1).i32(4).string(2, "a").nulls256(3).end().bytes(), 4},
+        {"object[] of nulls only", StreamBytes().header(1).u8(16).i32(1).i32(300).nulls(300).end().bytes(), 300},
+        {"object[] with a null inside and at the end",
+         StreamBytes().header(1).u8(16).i32(1).i32(4).u8(8).u8(8).i32(7).null().u8(8).u8(8).i32(9).null().end().bytes(), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto graph = std::make_shared<wd::nrbf::Graph>(wd::nrbf::read(c.stream));
+        EXPECT_TRUE(wd::nrbf::write(*graph) == c.stream);
+
+        Replay replay;
+        replay.Events.push_back(ReplayEvent{1, "Level/Doll", "Pick", ReplayStoredValue{graph, wd::nrbf::Value::ofNode(graph->root)}});
+        std::string file = ReplayFormat::write(replay);
+        Replay back = ReplayFormat::read(file);
+        const auto& stored = std::get<ReplayStoredValue>(back.Events.at(0)->MethodParameter);
+        EXPECT_EQ(stored.graph->items(stored.value.node).size(), c.length);
+        EXPECT_TRUE(ReplayFormat::write(back) == file) << "read and written again, the replay is the same";
     }
 }
