@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "editor/GameLibrary.h"
 #include "platform/nrbf/GraphImporter.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
@@ -217,7 +218,8 @@ std::string storedStream(const ReplayStoredValue& v) {
 
 ReplayStoredValue storedValue(const std::string& stream, const Path& path) {
     std::string why;
-    auto graph = wd::nrbf::tryRead(stream, &why);
+    // Written as the file had it: a class without member types keeps its game layout.
+    auto graph = wd::nrbf::tryRead(stream, &why, {}, &gameClassLayouts());
     if (!graph) path.fail("not a stored value: " + why);
     const wd::nrbf::Node& root = graph->nodes[graph->root];
     if (root.kind != wd::nrbf::NodeKind::Object || graph->classOf(graph->root).name != kStoredHolder || root.count != 1)

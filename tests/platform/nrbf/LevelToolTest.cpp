@@ -13,6 +13,8 @@
 
 #include "SampleGraphs.h"
 #include "editor/EditorMapFormat.h"
+#include "platform/nrbf/GraphImporter.h"
+#include "platform/nrbf/NrbfMapping.h"
 #include "replay/DismountDataFormat.h"
 #include "replay/ReplayFormat.h"
 #include "support/TempDir.h"
@@ -52,11 +54,40 @@ int tool(const wdtest::TempDir& dir, const std::string& arguments, std::string* 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Arguments as a file written with types only where needed holds them: a level's object list
+// (game classes), a List<string> ending in nulls and a List<int>, every class record without
+// member types.
+Replay untypedArguments() {
+    using namespace wd::nrbf;
+    Graph level = EditorMapFormat::toGraph(randomLevel(11, 3));
+    GraphBuilder b;
+    Value list = GraphImporter(b, level).copy(level.items(level.root)[2]);
+    const char* mscorlib = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+    uint32_t strings = b.array(RecordType::ArraySingleString, MemberType::ofString(), 4);
+    b.set(strings, 0, b.text("first"));
+    b.set(strings, 1, b.text("second"));
+    int32_t numbers[] = {3, -1, 7};
+    uint32_t ints = b.primitiveArray(PrimitiveType::Int32, numbers, 3);
+    Value lists[2];
+    for (int i = 0; i < 2; ++i) {
+        uint32_t cls = GenericList::addClass(b, i ? "System.Int32" : "System.String", mscorlib);
+        lists[i] = Value::ofNode(GenericList::make(b, cls, i ? ints : strings, i ? 3 : 2));
+    }
+    for (auto& c : b.graph().classes) c.typed = false;
+    auto graph = std::make_shared<Graph>(b.finish(0));
+    Replay r;
+    r.Events.push_back(ReplayEvent{1, "Level", "Place", ReplayStoredValue{graph, list}});
+    r.Events.push_back(ReplayEvent{2, "Level", "Name", ReplayStoredValue{graph, lists[0]}});
+    r.Events.push_back(ReplayEvent{3, "Level", "Count", ReplayStoredValue{graph, lists[1]}});
+    return r;
+}
+
 } // namespace
 
 TEST(LevelTool, DumpAndBuildGiveBackEveryFileExactly) {
     auto cases = sampleCases();
     for (auto& c : randomCases(7)) cases.push_back(std::move(c));
+    cases.push_back({"untyped-arguments", untypedArguments()});
     // NaNs of other bits and negative zero, which a plain JSON number cannot hold.
     EditorMap odd("Odd floats");
     odd.camOrthor = fromBits(0x7fc00001);
