@@ -12,6 +12,8 @@ const wd::nrbf::KnownLayouts& gameClassLayouts() {
         k.add("CustomVector2", {{"X", Single}, {"Y", Single}});
         k.add("CustomVector3", {{"X", Single}, {"Y", Single}, {"Z", Single}});
         k.add("ReplaySystem.Models.ReplayKey", {{"Time", Single}, {"Value", Single}});
+        k.add("ReplaySystem.Models.Replay", {});
+        k.add("ReplaySystem.Models.ReplayCurve", {});
         k.add("ReplaySystem.Models.ReplayEvent", {{"<Time>k__BackingField", Single}});
         k.add("DismountData", {{"Time", DateTime}, {"PoseIndex", Int32}, {"Score", Single}});
         k.add("System.UnitySerializationHolder", {{"UnityType", Int32}});

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/nrbf/DecimalText.h"
+#include "platform/nrbf/NrbfMapping.h"
+
 namespace wd::nrbf {
 
 void KnownLayouts::add(std::string className, std::initializer_list<std::pair<std::string_view, PrimitiveType>> primitives) {
@@ -11,9 +14,19 @@ void KnownLayouts::add(std::string className, std::initializer_list<std::pair<st
     for (const auto& [name, type] : primitives) members.emplace_back(std::string(name), type);
 }
 
-PrimitiveType KnownLayouts::primitiveOf(std::string_view className, std::string_view member) const {
+namespace {
+bool isGenericList(std::string_view className) {
     static constexpr std::string_view kList = "System.Collections.Generic.List`1[[";
-    if (className.substr(0, kList.size()) == kList) return member == "_size" || member == "_version" ? PrimitiveType::Int32 : PrimitiveType::None;
+    return className.substr(0, kList.size()) == kList;
+}
+} // namespace
+
+bool KnownLayouts::knows(std::string_view className) const {
+    return isGenericList(className) || classes_.count(std::string(className)) != 0;
+}
+
+PrimitiveType KnownLayouts::primitiveOf(std::string_view className, std::string_view member) const {
+    if (isGenericList(className)) return member == "_size" || member == "_version" ? PrimitiveType::Int32 : PrimitiveType::None;
     auto found = classes_.find(std::string(className));
     if (found == classes_.end()) return PrimitiveType::None;
     for (const auto& [name, type] : found->second)
@@ -192,6 +205,11 @@ private:
         if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n));
         return n;
     }
+    static uint64_t fixedAt(const uint8_t* at) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(at[i]) << (8 * i);
+        return v;
+    }
     uint64_t fixed(int size) {
         need(size_t(size));
         uint64_t v = 0;
@@ -264,10 +282,14 @@ private:
         return PrimitiveType(code);
     }
 
+    // Values other copies of the game refuse to read are refused here too, wherever they stand.
     Value readPrimitive(PrimitiveType type) {
         if (type == PrimitiveType::Char) return Value::raw(type, utf8Char());
         if (type == PrimitiveType::Decimal) {
+            size_t valueAt = offset();
             auto [at, length] = lps("a Decimal value");
+            if (std::string problem = decimalTextProblem(std::string_view(graph_.data).substr(at, length)); !problem.empty())
+                fail(valueAt, problem);
             Node n;
             n.kind = NodeKind::String;
             n.first = at;
@@ -276,7 +298,15 @@ private:
             v.node = addHiddenNode(n);
             return v;
         }
-        return Value::raw(type, fixed(primitiveSize(type)));
+        size_t valueAt = offset();
+        Value v = Value::raw(type, fixed(primitiveSize(type)));
+        if (type == PrimitiveType::DateTime) checkDateTime(v.bits, valueAt);
+        return v;
+    }
+
+    void checkDateTime(uint64_t raw, size_t at) const {
+        DateTime t{raw};
+        if (!t.inRange()) fail(at, "a DateTime of " + std::to_string(t.ticks()) + " ticks lies beyond the year 9999");
     }
 
     // One UTF-16 unit as UTF-8: a code point below U+10000 that is no surrogate.
@@ -404,6 +434,10 @@ private:
             for (auto k : kinds) info.memberTypes.push_back(readAdditional(k));
         } else {
             // Without member types, the class's known layout says which members are stored raw.
+            // Of a class without one, any member may be raw and of any width: reading on would
+            // take its values for records.
+            if (members > 0 && !(layouts_ && layouts_->knows(info.name)))
+                fail(at, "class " + info.name + " is stored without member types, and its layout is not known");
             for (const auto& name : info.memberNames) {
                 PrimitiveType raw = layouts_ ? layouts_->primitiveOf(info.name, name) : PrimitiveType::None;
                 info.memberTypes.push_back(raw == PrimitiveType::None ? MemberType::ofObject() : MemberType::ofPrimitive(raw));
@@ -460,6 +494,8 @@ private:
         const uint8_t* start = p_;
         if (int size = primitiveSize(type); size > 0) {
             if (uint64_t(length) * uint64_t(size) > remaining()) fail("array of " + std::to_string(length) + " elements exceeds the stream");
+            if (type == PrimitiveType::DateTime)
+                for (int32_t i = 0; i < length; ++i) checkDateTime(fixedAt(p_ + 8 * size_t(i)), offset() + 8 * size_t(i));
             p_ += size_t(length) * size_t(size);
         } else {
             if (size_t(length) > remaining()) fail("array of " + std::to_string(length) + " elements exceeds the stream");

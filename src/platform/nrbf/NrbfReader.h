@@ -23,11 +23,13 @@ struct ReadLimits {
 
 // What a stream leaves out when it is written with types only where needed: a class record
 // without member types stores its primitive members raw, and only the class's definition tells
-// which members those are and how wide. Members not listed are read as records. The core
-// library's generic list (`_size`, `_version`) is always known.
+// which members those are and how wide. Members not listed are read as records; a class with no
+// primitive members is added with none. The core library's generic list (`_size`, `_version`) is
+// always known. A class record without member types of any other class is refused, naming it.
 class KnownLayouts {
 public:
     void add(std::string className, std::initializer_list<std::pair<std::string_view, PrimitiveType>> primitives);
+    bool knows(std::string_view className) const;
     // The primitive type of a member stored raw, None when it is stored as a record.
     PrimitiveType primitiveOf(std::string_view className, std::string_view member) const;
 

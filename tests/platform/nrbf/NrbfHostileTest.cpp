@@ -195,3 +195,102 @@ TEST(HostileStreams, TimesBeyondTheYear9999AreRefusedBothWays) {
     bytes.replace(at, 8, raw(wd::nrbf::DateTime::kMaxTicks + 1));
     EXPECT_THROW(EditorMapFormat::read(bytes), FormatError);
 }
+
+namespace {
+
+// A replay of one call whose argument `make` builds; the file as our writer writes it.
+template <class Make>
+std::string replayWithArgument(Make&& make) {
+    wd::nrbf::GraphBuilder b;
+    wd::nrbf::Value argument = make(b);
+    auto graph = std::make_shared<wd::nrbf::Graph>(b.finish(0));
+    Replay r;
+    r.Events.push_back(ReplayEvent{1, "Level/Doll", "Pick", ReplayStoredValue{graph, argument}});
+    return ReplayFormat::write(r);
+}
+
+wd::nrbf::Value decimal(wd::nrbf::GraphBuilder& b, std::string_view text) {
+    wd::nrbf::Value v = wd::nrbf::Value::raw(wd::nrbf::PrimitiveType::Decimal, 0);
+    v.node = b.uniqueString(text);
+    return v;
+}
+
+// An object of a class stored without member types whose members are raw Int32s.
+wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name, std::initializer_list<std::pair<const char*, int32_t>> members) {
+    wd::nrbf::ClassInfo c;
+    c.name = name;
+    c.library = kGameLibrary;
+    c.typed = false;
+    for (const auto& [member, value] : members) {
+        c.memberNames.emplace_back(member);
+        c.memberTypes.push_back(wd::nrbf::MemberType::ofPrimitive(wd::nrbf::PrimitiveType::Int32));
+    }
+    uint32_t o = b.object(b.addClass(std::move(c)));
+    uint32_t slot = 0;
+    for (const auto& member : members) b.set(o, slot++, wd::nrbf::Value::ofInt32(member.second));
+    return wd::nrbf::Value::ofNode(o);
+}
+
+std::string ticksBytes(uint64_t raw) {
+    std::string out(8, 0);
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = char(raw >> (8 * i));
+    return out;
+}
+
+} // namespace
+
+// Arguments that other copies of the game refuse to read (times past the year 9999, Decimal texts
+// that are no number or too large, objects of classes stored without member types whose layout
+// the game does not know) are refused, naming the value or the class and where it stands.
+TEST(HostileStreams, ArgumentsOtherCopiesCannotReadAreRefusedNamingThem) {
+    using wd::nrbf::DateTime;
+    using wd::nrbf::PrimitiveType;
+    using wd::nrbf::Value;
+    const uint64_t late = uint64_t(DateTime::kMaxTicks + 1) | uint64_t(1) << 62;
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string named;   // in the message
+        std::string marker;  // the bytes the message's offset points at (less `before`)
+        size_t before;
+    };
+    const std::string nines(30, '9');
+    const Case cases[] = {
+        {"a time past 9999", replayWithArgument([&](auto&) { return Value::ofDateTime(late); }), "3155378976000000000 ticks",
+         ticksBytes(late), 0},
+        {"a time past 9999 in an array",
+         replayWithArgument([&](auto& b) {
+             uint64_t times[] = {0, late};
+             return Value::ofNode(b.primitiveArray(PrimitiveType::DateTime, times, 2));
+         }),
+         "beyond the year 9999", ticksBytes(late), 0},
+        {"a Decimal with a letter", replayWithArgument([](auto& b) { return decimal(b, "0.0x0001"); }), "\"0.0x0001\" is not", "0.0x0001", 1},
+        {"a Decimal with an exponent", replayWithArgument([](auto& b) { return decimal(b, "1.0e+5"); }), "\"1.0e+5\" is not", "1.0e+5", 1},
+        {"a Decimal with two points", replayWithArgument([](auto& b) { return decimal(b, "1.2.3"); }), "\"1.2.3\" is not", "1.2.3", 1},
+        {"a Decimal of 30 nines", replayWithArgument([&](auto& b) { return decimal(b, nines); }), "beyond the range of a Decimal", nines, 1},
+        {"an enum without member types", replayWithArgument([](auto& b) { return untypedObject(b, "PropKind", {{"value__", 7}}); }),
+         "class PropKind is stored without member types", "\x08PropKind", 5},
+        {"a crafted object that read as nulls",
+         replayWithArgument([](auto& b) { return untypedObject(b, "Pickup", {{"a", 723466}, {"b", 7}}); }),
+         "class Pickup is stored without member types", "\x06Pickup", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t at = c.file.find(c.marker);
+        ASSERT_NE(at, std::string::npos);
+        try {
+            ReplayFormat::read(c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormatError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+            EXPECT_EQ(message.rfind("at byte " + std::to_string(at - c.before) + ":", 0), 0u) << message;
+        }
+    }
+    // What other copies read is read and written back as it was.
+    for (const char* text : {"12.345", " -1,000.50 ", "5-", "79228162514264337593543950335.4", "0.00000000000000000000000000000001"}) {
+        SCOPED_TRACE(text);
+        std::string file = replayWithArgument([&](auto& b) { return decimal(b, text); });
+        EXPECT_TRUE(ReplayFormat::write(ReplayFormat::read(file)) == file);
+    }
+}
