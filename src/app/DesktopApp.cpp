@@ -2,6 +2,8 @@
 
 #include "demos/DemoRegistry.h"
 #include "app/AppScript.h"
+#include "app/BrokenContentReport.h"
+#include "content/JsonFile.h"
 #include "app/FramePacer.h"
 #include "app/FrameTimeSnapper.h"
 #include "app/GameWindow.h"
@@ -16,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
+#include "ui/GameBoot.h"
 #include "ui/GameScenes.h"
 #include "ui/GameplayScene.h"
 
@@ -94,7 +97,20 @@ double processAgeMs() {
 } // namespace
 
 int DesktopApp::run() {
+    // A fault in the game's own data is not the player's: one message naming the file, the place
+    // in it and what is wrong, and exit 2, whenever it shows (the catalogue and every built-in data
+    // file are read before the first scene, so it shows at the start).
+    try {
+        return runGame();
+    } catch (const content::ContentError& e) {
+        reportBrokenContent(e.what(), !options_.headless && options_.frames == 0 && !options_.scriptPath);
+        return 2;
+    }
+}
+
+int DesktopApp::runGame() {
     if (!prepareData()) return 2;
+    if (!options_.demo) scenes::gameCatalogue();
     wd::Log::info("Wreckdoll starting; data in " + wd::DataFolder::path() + ", cloud " + options_.cloud);
     startCloud();
 

@@ -20,6 +20,7 @@ public:
     int run();
 
 private:
+    int runGame();
     bool prepareData();
     void startCloud();
     AppOptions options_;

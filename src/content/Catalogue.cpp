@@ -22,9 +22,9 @@ std::vector<std::string> names(const nlohmann::json& j, const char* key, const s
     std::vector<std::string> out;
     auto it = j.find(key);
     if (it == j.end()) return out;
-    if (!it->is_array()) throw ContentError(what + ": \"" + std::string(key) + "\" must be a list");
+    if (!it->is_array()) throw memberError(j, key, what, "must be a list");
     for (const auto& n : *it) {
-        if (!n.is_string()) throw ContentError(what + ": \"" + std::string(key) + "\" must list strings");
+        if (!n.is_string()) throw memberError(j, key, what, "must list strings");
         out.push_back(n.get<std::string>());
     }
     return out;
@@ -65,6 +65,7 @@ Catalogue loadCatalogue(const std::string& assets) {
     const std::string data = assets + "/data";
     const std::string what = data + "/catalogue.json";
     const nlohmann::json j = readJsonFile(what);
+    JsonDocumentScope scope(what, j);
     Catalogue c;
     for (const std::string& name : names(j, "levels", what)) c.levels.push_back(loadLevelTemplate(dataFile(data, name, what)));
     checkLevelOrder(c.levels, what);
@@ -78,19 +79,21 @@ Catalogue loadCatalogue(const std::string& assets) {
     checkPositions(c.kits, what + " kits");
     if (j.contains("props")) {
         const std::string path = dataFile(data, text(j, "props", what), what);
-        c.props = makePropPool(readJsonFile(path), path);
+        const nlohmann::json pool = readJsonFile(path);
+        JsonDocumentScope poolScope(path, pool);
+        c.props = makePropPool(pool, path);
     }
-    for (const auto& s : j.value("backgroundColorSamples", nlohmann::json::array()))
+    for (const auto& s : entries(j, "backgroundColorSamples"))
         c.backgroundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "gradientTop", what), color(s, "gradientBot", what),
                                             text(s, "gradientBackgroundSprite", what, "")});
-    for (const auto& s : j.value("groundColorSamples", nlohmann::json::array()))
+    for (const auto& s : entries(j, "groundColorSamples"))
         c.groundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "color", what)});
-    for (const auto& s : j.value("elementSamples", nlohmann::json::array()))
+    for (const auto& s : entries(j, "elementSamples"))
         c.elementSamples.push_back({int32_t(number(s, "id", what)), text(s, "sprite", what), s.value("isRotate", false)});
-    for (const auto& s : j.value("backgroundMusicSamples", nlohmann::json::array()))
+    for (const auto& s : entries(j, "backgroundMusicSamples"))
         c.backgroundMusicSamples.push_back({int32_t(number(s, "id", what)), text(s, "clip", what)});
     c.flagIds = names(j, "flagIds", what);
-    const nlohmann::json packs = j.value("languagePacks", nlohmann::json::object());
+    const nlohmann::json packs = fields(j, "languagePacks");
     auto pack = [&](const char* key) {
         return packs.contains(key) ? readTextFile(dataFile(data, text(packs, key, what), what)) : std::string();
     };

@@ -153,12 +153,12 @@ DollSpec parseDoll(const nlohmann::json& doll, const nlohmann::json& skeleton, c
     }
     spec.pushStart = vec2(skeleton, "pushStart", what);
     spec.pushEnd = vec2(skeleton, "pushEnd", what);
-    for (const auto& h : skeleton.value("holders", nlohmann::json::array())) {
+    for (const auto& h : entries(skeleton, "holders")) {
         std::string part = text(h, "part", what);
         if (!findSpec(spec.parts, part)) throw ContentError(what + ": a holder sits on an unknown part " + part);
         spec.holders.emplace_back(part, vec2(h, "pos", what));
     }
-    const nlohmann::json poses = skeleton.value("poses", nlohmann::json::object());
+    const nlohmann::json poses = fields(skeleton, "poses");
     for (const auto& [prefix, list] : poses.items())
         for (size_t i = 0; i < list.size(); ++i)
             spec.poses[prefix + std::to_string(i)] = makePose(spec, list[i], what + " pose " + prefix + std::to_string(i));
@@ -263,12 +263,16 @@ std::shared_ptr<ItemTemplate> makeDollTemplate(const nlohmann::json& doll, const
 }
 
 std::shared_ptr<ItemTemplate> loadDollTemplate(const std::string& path) {
-    nlohmann::json doll = readJsonFile(path);
+    const nlohmann::json doll = readJsonFile(path);
+    JsonDocumentScope dollScope(path, doll);
     const std::string skeletonName = text(doll, "skeleton", path);
     if (skeletonName.find('/') != std::string::npos || skeletonName.find("..") != std::string::npos)
         throw ContentError(path + ": the skeleton must be a file name in the same folder");
     const auto folder = std::filesystem::path(path).parent_path();
-    return makeDollTemplate(doll, readJsonFile((folder / skeletonName).string()), path);
+    const std::string skeletonPath = (folder / skeletonName).string();
+    const nlohmann::json skeleton = readJsonFile(skeletonPath);
+    JsonDocumentScope skeletonScope(skeletonPath, skeleton);
+    return makeDollTemplate(doll, skeleton, path);
 }
 
 } // namespace content

@@ -56,7 +56,7 @@ KitSpec parseKit(const nlohmann::json& j, const std::string& what) {
     spec.mass = number(*body, "mass", what + " body", 1);
     if (!(spec.mass > 0)) throw ContentError(what + " body: \"mass\" must be positive");
     spec.look = j;
-    for (const auto& c : j.value("children", nlohmann::json::array())) {
+    for (const auto& c : entries(j, "children")) {
         ChildSpec child;
         child.name = text(c, "name", what);
         const std::string where = what + " child " + child.name;
@@ -71,7 +71,7 @@ KitSpec parseKit(const nlohmann::json& j, const std::string& what) {
         }
         spec.children.push_back(std::move(child));
     }
-    spec.settings = j.value("settings", nlohmann::json::object());
+    spec.settings = fields(j, "settings");
     checkSettings(spec.settings, kind->second.settings, what);
     for (const char* key : {"fan", "trail"})
         if (spec.settings.contains(key)) {
@@ -133,6 +133,10 @@ std::shared_ptr<ItemTemplate> makeKitTemplate(const nlohmann::json& kit, const s
     return item;
 }
 
-std::shared_ptr<ItemTemplate> loadKitTemplate(const std::string& path) { return makeKitTemplate(readJsonFile(path), path); }
+std::shared_ptr<ItemTemplate> loadKitTemplate(const std::string& path) {
+    const nlohmann::json j = readJsonFile(path);
+    JsonDocumentScope scope(path, j);
+    return makeKitTemplate(j, path);
+}
 
 } // namespace content

@@ -129,11 +129,11 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     level->mapViewCamSize = number(j, "mapViewCamSize", what, 10);
     level->levelOrder = int32_t(number(j, "levelOrder", what, 0));
     level->picture = text(j, "picture", what, "");
-    for (const auto& id : j.value("allowedProps", nlohmann::json::array())) {
+    for (const auto& id : entries(j, "allowedProps")) {
         if (!id.is_number_integer()) throw ContentError(what + ": \"allowedProps\" lists prop ids");
         level->allowedProps.push_back(id.get<int32_t>());
     }
-    for (const auto& u : j.value("unlockItem", nlohmann::json::array())) {
+    for (const auto& u : entries(j, "unlockItem")) {
         UnlockableByPlayShopItem item;
         const std::string type = text(u, "type", what);
         if (type != "DOLL" && type != "VEHICLE") throw ContentError(what + ": levels unlock only dolls and vehicles by play");
@@ -154,17 +154,17 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
         level->specialUnlock = mission;
     }
     auto spec = std::make_shared<LevelSpec>();
-    for (const auto& piece : j.value("ground", nlohmann::json::array())) parseGroundPiece(piece, spec->ground, what);
-    for (const auto& entry : j.value("decor", nlohmann::json::array())) parseDecor(entry, spec->decor, what);
+    for (const auto& piece : entries(j, "ground")) parseGroundPiece(piece, spec->ground, what);
+    for (const auto& entry : entries(j, "decor")) parseDecor(entry, spec->decor, what);
     spec->coins = points(j, "coins", what);
     level->coinCount = int32_t(spec->coins.size());
     int index = 0;
-    for (const auto& o : j.value("objects", nlohmann::json::array())) {
+    for (const auto& o : entries(j, "objects")) {
         const std::string type = text(o, "type", what);
         const std::string where = what + ": objects[" + std::to_string(index) + "]";
         LevelObject object;
         try {
-            object.prefab = PropRegistry::instance().prefab(type, o.value("settings", nlohmann::json::object()), where,
+            object.prefab = PropRegistry::instance().prefab(type, fields(o, "settings"), where,
                                                             type + std::to_string(index));
         } catch (const PropSettingsError& e) {
             throw ContentError(e.what());
@@ -182,6 +182,10 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     return level;
 }
 
-std::shared_ptr<LevelTemplate> loadLevelTemplate(const std::string& path) { return makeLevelTemplate(readJsonFile(path), path); }
+std::shared_ptr<LevelTemplate> loadLevelTemplate(const std::string& path) {
+    const nlohmann::json j = readJsonFile(path);
+    JsonDocumentScope scope(path, j);
+    return makeLevelTemplate(j, path);
+}
 
 } // namespace content

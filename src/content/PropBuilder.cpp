@@ -9,7 +9,7 @@ namespace content {
 
 ItemPool makePropPool(const nlohmann::json& j, const std::string& what) {
     ItemPool pool;
-    for (const auto& p : j.value("props", nlohmann::json::array())) {
+    for (const auto& p : entries(j, "props")) {
         auto item = std::make_shared<ItemTemplate>();
         item->kind = SHOP_TYPE::PROP;
         item->id = int32_t(number(p, "id", what));
@@ -19,7 +19,7 @@ ItemPool makePropPool(const nlohmann::json& j, const std::string& what) {
         const std::string where = what + ": prop " + item->itemName;
         wd::Prefab body;
         try {
-            body = PropRegistry::instance().prefab(text(p, "type", what), p.value("settings", nlohmann::json::object()), where);
+            body = PropRegistry::instance().prefab(text(p, "type", what), fields(p, "settings"), where);
         } catch (const PropSettingsError& e) {
             throw ContentError(e.what());
         }

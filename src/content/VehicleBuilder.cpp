@@ -70,7 +70,7 @@ VehicleSpec parseVehicle(const nlohmann::json& j, const std::string& what) {
     spec.force = number(j, "force", what, 0);
     spec.maxPitch = number(j, "maxPitch", what, 4);
     spec.holdMultiple = int32_t(number(j, "holdMultiple", what, 1));
-    spec.settings = j.value("settings", nlohmann::json::object());
+    spec.settings = fields(j, "settings");
     checkSettings(spec.settings, kind->second.settings, what);
     auto parts = j.find("parts");
     if (parts == j.end() || !parts->is_array() || parts->empty()) throw ContentError(what + ": a vehicle needs \"parts\"");
@@ -103,7 +103,7 @@ VehicleSpec parseVehicle(const nlohmann::json& j, const std::string& what) {
         part.bounciness = number(p, "bounciness", where, 0);
         part.freeRotateZ = p.value("freeRotateZ", false);
         part.riderPasses = p.value("riderPasses", false);
-        for (const auto& other : p.value("passes", nlohmann::json::array())) {
+        for (const auto& other : entries(p, "passes")) {
             if (!other.is_string() || !findSpec(spec.parts, other.get<std::string>()))
                 throw ContentError(where + ": \"passes\" lists parts given before this one");
             part.passes.push_back(other.get<std::string>());
@@ -225,7 +225,9 @@ std::shared_ptr<ItemTemplate> makeVehicleTemplate(const nlohmann::json& vehicle,
 }
 
 std::shared_ptr<ItemTemplate> loadVehicleTemplate(const std::string& path) {
-    return makeVehicleTemplate(readJsonFile(path), path);
+    const nlohmann::json j = readJsonFile(path);
+    JsonDocumentScope scope(path, j);
+    return makeVehicleTemplate(j, path);
 }
 
 } // namespace content
