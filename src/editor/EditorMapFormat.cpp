@@ -87,7 +87,7 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
     if (items) {
         SharedTexts texts(g);
         CopyBudget budget(g);
-        budget.take(items->size(), "param");
+        budget.takeList(*items, 1, "param");
         Layout<8> objectLayout(kObjectMembers);
         map.param.reserve(items->size());
         for (size_t i = 0; i < items->size(); ++i) {

@@ -55,7 +55,7 @@ DismountData DismountDataFormat::fromGraph(const Graph& g) {
     d.KitName = asText(g, member(6), "KitName");
     if (auto props = asArray(g, member(7), "PropNames")) {
         SharedTexts texts(g);
-        CopyBudget(g).take(props->size(), "PropNames");
+        CopyBudget(g).takeList(*props, 1, "PropNames");
         d.PropNames.reserve(props->size());
         for (const Value& p : *props) d.PropNames.push_back(texts.get(p, "PropNames item"));
     }

@@ -201,7 +201,7 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
     GraphImporter stored(storedBuilder, g);
     if (auto curves = GenericList::items(g, replayLayout.get(g, root, 0), "Curves")) {
         // A curve object has four members: a real file never has more curves than a quarter of its slots.
-        budget.take(4 * curves->size(), "Curves");
+        budget.takeList(*curves, 4, "Curves");
         replay.Curves.reserve(curves->size());
         for (const Value& item : *curves) {
             if (item.isNull()) {
@@ -219,7 +219,7 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
             }
             c.PropertyName = texts.get(curveLayout.get(g, o, 2), "curve property");
             if (auto keys = GenericList::items(g, curveLayout.get(g, o, 3), "Keys")) {
-                budget.take(keys->size(), "Keys");
+                budget.takeList(*keys, 1, "Keys");
                 c.Keys.reserve(keys->size());
                 for (const Value& k : *keys) {
                     uint32_t kn = expectObject(g, k, "key");
@@ -230,7 +230,7 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
         }
     }
     if (auto events = GenericList::items(g, replayLayout.get(g, root, 1), "Events")) {
-        budget.take(4 * events->size(), "Events");
+        budget.takeList(*events, 4, "Events");
         replay.Events.reserve(events->size());
         for (const Value& item : *events) {
             if (item.isNull()) {

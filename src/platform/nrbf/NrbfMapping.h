@@ -105,17 +105,33 @@ private:
 // the graph has value slots (plus a margin). An object that many places refer to is copied into
 // each, so without this a small file that refers to one large list many times would unfold into
 // gigabytes.
+//
+// A run of nulls is one record however many entries it stands for, so null entries are counted
+// apart, against an allowance of their own that holds a list of a million nulls.
 class CopyBudget {
 public:
+    static constexpr size_t kNullEntries = size_t(1) << 20;
+
     explicit CopyBudget(const Graph& g) : left_(g.values.size() + 65536) {}
     void take(size_t entries, std::string_view what) {
         if (entries > left_)
             throw FormatError(std::string(what) + ": the file refers to its objects more often than its size allows");
         left_ -= entries;
     }
+    // A list's entries: `perItem` for each item, and one of the allowance for each null.
+    void takeList(const ValueList& entries, size_t perItem, std::string_view what) {
+        size_t items = 0;
+        for (const Value& v : entries.stored()) items += v.isNull() ? 0 : 1;
+        size_t nulls = entries.size() - items;
+        if (nulls > nullsLeft_)
+            throw FormatError(std::string(what) + ": the file's lists hold more than " + std::to_string(kNullEntries) + " null entries");
+        nullsLeft_ -= nulls;
+        take(items * perItem, what);
+    }
 
 private:
     size_t left_;
+    size_t nullsLeft_ = kNullEntries;
 };
 
 // The generic list of the core library, as the formatter stores it: `_items` (capacity-long array),

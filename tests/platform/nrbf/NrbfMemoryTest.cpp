@@ -175,3 +175,30 @@ TEST(MemoryBound, ARealLevelNeedsAFewTimesItsSize) {
     // the bound for any file would allow 138 MB.
     EXPECT_LT(peak, 16 * file.size()) << "peak " << peak << " for a file of " << file.size();
 }
+
+TEST(MemoryBound, AMillionNullEntriesAreReadAndAllowanceIsKept) {
+    EditorMap level("Empty slots");
+    level.param.resize(1000000);
+    Replay replay;
+    replay.Events.resize(1000000);
+    std::string levelFile = EditorMapFormat::write(level), replayFile = ReplayFormat::write(replay);
+    {
+        PeakMemory memory;
+        EXPECT_EQ(EditorMapFormat::read(levelFile).param.size(), 1000000u);
+        EXPECT_LT(memory.peakAbove(), bound(levelFile));
+    }
+    {
+        PeakMemory memory;
+        Replay back = ReplayFormat::read(replayFile);
+        EXPECT_EQ(back.Events.size(), 1000000u);
+        EXPECT_LT(memory.peakAbove(), bound(replayFile));
+    }
+    // Past the allowance a file of a few bytes is refused, however its nulls are spread.
+    replay.Events.resize(CopyBudget::kNullEntries + 1);
+    try {
+        ReplayFormat::read(ReplayFormat::write(replay));
+        FAIL() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("Events: the file's lists hold more than 1048576 null entries"), std::string::npos) << e.what();
+    }
+}
