@@ -187,9 +187,20 @@ public static class NrbfReference {
                 {"ts", TimeSpan.FromTicks(-905000000)}, {"enum", PropKind.Saw}, {"enum-byte", SmallKind.B},
                 {"arr-i32", new int[] {1, -2, 3}}, {"arr-str", new string[] {"a", null, "b"}}, {"arr-obj", new object[] {1, "x", null, 2.5}},
                 {"arr-2d", new float[,] {{1, 2}, {3, 4}}}, {"game", pickup},
+                // Arrays whose last entries are null, and lists, whose spare capacity is nulls.
+                {"arr-str-tail", new string[] {"a", null, null}}, {"arr-obj-tail", new object[] {1, null}},
+                {"arr-obj-nulls", new object[300]}, {"list-str", new List<string> {"a", "b", "c"}},
+                {"list-str-one", new List<string> {"x"}}, {"list-obj", new List<object> {1, "y", null}},
+                {"list-i32", new List<int> {1, 2, 3, 4, 5}}, {"arr-level-tail", new EditorObjectParameter[] {Placed(), null}},
+                {"list-level", new List<EditorObjectParameter> {Placed()}},
             };
         }
         return keyed[key];
+    }
+
+    static EditorObjectParameter Placed() {
+        var p = new EditorObjectParameter(); p.id = 4; p.objectName = "SAW"; p.pos.X = 2; p.angle = 45; p.scale.X = 1; p.speed = -1;
+        return p;
     }
 
     // Any value, in the same words as the C++ test's describer of graph values.
