@@ -7,7 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Renderer.h"
 #include "support/BenchScene.h"
-#include "ui/ControllerUIMenu.h"
+#include "ui/ScreenStack.h"
 #include "ui/LevelCard.h"
 #include "ui/UISelectLevel.h"
 
@@ -27,7 +27,7 @@ struct MenuScene : wdbench::BenchScene {
 // the crash and the coin counter only).
 void BM_MenuFrame(benchmark::State& state) {
     MenuScene scene;
-    if (state.range(0) == 0) wd::GameObject::find("ControllerUIMenu")->setActive(false);
+    if (state.range(0) == 0) wd::GameObject::find("Screens")->setActive(false);
     scene.driver->step(2);
     for (auto _ : state) scene.driver->step(1);
 }
@@ -38,10 +38,10 @@ void BM_MenuToGameplay(benchmark::State& state) {
         state.PauseTiming();
         auto owned = std::make_unique<MenuScene>();
         MenuScene& scene = *owned;
-        ControllerUIMenu* ui = ControllerUIMenu::gInstance();
-        ui->SwitchState(MenuUIState::SelectLevel);
+        ScreenStack* ui = ScreenStack::gInstance();
+        ui->open(std::make_unique<LevelListScreen>());
         scene.driver->step(20);
-        auto* list = dynamic_cast<UISelectLevel*>(ui->uiSelectLevel.get());
+        auto* list = ui->panelAs<UISelectLevel>(LevelListScreen::kPanel);
         LevelCard* card = list->cards.front().get();
         state.ResumeTiming();
         card->Click();

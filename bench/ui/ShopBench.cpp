@@ -7,7 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "shop/ItemPictures.h"
 #include "support/BenchScene.h"
-#include "ui/ControllerUIMenu.h"
+#include "ui/ScreenStack.h"
 #include "ui/MenuShopUI.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +20,7 @@ struct ShopScene : wdbench::BenchScene {
     ShopScene() {
         openMenu(10);
     }
-    static MenuShopUI& shop() { return *dynamic_cast<MenuShopUI*>(ControllerUIMenu::gInstance()->uiShop.get()); }
+    static MenuShopUI& shop() { return *ScreenStack::gInstance()->panelAs<MenuShopUI>(ShopScreen::kPanel); }
     // Every category shown once: what a player who looks through the whole shop makes it build.
     static void openEveryCategory() {
         for (SHOP_TYPE kind : {SHOP_TYPE::DOLL, SHOP_TYPE::VEHICLE, SHOP_TYPE::KIT, SHOP_TYPE::PROP}) shop().ShowCategory(kind);
@@ -68,7 +68,7 @@ void BM_ShopFrame(benchmark::State& state) {
     ShopScene scene;
     wd::Renderer* renderer = scene.engine->findSystem<wd::Renderer>();
     if (renderer) renderer->enabled = state.range(1) == 1;
-    ControllerUIMenu::gInstance()->SwitchState(MenuUIState::Shop);
+    ScreenStack::gInstance()->open(std::make_unique<ShopScreen>());
     scene.driver->step(30);
     ShopScene::shop().ShowCategory(SHOP_TYPE::VEHICLE);
     wd::Transform& content = ShopScene::shop().scrollView->content()->transform();

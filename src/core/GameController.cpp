@@ -12,6 +12,7 @@
 #include "core/IIngameUI.h"
 #include "core/ILeaderBoardManager.h"
 #include "core/IPanelMission.h"
+#include "core/IMenuReturn.h"
 #include "core/ISceneLoader.h"
 #include "core/ISeasonalMissionController.h"
 #include "core/IServicesBridge.h"
@@ -623,34 +624,31 @@ void GameController::loadMenu() {
 void GameController::toLevels() {
     setPauseTime(false);
     normalTime();
-    if (gFData) gFData->loadLevelsList = true;
+    if (auto* pages = Hook<IMenuReturn>::get()) pages->ReturnToLevelList();
     loadMenu();
 }
 
 void GameController::toMenu() {
     setPauseTime(false);
     normalTime();
-    if (gFData) gFData->loadLevelsList = false;
+    if (auto* pages = Hook<IMenuReturn>::get()) pages->ReturnToMainMenu();
     loadMenu();
 }
 
 void GameController::ClickToMenu() {
-    if (gFData) {
-        gFData->loadEditorLevel = false;
-        gFData->loadLevelsList = false;
-    }
+    if (auto* pages = Hook<IMenuReturn>::get()) pages->ReturnToMainMenu();
     loadMenu();
 }
 
 void GameController::ClickToLevelEditorList() {
-    if (gFData) gFData->loadEditorLevel = true;
+    if (auto* pages = Hook<IMenuReturn>::get()) pages->ReturnToCustomLevels();
     loadMenu();
 }
 
 void GameController::ClickOnlineList() {
     setPauseTime(false);
     normalTime();
-    if (gFData) gFData->loadOnlineLevel = true;
+    if (auto* pages = Hook<IMenuReturn>::get()) pages->ReturnToOnlineLevels();
     loadMenu();
 }
 

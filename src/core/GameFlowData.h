@@ -16,9 +16,10 @@
 
 using FreeTrialList = std::vector<std::shared_ptr<UnlockableByPlayShopItem>>;
 
-// The process-wide hub of the game: the built-in catalogue, the language packs, the play mode and
-// the hand-over flags between the menu and the gameplay scene. Fill the catalogue and the pack
-// texts before the object wakes (the content's template does); start-up then runs once.
+// The process-wide hub of the game: the built-in catalogue, the language packs and the play mode
+// the menu hands to the gameplay scene (the menu page a run hands back goes through IMenuReturn).
+// Fill the catalogue and the pack texts before the object wakes (the content's template does);
+// start-up then runs once.
 class GameFlowData : public Singleton<GameFlowData> {
 public:
     std::vector<BackgroundColor> backgroundColorSamples;
@@ -31,9 +32,6 @@ public:
     ItemPool vehiclePoolPrefab;
     ItemPool kitPoolPrefab;
     ItemPool propPoolPrefab;
-    bool loadLevelsList = false;
-    bool loadEditorLevel = false;
-    bool loadOnlineLevel = false;
     nlohmann::json langEN, langRUS, langGER, langSPN, langITA, langCN;
     nlohmann::json selectedLangpack;
     std::string langEngPack, langRusPack, langGerPack, langSpnPack, langItaPack;

@@ -13,6 +13,7 @@
 #include "dialogs/MessageBoxManager.h"
 #include "online/InternetController.h"
 #include "platform/core/GameObject.h"
+#include "ui/MenuReturn.h"
 
 namespace scenes {
 
@@ -30,6 +31,7 @@ void ensureGameBooted() {
     UnlockShopItemUI::ensure();
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();
+    MenuReturn::Ensure();
     // Message texts are the game's English; the selected language pack may carry them translated.
     dialogs::setTranslator([](const std::string& english) { return GameFlowData::Text(english); });
     InternetController::Instance().showMessage = [](const std::string& text) {

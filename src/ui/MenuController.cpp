@@ -18,9 +18,11 @@
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/UIButtonCoin.h"
-#include "ui/ControllerUIMenu.h"
+#include "ui/ComingSoonScreen.h"
 #include "ui/GameScenes.h"
 #include "ui/LevelCard.h"
+#include "ui/ScreenStack.h"
+#include "ui/UISelectLevel.h"
 #include "ui/UIMenu.h"
 
 #include <SDL.h>
@@ -33,8 +35,8 @@ std::function<bool(const std::string&)> MenuController::openUrl = [](const std::
 
 namespace {
 
-void switchTo(MenuUIState state) {
-    if (ControllerUIMenu* ui = ControllerUIMenu::gInstance()) ui->SwitchState(state);
+void open(std::unique_ptr<Screen> screen) {
+    if (ScreenStack* stack = ScreenStack::gInstance()) stack->open(std::move(screen));
 }
 
 std::shared_ptr<wd::AudioClip> musicClip(const std::string& name) {
@@ -132,18 +134,14 @@ void MenuController::ClickLeaderboard() {
             if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("Rank is locked! Wait for new season");
             return;
         }
-        if (connected) switchTo(MenuUIState::Leaderboard);
+        if (connected) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kLeaderboard));
     });
 }
 
-void MenuController::ClickOnline() {
-    InternetController::Instance().CheckInternet([](bool connected) {
-        if (connected) switchTo(MenuUIState::Online);
-    });
-}
-
-void MenuController::ClickEditor() { switchTo(MenuUIState::Editor); }
-void MenuController::ClickPlay() { switchTo(MenuUIState::SelectLevel); }
+// The online page checks the connection as it opens.
+void MenuController::ClickOnline() { open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels)); }
+void MenuController::ClickEditor() { open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kEditorLevels)); }
+void MenuController::ClickPlay() { open(std::make_unique<LevelListScreen>()); }
 
 void MenuController::ClickCommunity() {
     MessageBoxManager* m = MessageBoxManager::Instance();
@@ -167,6 +165,6 @@ void MenuController::ClickHalloween() {
 
 void MenuController::ClickSettingsPanel() {
     // The menu has one settings group: the main screen's.
-    if (ControllerUIMenu* ui = ControllerUIMenu::gInstance())
-        if (auto* main = dynamic_cast<UIMenu*>(ui->uiMenu.get())) main->ClickSetting();
+    if (ScreenStack* stack = ScreenStack::gInstance())
+        if (auto* main = stack->panelAs<UIMenu>(MainMenuScreen::kPanel)) main->ClickSetting();
 }

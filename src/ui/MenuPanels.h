@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 #include <functional>
@@ -25,6 +26,14 @@ struct ScreenFrame {
 // Builds the frame under the screen's object `screen` (which carries `ui`) and wires `ui`'s
 // group and tweens. `onBack` empty: no back button.
 ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& title, std::function<void()> onBack);
+
+// A screen's object under `parent`, inactive so that its component wakes once its frame is built.
+template <class T>
+T* newScreen(wd::Transform* parent, const std::string& name) {
+    wd::GameObject* o = wd::GameObject::create(name, parent);
+    o->setActive(false);
+    return o->addComponent<T>();
+}
 
 // The screen of a feature still to come: its title, a plain note and the way back.
 void fillComingSoon(const ScreenFrame& frame, const std::string& what);

@@ -12,6 +12,7 @@
 #include "platform/ui/UISprite.h"
 #include "shop/ShopItemMenu.h"
 #include "ui/MenuPanels.h"
+#include "ui/ScreenStack.h"
 
 namespace {
 
@@ -33,13 +34,12 @@ const ItemPool* poolOf(SHOP_TYPE kind) {
 
 } // namespace
 
-MenuShopUI* MenuShopUI::build(wd::Transform* parent, std::function<void()> onBack) {
-    wd::GameObject* o = wd::GameObject::create("UIShop", parent);
-    o->setActive(false); // wakes once its frame is built
-    auto* ui = o->addComponent<MenuShopUI>();
+MenuShopUI* MenuShopUI::build(wd::Transform* parent) {
+    auto* ui = menu::newScreen<MenuShopUI>(parent, ShopScreen::kPanel);
+    wd::GameObject* o = &ui->gameObject();
     // Below the coin counter, like the level list.
     ui->transform().setLocalPosition({0, -30, 0});
-    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, kPanelSize, "Shop", std::move(onBack));
+    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, kPanelSize, "Shop", ScreenStack::GoBack);
     for (int i = 0; i < kCategories; ++i) {
         wd::Button* b = wd::UIBuilder::button(frame.panel, std::string("Category") + kCategoryNames[i], kCategoryNames[i], {150, 44}, false);
         b->transform().setLocalPosition({-240.0f + 160.0f * float(i), kPanelSize.y / 2 - 100, 0});
@@ -104,4 +104,10 @@ ShopItemMenu* MenuShopUI::FindTile(SHOP_TYPE kind, int32_t id) const {
 void MenuShopUI::SShow() {
     GameUI::SShow();
     ShowCategory(shown);
+}
+
+void ShopScreen::show(GameUI& panel) {
+    auto& shop = static_cast<MenuShopUI&>(panel);
+    if (category) shop.shown = *category;
+    shop.SShow();
 }

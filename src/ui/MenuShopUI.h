@@ -2,9 +2,11 @@
 #include "core/GameTypes.h"
 #include "platform/core/Object.h"
 #include "ui/GameUI.h"
+#include "ui/Screen.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace wd {
@@ -30,8 +32,8 @@ public:
     std::array<std::vector<wd::Ref<ShopItemMenu>>, kCategories> tiles;
     SHOP_TYPE shown = SHOP_TYPE::DOLL;
 
-    // The screen under `parent` (hidden); `onBack` returns to the main menu.
-    static MenuShopUI* build(wd::Transform* parent, std::function<void()> onBack);
+    // The screen under `parent` (hidden); its back button goes back on the menu's stack.
+    static MenuShopUI* build(wd::Transform* parent);
 
     // Shows the tiles of `kind` (DOLL to PROP) and marks its button.
     void ShowCategory(SHOP_TYPE kind);
@@ -43,4 +45,14 @@ public:
 private:
     wd::Transform* content_ = nullptr;
     void buildCategory(SHOP_TYPE kind);
+};
+
+// The shop on the menu's stack, opened on a category or on the one shown last.
+class ShopScreen : public Screen {
+public:
+    static constexpr const char* kPanel = "UIShop";
+    std::optional<SHOP_TYPE> category;
+
+    explicit ShopScreen(std::optional<SHOP_TYPE> category = std::nullopt) : Screen(kPanel), category(category) {}
+    void show(GameUI& panel) override;
 };

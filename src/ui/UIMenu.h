@@ -1,16 +1,19 @@
 #pragma once
 #include "platform/core/Object.h"
 #include "ui/GameUI.h"
+#include "ui/Screen.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace wd {
 class Button;
 class AudioSource;
+class Transform;
 } // namespace wd
 
-class ControllerUIMenu;
+class ScreenStack;
 class GameFlowData;
 class MenuIcon;
 class PlayerPersistentData;
@@ -22,7 +25,7 @@ public:
     static constexpr float kButtonGuard = 0.2f;
     static constexpr float kSettingsGuard = 0.5f;
 
-    wd::Ref<ControllerUIMenu> uiController;
+    wd::Ref<ScreenStack> uiController;
     wd::Ref<PlayerPersistentData> playerPersistentData;
     wd::Ref<GameFlowData> gameFlowData;
     wd::Ref<TweenManager> tmShowSetting;
@@ -36,6 +39,9 @@ public:
     bool showGroupSetting = true;
     // Starts the background crash (bound by the menu scene).
     std::function<void()> startBackground;
+
+    // The screen under `parent` (shown: the menu opens on it).
+    static UIMenu* build(wd::Transform* parent);
 
     void SShow() override;
 
@@ -52,13 +58,24 @@ public:
     void ClickSetting();
     void ClickSound();
     void ClickSlow();
+    // "Quit the game?" with Quit and Cancel.
+    static void AskQuit();
 
     void start() override;
 
 private:
     // Through the click guard: true when this button's tap counts.
     bool accept(const void* button, float delay) const;
-    void switchTo(int state);
+    void open(std::unique_ptr<Screen> screen);
     void refreshIcons();
     wd::Routine startBackgroundLater();
+};
+
+// The main screen on the stack: the first screen. Esc or B there closes the settings group, or
+// asks before quitting.
+class MainMenuScreen : public Screen {
+public:
+    static constexpr const char* kPanel = "UIMenu";
+    MainMenuScreen() : Screen(kPanel) {}
+    bool back(GameUI& panel) override;
 };

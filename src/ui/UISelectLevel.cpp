@@ -5,8 +5,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/UISprite.h"
 #include "platform/ui/Widget.h"
 #include "ui/LevelCard.h"
+#include "ui/MenuPanels.h"
+#include "ui/ScreenStack.h"
 
 #include <algorithm>
 
@@ -21,6 +26,23 @@ void gridcheo::update() {
     wd::Vec3 p = transform().localPosition();
     p.x = x0_ + (scrollContent->transform().localPosition().y - y0_) * sen;
     transform().setLocalPosition(p);
+}
+
+UISelectLevel* UISelectLevel::build(wd::Transform* parent) {
+    UISelectLevel* ui = menu::newScreen<UISelectLevel>(parent, LevelListScreen::kPanel);
+    // Below the coin counter on every screen shape from 4:3 on.
+    ui->transform().setLocalPosition({0, -30, 0});
+    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, {700, 600}, "Choose a level", ScreenStack::GoBack);
+    wd::ScrollView* view = wd::UIBuilder::scrollView(frame.panel, "Levels", {660, 500});
+    view->transform().setLocalPosition({0, -40, 0});
+    ui->scrollView.reset(view);
+    // An opaque well: the cards' alpha is multiplied by the view's.
+    view->getComponent<wd::UISprite>()->color = wd::Theme::current().field;
+    // The cards start at the top of the view.
+    view->content()->transform().setLocalPosition({0, 240, 0});
+    ui->BuildCards(view->content());
+    ui->gameObject().setActive(true);
+    return ui;
 }
 
 void UISelectLevel::BuildCards(wd::GameObject* content) {

@@ -2,12 +2,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "ui/GameUI.h"
+#include "ui/Screen.h"
 
 #include <vector>
 
 namespace wd {
 class ScrollView;
-}
+class Transform;
+} // namespace wd
 
 class LevelCard;
 
@@ -36,6 +38,8 @@ public:
     wd::Ref<wd::ScrollView> scrollView;
     std::vector<wd::Ref<LevelCard>> cards;
 
+    // The screen under `parent` (hidden), its cards built.
+    static UISelectLevel* build(wd::Transform* parent);
     // Fills the list under `content` (once).
     void BuildCards(wd::GameObject* content);
     void SShow() override;
@@ -43,4 +47,11 @@ public:
 
 private:
     void keepFocusInView();
+};
+
+// The level list on the menu's stack.
+class LevelListScreen : public Screen {
+public:
+    static constexpr const char* kPanel = "UISelectLevel";
+    LevelListScreen() : Screen(kPanel) {}
 };

@@ -1,7 +1,13 @@
 #include "ui/UIStat.h"
 
 #include "core/StatsManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/UISprite.h"
+#include "ui/MenuPanels.h"
+#include "ui/ScreenStack.h"
 
 #include <cstring>
 
@@ -42,4 +48,31 @@ void UIStat::Refresh() {
 void UIStat::SShow() {
     Refresh();
     GameUI::SShow();
+}
+
+UIStat* UIStat::build(wd::Transform* parent) {
+    const wd::Theme& th = wd::Theme::current();
+    UIStat* ui = menu::newScreen<UIStat>(parent, StatsScreen::kPanel);
+    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, {820, 560}, "Statistics", ScreenStack::GoBack);
+    const auto& order = StatsManager::PageOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        const bool right = i >= 9;
+        const float x = right ? 200.0f : -200.0f;
+        const float y = 170.0f - 46.0f * float(right ? i - 9 : i);
+        wd::UISprite* row = wd::UIBuilder::panel(frame.panel, order[i], {370, 40});
+        row->color = th.field.withAlpha(0.7f);
+        row->transform().setLocalPosition({x, y, 0});
+        wd::Label* caption = wd::UIBuilder::label(&row->transform(), "Caption", Caption(order[i]), th.smallSize, th.mutedText);
+        caption->alignment = wd::TextAlign::Left;
+        caption->pivot = {0, 0.5f};
+        caption->transform().setLocalPosition({-170, 0, 0});
+        wd::Label* value = wd::UIBuilder::label(&row->transform(), "Value", "0", th.bodySize);
+        value->fontStyle = wd::FontStyle::Bold;
+        value->alignment = wd::TextAlign::Right;
+        value->pivot = {1, 0.5f};
+        value->transform().setLocalPosition({170, 0, 0});
+        ui->values.emplace_back(value);
+    }
+    ui->gameObject().setActive(true);
+    return ui;
 }

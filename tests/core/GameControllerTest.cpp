@@ -1,4 +1,6 @@
+#include "common/Hook.h"
 #include "GameFixture.h"
+#include "core/IMenuReturn.h"
 #include "core/IAchievementService.h"
 #include "core/ICustomLevelLoader.h"
 #include "core/ILeaderBoardManager.h"
@@ -451,24 +453,43 @@ TEST_F(ControllerTest, TheUseButtonStaysWhileTheKitHasUsesLeft) {
     EXPECT_FALSE(gc->useKitButton.visible);
 }
 
-TEST_F(ControllerTest, ExitsSetTheMenuPageAndLoadTheMenu) {
+// What the gameplay scene hands back to the menu, as the menu's page keeper hears it.
+struct HandedBackPage : IMenuReturn {
+    std::string page = "none";
+    void ReturnToMainMenu() override { page = "main"; }
+    void ReturnToLevelList() override { page = "levels"; }
+    void ReturnToCustomLevels() override { page = "custom"; }
+    void ReturnToOnlineLevels() override { page = "online"; }
+};
+
+TEST_F(ControllerTest, ExitsNameTheMenuPageAndLoadTheMenu) {
+    HandedBackPage handedBack;
+    Hook<IMenuReturn>::set(&handedBack);
     std::string loaded;
     engine.scenes().registerScene("menu", [&] { loaded = "menu"; });
     engine.scenes().registerScene("editor", [&] { loaded = "editor"; });
     play("Flat Test");
     gc->pauseGame();
     gc->toLevels();
-    EXPECT_TRUE(hub()->loadLevelsList);
+    EXPECT_EQ(handedBack.page, "levels");
     EXPECT_EQ(wd::Time::timeScale(), 1.0f) << "game time returns to normal on the way out";
     driver.step(1);
     EXPECT_EQ(loaded, "menu");
     EXPECT_EQ(GameController::instance(), nullptr) << "the gameplay scene is gone";
-    hub()->loadEditorLevel = true;
-    play("Flat Test");
-    gc->ClickToMenu();
-    EXPECT_FALSE(hub()->loadEditorLevel);
-    EXPECT_FALSE(hub()->loadLevelsList);
-    driver.step(1);
+    const struct {
+        void (GameController::*leave)();
+        const char* page;
+    } exits[] = {{&GameController::ClickToMenu, "main"}, {&GameController::toMenu, "main"},
+                 {&GameController::ClickToLevelEditorList, "custom"}, {&GameController::ClickOnlineList, "online"}};
+    for (const auto& e : exits) {
+        handedBack.page = "none";
+        GameController* controller = play("Flat Test");
+        ASSERT_NE(controller, nullptr);
+        (controller->*e.leave)();
+        EXPECT_EQ(handedBack.page, e.page);
+        driver.step(1);
+    }
+    Hook<IMenuReturn>::clear(&handedBack);
     play("Flat Test");
     gc->ClickOption();
     EXPECT_TRUE(gc->isShowOption);

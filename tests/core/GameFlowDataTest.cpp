@@ -56,11 +56,11 @@ TEST_F(GameFlowDataTest, LevelsSortByPriceWithTheExchangeOrderFixingTies) {
 TEST_F(GameFlowDataTest, ASecondHubDestroysItselfAndTheFirstKeepsItsState) {
     content::bootGame(catalogue);
     GameFlowData* first = hub();
-    first->loadLevelsList = true;
+    first->isFreeTrialItem = true;
     wd::GameObject* second = wd::instantiate(content::gameFlowDataPrefab(catalogue));
     EXPECT_FALSE(second->isAlive());
     EXPECT_EQ(hub(), first);
-    EXPECT_TRUE(hub()->loadLevelsList);
+    EXPECT_TRUE(hub()->isFreeTrialItem);
     EXPECT_TRUE(first->gameObject().persistent());
 }
 

@@ -12,7 +12,9 @@
 #include "platform/ui/Label.h"
 #include "shop/IngameShopUIKitProp.h"
 #include "support/VirtualPad.h"
-#include "ui/ControllerUIMenu.h"
+#include "ui/ScreenStack.h"
+#include "ui/UIMenu.h"
+#include "ui/UISelectLevel.h"
 
 using wd::PadButton;
 
@@ -71,9 +73,9 @@ TEST_F(GamepadTest, TheControllerPlaysFromTheMenuToTheResultsAndTheHintsFollowTh
     ASSERT_EQ(focused(), "Play");
     EXPECT_NE(menuHint().find("Esc back"), std::string::npos) << "no controller used yet";
     tap(PadButton::A);
-    EXPECT_EQ(ControllerUIMenu::gInstance()->GetCurrentState(), MenuUIState::SelectLevel);
+    EXPECT_EQ(ScreenStack::gInstance()->topName(), LevelListScreen::kPanel);
     tap(PadButton::B);
-    EXPECT_EQ(ControllerUIMenu::gInstance()->GetCurrentState(), MenuUIState::Menu) << "B goes back";
+    EXPECT_EQ(ScreenStack::gInstance()->topName(), MainMenuScreen::kPanel) << "B goes back";
     frames->advanceSeconds(0.3);
     EXPECT_NE(menuHint().find("B back"), std::string::npos) << menuHint();
     tap(PadButton::A);

@@ -5,9 +5,10 @@
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
 #include "shop/ShopItemMenu.h"
-#include "ui/ControllerUIMenu.h"
+#include "ui/ScreenStack.h"
 #include "ui/MenuShopUI.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UIMenu.h"
 #include "ui/LevelCard.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
@@ -30,8 +31,8 @@ protected:
         engine->scenes().loadScene(scenes::kMenu);
         frames->step(2);
     }
-    ControllerUIMenu& ui() { return *ControllerUIMenu::gInstance(); }
-    MenuShopUI& shop() { return *dynamic_cast<MenuShopUI*>(ui().uiShop.get()); }
+    ScreenStack& ui() { return *ScreenStack::gInstance(); }
+    MenuShopUI& shop() { return *ui().panelAs<MenuShopUI>(ShopScreen::kPanel); }
     PlayerPersistentData& profile() { return *PlayerPersistentData::gInstance(); }
 };
 
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(MenuShopTest, EveryCategoryListsItsPricedItemsInCatalogueOrder) {
     openMenuWith([](GameFlowData& hub) { hub.vehiclePoolPrefab[2]->price = 0; });
-    ui().SwitchState(MenuUIState::Shop);
+    ui().open(std::make_unique<ShopScreen>());
     frames->advanceSeconds(0.5);
     const GameFlowData& hub = *GameFlowData::gInstance();
     const struct {
@@ -59,14 +60,14 @@ TEST_F(MenuShopTest, EveryCategoryListsItsPricedItemsInCatalogueOrder) {
     }
     EXPECT_EQ(shop().FindTile(SHOP_TYPE::VEHICLE, 2), nullptr) << "a free item is not sold";
     EXPECT_FALSE(shop().grids[size_t(SHOP_TYPE::DOLL)]->activeSelf()) << "one category at a time";
-    ASSERT_TRUE(driver->click("MenuUI/ControllerUIMenu/UIShop/Panel/Back"));
+    ASSERT_TRUE(driver->click("MenuUI/Screens/UIShop/Panel/Back"));
     frames->advanceSeconds(0.5);
-    EXPECT_EQ(ui().GetCurrentState(), MenuUIState::Menu);
+    EXPECT_EQ(ui().topName(), MainMenuScreen::kPanel);
 }
 
 TEST_F(MenuShopTest, TappingALockedTileBuysItWithTheWholePriceAndAnEqualBalanceIsEnough) {
     open(scenes::kMenu);
-    ui().SwitchState(MenuUIState::Shop);
+    ui().open(std::make_unique<ShopScreen>());
     frames->advanceSeconds(0.5);
     shop().ShowCategory(SHOP_TYPE::DOLL);
     ShopItemMenu* tile = nullptr;
@@ -104,7 +105,7 @@ TEST_F(MenuShopTest, ALevelWithANegativePriceIsNeverListed) {
         hub.levelList[1]->price = -1;
         hidden = hub.levelList[1]->levelName;
     });
-    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    auto* list = ui().panelAs<UISelectLevel>(LevelListScreen::kPanel);
     ASSERT_FALSE(list->cards.empty());
     for (const auto& card : list->cards) EXPECT_NE(card->level->levelName, hidden);
     EXPECT_EQ(list->cards.size() + 1, GameFlowData::gInstance()->levelList.size());
@@ -112,8 +113,8 @@ TEST_F(MenuShopTest, ALevelWithANegativePriceIsNeverListed) {
 
 TEST_F(MenuShopTest, ALockedLevelTheBalanceCannotBuyPlaysOnceAfterARewardedAd) {
     open(scenes::kMenu);
-    ui().SwitchState(MenuUIState::SelectLevel);
-    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    ui().open(std::make_unique<LevelListScreen>());
+    auto* list = ui().panelAs<UISelectLevel>(LevelListScreen::kPanel);
     auto locked = std::make_shared<LevelTemplate>(*GameFlowData::gInstance()->levelList.front());
     locked->levelID = 77;
     locked->price = 500;
@@ -142,7 +143,7 @@ TEST_F(MenuShopTest, TheTrialOfferStopsAfterFifteenAdsInADay) {
     wd::Prefs::setInt("RewardedLevelPlayToday", LevelCard::kRewardedTrialsPerDay);
     wd::Prefs::setInt("RewardedLevelPlayDay", 20261223);
     open(scenes::kMenu);
-    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    auto* list = ui().panelAs<UISelectLevel>(LevelListScreen::kPanel);
     auto locked = std::make_shared<LevelTemplate>(*GameFlowData::gInstance()->levelList.front());
     locked->levelID = 78;
     locked->price = 500;
@@ -156,12 +157,12 @@ TEST_F(MenuShopTest, TheTrialOfferStopsAfterFifteenAdsInADay) {
 
 TEST_F(MenuShopTest, ThePlayToUnlockTileFillsFromTheLastShownProgressAndGrantsWhenComplete) {
     open(scenes::kMenu);
-    ui().SwitchState(MenuUIState::SelectLevel);
+    ui().open(std::make_unique<LevelListScreen>());
     frames->advanceSeconds(0.5);
     // Progress made since the tile was last shown: a run moved it from 10 % to 40.5 %.
     wd::Prefs::setFloat("UnlockPercentDOLL1", 40.5f);
     wd::Prefs::setFloat("LastUnlockPercentDOLL1", 10);
-    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    auto* list = ui().panelAs<UISelectLevel>(LevelListScreen::kPanel);
     ASSERT_TRUE(list->cards.front()->rewardRow);
     RewardVehicleUI* tile = list->cards.front()->rewardRow->tiles.at(0).get();
     tile->SetItem(tile->item);

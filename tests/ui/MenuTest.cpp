@@ -1,6 +1,7 @@
 #include "MenuFixture.h"
 
 #include "common/Hook.h"
+#include "core/IMenuReturn.h"
 #include "core/CustomizeManager.h"
 #include "core/GameFlowData.h"
 #include "core/IDailyReward.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
-#include "ui/ControllerUIMenu.h"
 #include "ui/LevelCard.h"
 #include "ui/LoadUIAsync.h"
 #include "ui/MenuBackground.h"
@@ -25,6 +25,10 @@
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UIStat.h"
+#include "ui/ComingSoonScreen.h"
+#include "ui/MenuReturn.h"
+#include "ui/MenuShopUI.h"
+#include "ui/ScreenStack.h"
 
 using wdtest::MenuFixture;
 
@@ -34,61 +38,63 @@ struct PendingDailyReward : IDailyReward {
     bool ClaimToday() override { return true; }
 };
 
-// The menu built after the flags are set, as it is when the gameplay scene comes back to it.
+using Names = std::vector<std::string>;
+
+// The menu built after the last scene named its page, as it is when the gameplay scene comes back.
 class MenuTest : public MenuFixture {
 protected:
-    void openMenuAfter(const std::function<void(GameFlowData&)>& setFlags) {
+    void openMenuAfter(const std::function<void(IMenuReturn&)>& handBack) {
         engine->scenes().loadScene(scenes::kFirstScene);
-        setFlags(*GameFlowData::gInstance());
+        handBack(*Hook<IMenuReturn>::get());
         engine->scenes().loadScene(scenes::kMenu);
         frames->step(2);
     }
-    ControllerUIMenu& ui() { return *ControllerUIMenu::gInstance(); }
-    MenuUIState state() { return ui().GetCurrentState(); }
+    ScreenStack& ui() { return *ScreenStack::gInstance(); }
+    std::string top() { return ui().topName(); }
     GameFlowData& hub() { return *GameFlowData::gInstance(); }
-    UIMenu& main() { return *dynamic_cast<UIMenu*>(ui().uiMenu.get()); }
+    UIMenu& main() { return *ui().panelAs<UIMenu>(MainMenuScreen::kPanel); }
+    // Only the top screen's panel is shown.
+    void expectOnlyTopShown(const std::string& what) {
+        for (const std::string& name : {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
+                                        ComingSoonScreen::kEditorLevels, ComingSoonScreen::kOnlineLevels, ComingSoonScreen::kDailyReward})
+            EXPECT_EQ(ui().panel(name)->IsShow, name == top()) << what << ": " << name;
+    }
 };
 
 } // namespace
 
-TEST_F(MenuTest, TheMenuOpensTheScreenTheLastSceneAskedForOnce) {
+TEST_F(MenuTest, TheMenuOpensThePageTheLastSceneHandedBackToOnce) {
     const struct {
         const char* what;
-        bool levels, editor;
-        MenuUIState expected;
+        std::function<void(IMenuReturn&)> handBack;
+        Names expected;
     } cases[] = {
-        {"no flag", false, false, MenuUIState::Menu},
-        {"back from a level", true, false, MenuUIState::SelectLevel},
-        {"back from a test play", false, true, MenuUIState::Editor},
-        {"both: the level list first", true, true, MenuUIState::SelectLevel},
+        {"nothing asked", [](IMenuReturn&) {}, {"UIMenu"}},
+        {"back from a level", [](IMenuReturn& r) { r.ReturnToLevelList(); }, {"UIMenu", "UISelectLevel"}},
+        {"back from a test play", [](IMenuReturn& r) { r.ReturnToCustomLevels(); }, {"UIMenu", "UIEditorLevel"}},
+        {"the last word counts", [](IMenuReturn& r) { r.ReturnToCustomLevels(); r.ReturnToLevelList(); }, {"UIMenu", "UISelectLevel"}},
+        {"the menu itself", [](IMenuReturn& r) { r.ReturnToLevelList(); r.ReturnToMainMenu(); }, {"UIMenu"}},
     };
     for (const auto& c : cases) {
-        openMenuAfter([&](GameFlowData& h) {
-            h.loadLevelsList = c.levels;
-            h.loadEditorLevel = c.editor;
-        });
-        EXPECT_EQ(state(), c.expected) << c.what;
-        EXPECT_FALSE(hub().loadLevelsList && c.expected == MenuUIState::SelectLevel) << c.what << ": the flag is cleared";
-        EXPECT_TRUE(ui().screenOf(c.expected)->IsShow) << c.what;
-        for (auto& [s, screen] : ui().gameUIs())
-            if (s != c.expected) EXPECT_FALSE(screen->IsShow) << c.what << ": " << menuStateName(s);
+        openMenuAfter(c.handBack);
+        EXPECT_EQ(ui().names(), c.expected) << c.what;
+        expectOnlyTopShown(c.what);
     }
-    // The editor flag was cleared when acted on: the next visit opens the main screen.
-    openMenuAfter([](GameFlowData& h) { h.loadEditorLevel = true; });
-    EXPECT_EQ(state(), MenuUIState::Editor);
-    openMenuAfter([](GameFlowData&) {});
-    EXPECT_EQ(state(), MenuUIState::Menu);
+    // The page was taken when acted on: the next visit opens the main screen.
+    openMenuAfter([](IMenuReturn& r) { r.ReturnToCustomLevels(); });
+    EXPECT_EQ(top(), ComingSoonScreen::kEditorLevels);
+    openMenuAfter([](IMenuReturn&) {});
+    EXPECT_EQ(ui().names(), Names{"UIMenu"});
 }
 
-TEST_F(MenuTest, APendingDailyRewardWinsOverEveryFlag) {
+TEST_F(MenuTest, APendingDailyRewardWinsOverThePageHandedBack) {
     PendingDailyReward daily;
     Hook<IDailyReward>::set(&daily);
-    openMenuAfter([](GameFlowData& h) {
-        h.loadLevelsList = true;
-        h.loadEditorLevel = true;
-        h.loadOnlineLevel = true;
-    });
-    EXPECT_EQ(state(), MenuUIState::DailyReward);
+    openMenuAfter([](IMenuReturn& r) { r.ReturnToLevelList(); });
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UIDailyReward"}));
+    expectOnlyTopShown("daily reward");
+    driver->tapKey(wd::Key::Escape);
+    EXPECT_EQ(top(), MainMenuScreen::kPanel) << "back to the screen under it";
     Hook<IDailyReward>::clear(&daily);
 }
 
@@ -96,45 +102,57 @@ TEST_F(MenuTest, BackFromAnOnlineRunTheOnlinePageOpensOnlyWithANetwork) {
     InternetController& net = InternetController::Instance();
     auto probe = net.interfaceProbe;
     net.interfaceProbe = [] { return false; };
-    openMenuAfter([](GameFlowData& h) { h.loadOnlineLevel = true; });
-    EXPECT_EQ(state(), MenuUIState::Menu) << "offline: the main screen, not a page that loads for ever";
-    EXPECT_FALSE(hub().loadOnlineLevel);
+    openMenuAfter([](IMenuReturn& r) { r.ReturnToOnlineLevels(); });
+    EXPECT_EQ(ui().names(), Names{"UIMenu"}) << "offline: the main screen, not a page that loads for ever";
     MessageBox* box = MessageBoxManager::TopBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->lblTextField->text(), InternetController::NoInternetMessage);
 
     // In the player's language when the pack has the text.
-    openMenuAfter([](GameFlowData& h) {
-        h.selectedLangpack = h.langGER;
-        h.loadOnlineLevel = true;
+    openMenuAfter([this](IMenuReturn& r) {
+        hub().selectedLangpack = hub().langGER;
+        r.ReturnToOnlineLevels();
     });
     EXPECT_EQ(MessageBoxManager::TopBox()->lblTextField->text(), "Prüfe deine Internetverbindung und versuche es noch einmal!");
     hub().selectedLangpack = hub().langEN;
 
     net.interfaceProbe = [] { return true; };
-    openMenuAfter([](GameFlowData& h) { h.loadOnlineLevel = true; });
-    EXPECT_EQ(state(), MenuUIState::Online);
+    openMenuAfter([](IMenuReturn& r) { r.ReturnToOnlineLevels(); });
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UIOnlineLevel"}));
     net.interfaceProbe = probe;
 }
 
-TEST_F(MenuTest, SwitchingToTheShownStateDoesNothingAndTwoQuickTapsOnPlaySwitchOnce) {
+TEST_F(MenuTest, TheBackStackReturnsToTheOpenerAndAScreenOpensOnce) {
     open(scenes::kMenu);
-    ui().SwitchState(MenuUIState::Stat);
-    ASSERT_EQ(ui().lastState, MenuUIState::Menu);
-    ui().SwitchState(MenuUIState::Stat);
-    EXPECT_EQ(ui().lastState, MenuUIState::Menu) << "lastState is kept";
-    ui().BackToLastState();
-    EXPECT_EQ(state(), MenuUIState::Menu);
+    ui().open(std::make_unique<LevelListScreen>());
+    ui().open(std::make_unique<StatsScreen>());
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UISelectLevel", "UIStat"}));
+    ui().open(std::make_unique<StatsScreen>());
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UISelectLevel", "UIStat"})) << "the screen on top: nothing changes";
+    expectOnlyTopShown("stats over the level list");
+    driver->tapKey(wd::Key::Escape);
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UISelectLevel"})) << "Esc returns to the screen that opened it";
+    expectOnlyTopShown("back on the level list");
+    ui().open(std::make_unique<StatsScreen>());
+    ui().open(std::make_unique<LevelListScreen>());
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UISelectLevel"})) << "a screen lower down: the stack comes back to it";
+    driver->tapKey(wd::Key::Backspace);
+    EXPECT_EQ(ui().names(), Names{"UIMenu"});
+    driver->tapKey(wd::Key::Backspace);
+    ui().back();
+    EXPECT_EQ(ui().names(), Names{"UIMenu"}) << "the first screen stays";
+    EXPECT_FALSE(MessageBoxManager::IsShowing()) << "Backspace on the main screen asks nothing";
     frames->advanceSeconds(0.5);
 
-    ASSERT_TRUE(driver->click("MenuUI/ControllerUIMenu/UIMenu/Panel/Play"));
-    EXPECT_EQ(state(), MenuUIState::SelectLevel);
-    ui().SwitchState(MenuUIState::Menu);
+    ASSERT_TRUE(driver->click("MenuUI/Screens/UIMenu/Panel/Play"));
+    EXPECT_EQ(top(), LevelListScreen::kPanel);
+    ASSERT_TRUE(driver->click("MenuUI/Screens/UISelectLevel/Panel/Back"));
+    EXPECT_EQ(top(), MainMenuScreen::kPanel) << "the back button";
     main().ClickPlay(); // within 0.2 s of the first tap
-    EXPECT_EQ(state(), MenuUIState::Menu);
+    EXPECT_EQ(top(), MainMenuScreen::kPanel);
     frames->advanceSeconds(0.25);
     main().ClickPlay();
-    EXPECT_EQ(state(), MenuUIState::SelectLevel);
+    EXPECT_EQ(top(), LevelListScreen::kPanel);
 }
 
 TEST_F(MenuTest, SoundAndSlowMotionSwitchesFlipTheSettingsAndTheirIcons) {
@@ -167,8 +185,8 @@ TEST_F(MenuTest, LevelCardsPlayOwnedLevelsAndBuyLockedOnesWhenTheBalanceAllows) 
     open(scenes::kMenu);
     PlayerPersistentData& profile = *PlayerPersistentData::gInstance();
     for (const char* first : {"LEVEL0", "LEVEL1", "LEVEL2", "VEHICLE0"}) EXPECT_TRUE(profile.hasShopItem(first, 0)) << first;
-    ui().SwitchState(MenuUIState::SelectLevel);
-    auto* list = dynamic_cast<UISelectLevel*>(ui().uiSelectLevel.get());
+    ui().open(std::make_unique<LevelListScreen>());
+    auto* list = ui().panelAs<UISelectLevel>(LevelListScreen::kPanel);
     ASSERT_GE(list->cards.size(), 1u);
     std::vector<std::string> names;
     for (auto& c : list->cards) names.push_back(c->level->levelName);
@@ -215,13 +233,13 @@ TEST_F(MenuTest, LevelCardsPlayOwnedLevelsAndBuyLockedOnesWhenTheBalanceAllows) 
 TEST_F(MenuTest, TheStatisticsPageReadsTheStoreEachTimeItOpens) {
     open(scenes::kMenu);
     StatsManager::set_STAT_totalDismount(12);
-    auto* stats = dynamic_cast<UIStat*>(ui().uiStat.get());
-    ui().SwitchState(MenuUIState::Stat);
+    auto* stats = ui().panelAs<UIStat>(StatsScreen::kPanel);
+    ui().open(std::make_unique<StatsScreen>());
     EXPECT_EQ(stats->values.size(), 17u);
     EXPECT_EQ(stats->values[0]->text(), "12");
-    ui().SwitchState(MenuUIState::Menu);
+    ui().back();
     StatsManager::set_STAT_maxSpeed(88);
-    ui().SwitchState(MenuUIState::Stat);
+    ui().open(std::make_unique<StatsScreen>());
     EXPECT_EQ(stats->values[15]->text(), "88") << "STAT_maxSpeed is the sixteenth on the page";
 }
 
@@ -231,24 +249,24 @@ TEST_F(MenuTest, KeysWalkTheMenuEscapeGoesBackAndAsksBeforeQuitting) {
     ASSERT_NE(wd::KeyboardNavigation::focused(), nullptr);
     EXPECT_EQ(wd::KeyboardNavigation::focused()->gameObject().name(), "Play");
     driver->tapKey(wd::Key::Return); // Play has the focus when the main screen shows
-    EXPECT_EQ(state(), MenuUIState::SelectLevel);
+    EXPECT_EQ(top(), LevelListScreen::kPanel);
     driver->tapKey(wd::Key::Escape);
-    EXPECT_EQ(state(), MenuUIState::Menu);
+    EXPECT_EQ(top(), MainMenuScreen::kPanel);
     driver->tapKey(wd::Key::Down);
     driver->tapKey(wd::Key::Return); // the first button below Play: Online levels
     frames->step(2);
-    EXPECT_TRUE(state() == MenuUIState::Online || MessageBoxManager::IsShowing()) << menuStateName(state());
+    EXPECT_TRUE(top() == ComingSoonScreen::kOnlineLevels || MessageBoxManager::IsShowing()) << top();
     if (MessageBoxManager::IsShowing()) {
         driver->tapKey(wd::Key::Escape);
         frames->advanceSeconds(0.5);
     }
-    ui().SwitchState(MenuUIState::Menu);
+    while (ui().names().size() > 1) ui().back();
     driver->tapKey(wd::Key::Escape);
     ASSERT_TRUE(MessageBoxManager::IsShowing()) << "asks before quitting";
     driver->tapKey(wd::Key::Escape); // Cancel
     frames->advanceSeconds(0.5);
     EXPECT_FALSE(engine->quitRequested());
-    EXPECT_EQ(state(), MenuUIState::Menu);
+    EXPECT_EQ(top(), MainMenuScreen::kPanel);
 }
 
 TEST_F(MenuTest, TheBackgroundCrashStartsOnceTheMainScreenShows) {

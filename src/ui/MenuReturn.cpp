@@ -1,0 +1,21 @@
+#include "ui/MenuReturn.h"
+
+#include "common/Hook.h"
+#include "platform/core/GameObject.h"
+#include "ui/ComingSoonScreen.h"
+#include "ui/UISelectLevel.h"
+
+void MenuReturn::Ensure() {
+    if (!Instance()) wd::GameObject::create("MenuReturn")->addComponent<MenuReturn>();
+}
+
+void MenuReturn::onAwake() { Hook<IMenuReturn>::set(this); }
+
+void MenuReturn::onDestroy() {
+    Hook<IMenuReturn>::clear(this);
+    GameSingleton<MenuReturn>::onDestroy();
+}
+
+void MenuReturn::ReturnToLevelList() { pending_ = std::make_unique<LevelListScreen>(); }
+void MenuReturn::ReturnToCustomLevels() { pending_ = std::make_unique<ComingSoonScreen>(ComingSoonScreen::kEditorLevels); }
+void MenuReturn::ReturnToOnlineLevels() { pending_ = std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels); }

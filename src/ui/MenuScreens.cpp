@@ -1,0 +1,23 @@
+#include "ui/ComingSoonScreen.h"
+#include "ui/MenuShopUI.h"
+#include "ui/ScreenTable.h"
+#include "ui/UIMenu.h"
+#include "ui/UISelectLevel.h"
+#include "ui/UIStat.h"
+
+// The menu's screens, one line each: the panel's name and its builder. A screen is opened with
+// ScreenStack::open(std::make_unique<ItsScreen>(its arguments)).
+void registerMenuScreens(ScreenTable& table) {
+    table.add(MainMenuScreen::kPanel, UIMenu::build);
+    table.add(LevelListScreen::kPanel, UISelectLevel::build);
+    table.add(StatsScreen::kPanel, UIStat::build);
+    ComingSoonScreen::add(table, ComingSoonScreen::kDailyReward, "Daily reward", "A coin gift for every day you play.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kSpin, "Spin wheel", "Spin the wheel for coins and prizes.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kAchievement, "Achievements", "Goals to reach and rewards to collect.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kOnlineLevels, "Online levels", "Play the levels other players share.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kEditorLevels, "My levels", "Build your own levels and share them.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kCustomColor, "Colours", "Choose the colours of your world.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards", "The best players of each level, season by season.");
+    table.add(ShopScreen::kPanel, MenuShopUI::build);
+}
