@@ -108,7 +108,7 @@ TEST(Audio, NoDeviceMeansSilentAndSaysSoOnce) {
     { Engine engine; engine.emplaceSystem<AudioSystem>(); }
     int warnings = 0;
     for (const std::string& line : log.lines()) warnings += line.find("no sound device") != std::string::npos;
-    EXPECT_LE(warnings, 1);
+    EXPECT_EQ(warnings, 1) << "the first engine says it runs silent, the second says nothing more";
     ::unsetenv("ALSOFT_DRIVERS");
 }
 
