@@ -18,10 +18,18 @@ sim::RunDescription example(const std::string& name) {
     return sim::RunDescription::fromJson(content::readJsonFile(content::assetsDir() + "/../examples/runs/" + name));
 }
 
-// The built-in levels by the names of their example files.
-const std::vector<std::string> kBuiltInLevels = {"double-stairs", "brick-ramp",      "saw-corridor",     "cannon-range",
-                                                 "piston-pit",    "meteor-field",    "turret-gauntlet",  "bouncer-park",
-                                                 "steam-vent-shaft", "long-downhill", "fan-tunnel",     "demolition-yard"};
+// The built-in levels by the names of their data files (levels/double-stairs.json), which their
+// example runs share: every level of the catalogue brings its full-power and mission examples.
+const std::vector<std::string> kBuiltInLevels = [] {
+    std::vector<std::string> names;
+    const nlohmann::json catalogue = content::readJsonFile(content::assetsDir() + "/data/catalogue.json");
+    for (const auto& file : catalogue["levels"]) {
+        const std::string path = file.get<std::string>();
+        const size_t slash = path.rfind('/') + 1;
+        names.push_back(path.substr(slash, path.rfind(".json") - slash));
+    }
+    return names;
+}();
 
 std::string levelTestName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name;
