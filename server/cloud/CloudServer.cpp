@@ -147,15 +147,6 @@ struct CloudServer::Impl {
     int port = 0;
     std::atomic<bool> running{false};
 
-    // Behind a trusted reverse proxy the player's address is the one the proxy reports.
-    std::string clientAddress(const HttpRequest& req) const {
-        if (options.trustedProxies.count(req.peerAddress)) {
-            std::string real = req.header("X-Real-IP");
-            if (!real.empty() && real.size() < 64) return real;
-        }
-        return req.peerAddress;
-    }
-
     void requireAdmin(const HttpRequest& req) {
         if (!admin || !admin->matches(bearer(req))) throw ApiError(401, "Admin credential required");
     }
@@ -174,7 +165,7 @@ struct CloudServer::Impl {
         plan.limit = upload ? FileService::kMaxFileBytes : kMaxJsonBody;
         plan.streamed = upload; // a file goes to the database piece by piece as it arrives
         plan.pieceBytes = FileService::kPieceBytes;
-        if (bearer(head).empty() && !anonLimiter->allow("a:" + clientAddress(head))) return tooMany();
+        if (bearer(head).empty() && !anonLimiter->allow("a:" + head.clientAddress)) return tooMany();
         return std::nullopt;
     }
 
@@ -185,7 +176,6 @@ struct CloudServer::Impl {
     }
 
     HttpResponse handle(HttpRequest& req) {
-        req.clientAddress = clientAddress(req);
         return guarded([&] {
             for (const Route& route : table) {
                 if (req.method != route.method) continue;
@@ -356,10 +346,14 @@ bool CloudServer::start(std::string* error) {
     m.routes();
     HttpLimits limits;
     limits.requestTime = std::chrono::seconds(m.options.requestSeconds);
+    limits.minBodyBytesPerSecond = uint64_t(m.options.minBodyBytesPerSecond);
+    limits.bodyRateWindow = std::chrono::seconds(m.options.bodyRateWindowSeconds);
+    limits.bodyMemory = size_t(m.options.bodyMemoryMiB) << 20;
+    limits.bodyMemoryPerAddress = size_t(m.options.bodyMemoryPerAddressMiB) << 20;
     limits.idleTime = std::chrono::seconds(m.options.keepAliveSeconds);
     limits.maxConnections = size_t(m.options.maxConnections);
     limits.maxConnectionsPerAddress = size_t(m.options.maxConnectionsPerAddress);
-    limits.unlimitedAddresses = m.options.trustedProxies;
+    limits.trustedProxies = m.options.trustedProxies;
     limits.ioThreads = m.options.ioThreads;
     limits.workerThreads = m.options.threads;
     m.http = std::make_unique<HttpListener>(
@@ -387,6 +381,7 @@ void CloudServer::wait() {
 }
 
 int CloudServer::port() const { return impl_->port; }
+size_t CloudServer::openConnections() const { return impl_->http ? impl_->http->openConnections() : 0; }
 
 std::string CloudServer::baseUrl() const {
     const std::string& host = impl_->options.host == "0.0.0.0" ? std::string("127.0.0.1") : impl_->options.host;

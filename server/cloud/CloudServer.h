@@ -27,6 +27,7 @@ public:
     void wait();
 
     int port() const;
+    size_t openConnections() const;
     // "http://127.0.0.1:PORT" (IPv6 hosts in brackets).
     std::string baseUrl() const;
     Database& database();

@@ -1,5 +1,8 @@
 #include "server/cloud/HttpListener.h"
 
+#include "server/cloud/BodyMemoryPool.h"
+#include "server/cloud/BodyPace.h"
+#include "server/cloud/ConnectionTable.h"
 #include "server/cloud/HttpDate.h"
 
 #include <boost/asio.hpp>
@@ -40,10 +43,10 @@ struct HttpListener::Impl {
     Handler handler;
 
     // Declared before the I/O context, so connections it still holds can release their count.
+    std::optional<ConnectionTable> connections;
+    std::optional<BodyMemoryPool> bodies;
     mutable std::mutex mutex;
-    size_t total = 0;
-    std::map<std::string, size_t> perAddress;
-    std::map<Session*, std::weak_ptr<Session>> sessions; // to close them all on stop
+    std::map<ConnectionTable::Id, std::weak_ptr<Session>> sessions; // to close them (evicted, or all on stop)
 
     // Each I/O thread runs its own loop and serves the connections placed on it from start to end,
     // so a request's events never wait for another thread to be woken. The first loop also accepts.
@@ -60,25 +63,8 @@ struct HttpListener::Impl {
     int port = 0;
     bool running = false;
 
-    bool admit(const std::string& address) {
-        std::lock_guard lock(mutex);
-        if (total >= limits.maxConnections) return false;
-        bool capped = limits.unlimitedAddresses.count(address) == 0;
-        size_t& mine = perAddress[address];
-        if (capped && mine >= limits.maxConnectionsPerAddress) return false;
-        ++mine;
-        ++total;
-        return true;
-    }
-
-    void release(const std::string& address) {
-        std::lock_guard lock(mutex);
-        --total;
-        auto it = perAddress.find(address);
-        if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
-    }
-
     void accept();
+    void close(ConnectionTable::Id id);
     void closeAll();
 };
 
@@ -86,21 +72,23 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(HttpListener::Impl& owner, tcp::socket socket, std::string address)
-        : owner_(owner), stream_(std::move(socket)), address_(std::move(address)),
-          buffer_(owner.limits.headerBytes + 16 * 1024) {}
+    Session(HttpListener::Impl& owner, tcp::socket socket, std::string address, ConnectionTable::Id id)
+        : owner_(owner), stream_(std::move(socket)), address_(std::move(address)), id_(id),
+          buffer_(owner.limits.headerBytes + 16 * 1024), paceTimer_(stream_.get_executor()),
+          pace_(owner.limits.minBodyBytesPerSecond, owner.limits.bodyRateWindow) {}
     ~Session() {
+        finishRequest();
         {
             std::lock_guard lock(owner_.mutex);
-            owner_.sessions.erase(this);
+            owner_.sessions.erase(id_);
         }
-        owner_.release(address_);
+        owner_.connections->release(id_);
     }
 
     void start() {
         {
             std::lock_guard lock(owner_.mutex);
-            owner_.sessions[this] = weak_from_this();
+            owner_.sessions[id_] = weak_from_this();
         }
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->awaitRequest(); });
     }
@@ -115,10 +103,12 @@ public:
     }
 
 private:
-    // A kept-alive connection may wait idle; once a request's first byte is in, the whole request
-    // has to arrive within the request deadline, however slowly it trickles.
+    // A kept-alive connection may wait idle (and may be closed to make room for a new one); once a
+    // request's first byte is in, its whole head has to arrive within the request deadline, however
+    // slowly it trickles, and its body at the minimum rate.
     void awaitRequest() {
         if (buffer_.size() > 0) return readHead();
+        owner_.connections->idle(id_);
         stream_.expires_after(owner_.limits.idleTime);
         stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
             if (ec) return self->shut();
@@ -128,13 +118,13 @@ private:
     }
 
     void readHead() {
+        owner_.connections->busy(id_);
         parser_.emplace();
         parser_->header_limit(uint32_t(owner_.limits.headerBytes));
         // Set per route once the head is known (not boost::none: 1.74 compares a content length
         // against an empty limit as exceeding it).
         parser_->body_limit(std::numeric_limits<uint64_t>::max());
-        deadline_ = std::chrono::steady_clock::now() + owner_.limits.requestTime;
-        stream_.expires_at(deadline_);
+        stream_.expires_after(owner_.limits.requestTime);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, size_t) { self->onHead(ec); });
     }
@@ -165,6 +155,15 @@ private:
             request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         request.peerAddress = address_;
         request.clientAddress = address_;
+        if (owner_.limits.trustedProxies.count(address_)) {
+            std::string real(head["X-Real-IP"]);
+            if (!real.empty() && real.size() < 64) {
+                if (!owner_.connections->beginForwarded(real))
+                    return refuseBusy("Too many requests at once from this address");
+                forwardedFor_ = real;
+                request.clientAddress = std::move(real);
+            }
+        }
 
         auto encoding = head[http::field::content_encoding];
         if (!encoding.empty() && !beast::iequals(encoding, "identity"))
@@ -175,14 +174,24 @@ private:
             lingering_ = true;
             return send(std::move(*answer));
         }
-        if (auto length = parser_->content_length(); length && *length > plan.limit)
-            return refuse(413, "Request body too large");
+        auto length = parser_->content_length();
+        if (length && *length > plan.limit) return refuse(413, "Request body too large");
         parser_->body_limit(uint64_t(plan.limit)); // a chunked body is stopped at the same size
+        if (!parser_->is_done()) {
+            // What the body will hold here: all of it, or for a streamed one a piece at a time.
+            size_t holds = length ? size_t(*length) : plan.limit;
+            if (plan.streamed) holds = std::min(holds, std::max<size_t>(1, plan.pieceBytes));
+            bodyShare_ = owner_.bodies->take(request.clientAddress, holds);
+            if (!bodyShare_) return refuseBusy("Too many request bodies arriving at once");
+        }
         keepAlive_ = head.keep_alive();
         expectContinue_ = beast::iequals(head[http::field::expect], "100-continue");
         request_ = std::move(request);
         if (plan.streamed) return openStream(plan);
-        continueThen([self = shared_from_this()] { self->readBody(); });
+        continueThen([self = shared_from_this()] {
+            self->startPace();
+            self->readBody();
+        });
     }
 
     // Tells a client that waits for it to send its body, then goes on.
@@ -198,12 +207,43 @@ private:
     }
 
     void readBody() {
-        if (parser_->is_done()) return dispatch();
-        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+        if (parser_->is_done()) {
+            stopPace();
+            return dispatch();
+        }
+        http::async_read_some(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t n) {
+            if (self->tooSlow_) return self->refuse(408, "Request body arrived too slowly");
             if (ec == http::error::body_limit) return self->refuse(413, "Request body too large");
             if (ec) return self->shut();
-            self->dispatch();
+            self->pace_.arrived(n, std::chrono::steady_clock::now());
+            self->readBody();
         });
+    }
+
+    // The body's minimum rate, watched by a timer that wakes at the end of each window (a window
+    // that brought enough has moved the end on, and the timer just waits again).
+    void startPace() {
+        stream_.expires_never();
+        auto length = parser_ ? parser_->content_length() : bodyParser_->content_length();
+        pace_.start(std::chrono::steady_clock::now(), length ? std::optional<uint64_t>(*length) : std::nullopt);
+        armPace();
+    }
+    void armPace() {
+        pacing_ = true;
+        if (pace_.deadline() == std::chrono::steady_clock::time_point::max()) return;
+        paceTimer_.expires_at(pace_.deadline());
+        paceTimer_.async_wait([self = shared_from_this(), round = ++paceRound_](beast::error_code ec) {
+            if (ec || round != self->paceRound_ || !self->pacing_) return;
+            if (std::chrono::steady_clock::now() < self->pace_.deadline()) return self->armPace();
+            self->tooSlow_ = true;
+            beast::error_code ignored;
+            self->stream_.socket().cancel(ignored); // the pending read ends, and sees tooSlow_
+        });
+    }
+    void stopPace() {
+        pacing_ = false;
+        ++paceRound_;
+        paceTimer_.cancel();
     }
 
     // Runs `work` on a worker (or right here when handlers run on the connection threads), then
@@ -229,21 +269,10 @@ private:
         return answer;
     }
 
-    // The handler's (and the store's) time is not the client's: the request's deadline stands
-    // still meanwhile.
-    void pauseDeadline() {
-        pausedAt_ = std::chrono::steady_clock::now();
-        stream_.expires_never();
-    }
-    void resumeDeadline() {
-        deadline_ += std::chrono::steady_clock::now() - pausedAt_;
-        stream_.expires_at(deadline_);
-    }
-
     void dispatch() {
         request_.body = std::move(parser_->get().body());
         parser_.reset();
-        pauseDeadline();
+        stream_.expires_never(); // the handler's time is not the client's
         onWorker([self = shared_from_this()] { return self->runHandler(); },
                  [self = shared_from_this()](HttpResponse answer) { self->send(std::move(answer)); });
     }
@@ -254,7 +283,7 @@ private:
         request_.bodyStreamed = true;
         pieceBytes_ = std::max<size_t>(1, plan.pieceBytes);
         bodyLimit_ = plan.limit;
-        pauseDeadline();
+        stream_.expires_never();
         onWorker([self = shared_from_this()] { return self->runHandler(); },
                  [self = shared_from_this()](HttpResponse answer) {
                      if (!answer.receiver) {
@@ -269,7 +298,7 @@ private:
                      self->inbound_.resize(self->pieceBytes_);
                      self->filled_ = 0;
                      self->continueThen([self] {
-                         self->resumeDeadline();
+                         self->startPace();
                          self->readStreamed();
                      });
                  });
@@ -281,20 +310,24 @@ private:
         body.data = inbound_.data() + filled_;
         body.size = inbound_.size() - filled_;
         body.more = true;
-        http::async_read_some(stream_, buffer_, *bodyParser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+        http::async_read_some(stream_, buffer_, *bodyParser_, [self = shared_from_this()](beast::error_code ec, size_t n) {
             if (ec == http::error::need_buffer) ec = {};
             self->filled_ = self->inbound_.size() - self->bodyParser_->get().body().size;
-            if (ec == http::error::body_limit) return self->abandonStream(413);
-            if (ec) return self->abandonStream(0);
+            if (self->tooSlow_) return self->abandonStream(408, "Request body arrived too slowly");
+            if (ec == http::error::body_limit) return self->abandonStream(413, "Request body too large");
+            if (ec) return self->abandonStream(0, nullptr);
+            self->pace_.arrived(n, std::chrono::steady_clock::now());
             bool done = self->bodyParser_->is_done();
             if (done || self->filled_ == self->inbound_.size()) return self->handPiece(done);
             self->readStreamed();
         });
     }
 
-    // Hands the filled piece to the receiver; the next is read once it has been taken.
+    // Hands the filled piece to the receiver; the next is read once it has been taken (the time
+    // that takes is not the client's).
     void handPiece(bool last) {
-        pauseDeadline();
+        stopPace();
+        pace_.pause(std::chrono::steady_clock::now());
         std::string piece = std::move(inbound_);
         piece.resize(filled_);
         struct Taken {
@@ -323,7 +356,8 @@ private:
                 self->inbound_.resize(self->pieceBytes_);
                 self->filled_ = 0;
                 if (!taken.answer) {
-                    self->resumeDeadline();
+                    self->pace_.resume(std::chrono::steady_clock::now());
+                    self->armPace();
                     return self->readStreamed();
                 }
                 self->endStream();
@@ -336,16 +370,16 @@ private:
     }
 
     // The body did not come whole: the receiver drops what it stored before anything else happens.
-    void abandonStream(int status) {
-        pauseDeadline();
+    void abandonStream(int status, const char* message) {
+        stopPace();
         onWorker(
             [self = shared_from_this()] {
                 self->receiver_->abandon();
                 return 0;
             },
-            [self = shared_from_this(), status](int) {
+            [self = shared_from_this(), status, message](int) {
                 self->endStream();
-                if (status) return self->refuse(status, "Request body too large");
+                if (status) return self->refuse(status, message);
                 self->shut();
             });
     }
@@ -363,6 +397,22 @@ private:
         answer.close = true;
         send(std::move(answer));
     }
+    // The server is full for this address just now: the client may come back in a moment.
+    void refuseBusy(const char* message) {
+        lingering_ = true;
+        HttpResponse answer = HttpResponse::error(503, message);
+        answer.headers.emplace_back("Retry-After", "1");
+        answer.close = true;
+        send(std::move(answer));
+    }
+
+    // The request is over (answered or cut off): its body memory and its place as a forwarded
+    // address's connection go back.
+    void finishRequest() {
+        bodyShare_.reset();
+        if (!forwardedFor_.empty()) owner_.connections->endForwarded(forwardedFor_);
+        forwardedFor_.clear();
+    }
 
     template <class Message>
     void decorate(Message& m, const HttpResponse& answer) {
@@ -375,6 +425,8 @@ private:
     }
 
     void send(HttpResponse answer) {
+        finishRequest();
+        stopPace();
         answer_ = std::move(answer);
         closeAfter_ = answer_.close || !keepAlive_;
         stream_.expires_after(owner_.limits.writeTime);
@@ -434,6 +486,8 @@ private:
     }
 
     void shut() {
+        finishRequest();
+        stopPace();
         beast::error_code ec;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
         if (!lingering_ || ec) return stream_.close();
@@ -453,7 +507,15 @@ private:
     HttpListener::Impl& owner_;
     beast::tcp_stream stream_;
     std::string address_;
+    ConnectionTable::Id id_;
     beast::flat_buffer buffer_;
+    asio::steady_timer paceTimer_;
+    BodyPace pace_;
+    uint64_t paceRound_ = 0;
+    bool pacing_ = false;
+    bool tooSlow_ = false;
+    std::unique_ptr<BodyMemoryPool::Share> bodyShare_;
+    std::string forwardedFor_; // the player a trusted proxy forwards this request for
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::request_parser<http::buffer_body>> bodyParser_; // a streamed body
     std::shared_ptr<HttpBodyReceiver> receiver_;
@@ -461,7 +523,6 @@ private:
     size_t filled_ = 0;
     size_t pieceBytes_ = 0;
     size_t bodyLimit_ = 0;
-    std::chrono::steady_clock::time_point deadline_, pausedAt_;
     bool expectContinue_ = false;
     HttpRequest request_;
     HttpResponse answer_;
@@ -490,9 +551,13 @@ void HttpListener::Impl::accept() {
         beast::error_code peerError;
         auto peer = socket.remote_endpoint(peerError);
         std::string address = peerError ? std::string() : peer.address().to_string();
-        if (!peerError && admit(address)) {
+        std::vector<ConnectionTable::Id> evicted;
+        std::optional<ConnectionTable::Id> id;
+        if (!peerError) id = connections->admit(address, evicted);
+        for (auto victim : evicted) close(victim);
+        if (id) {
             socket.set_option(tcp::no_delay(true), peerError); // small answers must not wait for delayed ACKs
-            std::make_shared<Session>(*this, std::move(socket), std::move(address))->start();
+            std::make_shared<Session>(*this, std::move(socket), std::move(address), *id)->start();
         } else {
             socket.close(peerError);
         }
@@ -500,17 +565,28 @@ void HttpListener::Impl::accept() {
     });
 }
 
+void HttpListener::Impl::close(ConnectionTable::Id id) {
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = sessions.find(id); it != sessions.end()) session = it->second.lock();
+    }
+    if (session) session->closeNow();
+}
+
 void HttpListener::Impl::closeAll() {
     std::vector<std::shared_ptr<Session>> open;
     {
         std::lock_guard lock(mutex);
-        for (auto& [raw, weak] : sessions)
+        for (auto& [id, weak] : sessions)
             if (auto s = weak.lock()) open.push_back(std::move(s));
     }
     for (auto& s : open) s->closeNow();
 }
 
 HttpListener::HttpListener(HttpLimits limits, HeadCheck check, Handler handler) : impl_(std::make_shared<Impl>()) {
+    impl_->connections.emplace(limits.maxConnections, limits.maxConnectionsPerAddress, limits.trustedProxies);
+    impl_->bodies.emplace(limits.bodyMemory, limits.bodyMemoryPerAddress);
     impl_->limits = std::move(limits);
     impl_->check = std::move(check);
     impl_->handler = std::move(handler);
@@ -588,9 +664,6 @@ void HttpListener::stop() {
 
 int HttpListener::port() const { return impl_->port; }
 
-size_t HttpListener::openConnections() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->total;
-}
+size_t HttpListener::openConnections() const { return impl_->connections->open(); }
 
 } // namespace wd::cloud

@@ -54,12 +54,22 @@ std::string ServerOptions::usage() {
            "                               take none, so more only helps a slow database)\n"
            "  --io-threads N               threads serving connections, each its own share of them\n"
            "                               (default 8)\n"
-           "  --max-connections N          open connections in total (default 10000)\n"
+           "  --max-connections N          open connections in total (default 10000); at the cap the\n"
+           "                               longest-idle connection is closed to make room for a new one\n"
            "  --max-connections-per-address N\n"
-           "                               open connections from one address (default 256)\n"
-           "  --trust-proxy ADDR           a reverse proxy on ADDR: no connection cap for it, and the\n"
-           "                               player's address (for rate limits) from its X-Real-IP header;\n"
-           "                               may be given more than once\n"
+           "                               open connections from one address (default 256), the same way\n"
+           "  --body-memory MIB            memory for request bodies in flight, in all (default 128);\n"
+           "                               beyond it requests are answered 503 with Retry-After\n"
+           "  --body-memory-per-address MIB\n"
+           "                               and from one address (default 8)\n"
+           "  --request-seconds N          a request's head must arrive within this (default 10)\n"
+           "  --min-body-rate BYTES        a body must arrive at least this many bytes a second\n"
+           "                               (default 8192), averaged over each window of\n"
+           "  --body-rate-window N         N seconds (default 10); a slower body is answered 408\n"
+           "  --trust-proxy ADDR           a reverse proxy on ADDR: no connection cap for it; the\n"
+           "                               player's address (for rate limits, the per-address connection\n"
+           "                               cap, counted in requests in flight, and body memory) from its\n"
+           "                               X-Real-IP header; may be given more than once\n"
            "  --db-connections N           database connections (default: SQLite one per thread up to 64,\n"
            "                               PostgreSQL at most 16 per process)\n"
            "  --token-rate N               requests per second per device token (default 50)\n"
@@ -114,6 +124,17 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         } else if (a == "--max-connections-per-address") {
             if (!value(v) || !parseInt(v, o.maxConnectionsPerAddress, 1, 1000000))
                 return fail("--max-connections-per-address needs 1 to 1000000");
+        } else if (a == "--body-memory" || a == "--body-memory-per-address") {
+            if (!value(v) || !parseInt(v, a == "--body-memory" ? o.bodyMemoryMiB : o.bodyMemoryPerAddressMiB, 1, 65536))
+                return fail(a + " needs 1 to 65536 (MiB)");
+        } else if (a == "--request-seconds") {
+            if (!value(v) || !parseInt(v, o.requestSeconds, 1, 3600)) return fail("--request-seconds needs 1 to 3600");
+        } else if (a == "--min-body-rate") {
+            if (!value(v) || !parseInt(v, o.minBodyBytesPerSecond, 0, 1 << 30))
+                return fail("--min-body-rate needs a number of bytes a second (0: any rate)");
+        } else if (a == "--body-rate-window") {
+            if (!value(v) || !parseInt(v, o.bodyRateWindowSeconds, 1, 3600))
+                return fail("--body-rate-window needs 1 to 3600 (seconds)");
         } else if (a == "--trust-proxy") {
             if (!value(v) || v.empty()) return fail("--trust-proxy needs an address");
             o.trustedProxies.insert(v);

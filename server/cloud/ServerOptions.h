@@ -19,9 +19,13 @@ struct ServerOptions {
     double tokenRate = 50, tokenBurst = 200;  // requests per second per device token
     double anonRate = 100, anonBurst = 400;   // requests per second per address without a token
     int keepAliveSeconds = 5;                 // idle keep-alive connections close after this
-    int requestSeconds = 10;                  // a request's head and body must arrive within this
-    int maxConnections = 10000;               // open connections in total
-    int maxConnectionsPerAddress = 256;       // open connections from one address (trusted proxies: no cap)
+    int requestSeconds = 10;                  // a request's head must arrive within this
+    int minBodyBytesPerSecond = 8192;         // a body must arrive at least this fast,
+    int bodyRateWindowSeconds = 10;           // averaged over each window of this length
+    int maxConnections = 10000;               // open connections in total (the longest-idle make room)
+    int maxConnectionsPerAddress = 256;       // and from one address (behind a trusted proxy: its requests)
+    int bodyMemoryMiB = 128;                  // request bodies in flight, in all
+    int bodyMemoryPerAddressMiB = 8;          // and from one address
     std::set<std::string> trustedProxies;     // peers whose X-Real-IP names the player's address
     int64_t analyticsPerDevice = 2000;        // analytics events a day per device token
     int64_t analyticsPerAddress = 20000;      // and per address

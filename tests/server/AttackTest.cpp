@@ -171,28 +171,6 @@ TEST_P(ServerTest, MadeUpTokensAreLimitedByAddress) {
     EXPECT_GE(refused, 14);
 }
 
-TEST_P(ServerTest, ConnectionsAreCappedPerAddress) {
-    ServerOptions o = options();
-    o.maxConnectionsPerAddress = 8;
-    o.keepAliveSeconds = 5;
-    server_.reset();
-    startServer(o);
-    int port = server_->port();
-    std::vector<std::unique_ptr<RawHttp>> held;
-    for (int i = 0; i < 8; ++i) held.push_back(std::make_unique<RawHttp>(port, "127.0.0.1"));
-    std::this_thread::sleep_for(100ms);
-    RawHttp extra(port, "127.0.0.1");
-    extra.send(head("GET", "/v1/ping", ""));
-    EXPECT_TRUE(extra.closedWithin(2000ms));
-    EXPECT_EQ(extra.received(), "");
-    RawHttp other(port, "127.0.0.2");
-    other.send(head("GET", "/v1/ping", ""));
-    EXPECT_EQ(other.status(), 200);
-    held.clear();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(call("GET", "/v1/ping").status, 200);
-}
-
 TEST_P(ServerTest, AnalyticsAreBoundedPerDeviceAndAddressADay) {
     ServerOptions o = options();
     o.analyticsPerDevice = 100;

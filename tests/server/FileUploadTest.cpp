@@ -81,7 +81,7 @@ TEST_P(UploadTest, AFullSizeFileReachesTheStoreOnePieceAtATime) {
 
 TEST_P(UploadTest, AnUploadThatDoesNotArriveWholeLeavesTheOldFileAsItWas) {
     ServerOptions o = options();
-    o.requestSeconds = 2;
+    o.bodyRateWindowSeconds = 1;
     server_.reset();
     startServer(o);
     Device owner = newDevice(), other = newDevice("Noname_2");
@@ -98,7 +98,7 @@ TEST_P(UploadTest, AnUploadThatDoesNotArriveWholeLeavesTheOldFileAsItWas) {
         Ending ending;
     };
     for (const Case& test : {Case{"the client goes away half-way", Ending::ClientLeaves},
-                             Case{"the client stalls past the deadline", Ending::ClientStalls},
+                             Case{"the client stalls, falling below the minimum rate", Ending::ClientStalls},
                              Case{"a chunked body runs past the size limit", Ending::ChunksPastTheLimit},
                              Case{"another player's upload, refused before its body", Ending::NotTheirFolder}}) {
         SCOPED_TRACE(test.what);
@@ -112,8 +112,12 @@ TEST_P(UploadTest, AnUploadThatDoesNotArriveWholeLeavesTheOldFileAsItWas) {
             for (int i = 0; i < 150 && !stored; ++i, std::this_thread::sleep_for(10ms))
                 stored = count("SELECT COUNT(*) FROM file_pieces") >= oldPieces + 3;
             EXPECT_TRUE(stored);
-            if (test.ending == Ending::ClientLeaves) c.reset();
-            else EXPECT_TRUE(c->closedWithin(4000ms));
+            if (test.ending == Ending::ClientLeaves) {
+                c.reset();
+            } else {
+                EXPECT_EQ(c->status(4000ms), 408);
+                EXPECT_TRUE(c->closedWithin(4000ms));
+            }
             break;
         }
         case Ending::ChunksPastTheLimit: {

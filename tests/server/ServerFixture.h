@@ -109,6 +109,14 @@ protected:
         ASSERT_TRUE(server_->start(&error)) << error;
     }
     void startServer() { startServer(options()); }
+    // Starts the server again with the test's options as `change` leaves them.
+    template <class Change>
+    void restartWith(Change change) {
+        ServerOptions o = options();
+        change(o);
+        server_.reset();
+        startServer(o);
+    }
 
     Answer call(const std::string& method, const std::string& path, const json& body = json(),
                 const std::string& token = "") {
