@@ -1,4 +1,7 @@
 #pragma once
+#include "props/PropSetting.h"
+#include "props/PropSettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -26,21 +29,24 @@ struct ItemParts {
 };
 
 // The kinds of vehicles and kits in one table: the name data uses ("Canon", "Bomb"...), the
-// settings that kind reads (any other setting is refused), and the builder that adds the kind's
-// component to the item's root and applies the settings. A new kind is one entry here.
+// settings that kind declares (name, kind, default, range, editability, as a prop type declares
+// its own; any other setting is refused), and the builder that adds the kind's component to the
+// item's root from the checked settings. A new kind is one entry here.
 struct VehicleKind {
-    std::vector<std::string> settings;
-    std::function<Vehicle*(const ItemParts& item, const nlohmann::json& settings)> build;
+    std::vector<PropSetting> settings;
+    std::function<Vehicle*(const ItemParts& item, const PropSettings& settings)> build;
 };
 struct KitKind {
-    std::vector<std::string> settings;
-    std::function<Kit*(const ItemParts& item, const nlohmann::json& settings)> build;
+    std::vector<PropSetting> settings;
+    std::function<Kit*(const ItemParts& item, const PropSettings& settings)> build;
 };
 
 const std::map<std::string, VehicleKind>& vehicleKinds();
 const std::map<std::string, KitKind>& kitKinds();
 
-// Refuses settings that `declared` does not list, naming the first such one.
-void checkSettings(const nlohmann::json& settings, const std::vector<std::string>& declared, const std::string& what);
+// `given` checked against the settings `declared` by kind `kind`, the missing ones at their
+// defaults. Throws ContentError naming `what` and the setting.
+PropSettings resolveKindSettings(const std::string& kind, const std::vector<PropSetting>& declared, const nlohmann::json& given,
+                                 const std::string& what, const std::vector<std::string>& alsoAllowed = {});
 
 } // namespace content

@@ -33,7 +33,7 @@ struct KitSpec {
     float mass = 1;
     nlohmann::json look;
     std::vector<ChildSpec> children;
-    nlohmann::json settings = nlohmann::json::object();
+    PropSettings settings;
 };
 
 const char* const kBodyParts[] = {"Hip",      "Spine",     "Chest",   "Head",      "RightArm",  "RightHand", "LeftArm",
@@ -71,11 +71,10 @@ KitSpec parseKit(const nlohmann::json& j, const std::string& what) {
         }
         spec.children.push_back(std::move(child));
     }
-    spec.settings = fields(j, "settings");
-    checkSettings(spec.settings, kind->second.settings, what);
+    spec.settings = resolveKindSettings(spec.kind, kind->second.settings, fields(j, "settings"), what + " settings");
     for (const char* key : {"fan", "trail"})
-        if (spec.settings.contains(key)) {
-            const std::string name = text(spec.settings, key, what);
+        if (spec.settings.has(key) && !spec.settings.text(key).empty()) {
+            const std::string name = spec.settings.text(key);
             bool found = false;
             for (auto& c : spec.children) found = found || c.name == name;
             if (!found) throw ContentError(what + ": \"" + key + "\" names no child");

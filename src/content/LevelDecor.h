@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/render/Color.h"
+#include "props/PropSetting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,11 @@ struct Decor {
     float scale = 1;
     std::optional<wd::Color> color;
 };
+
+// The decoration kinds ("mountain", "tree"...), each the painter of its picture, and the settings
+// every decoration entry declares (besides its "kind"), as prop types declare theirs.
+const std::vector<std::string>& decorKinds();
+const std::vector<PropSetting>& decorSettings();
 
 // Appends one "decor" entry: a single landmark, or a row of `count` of them `step` apart from `at`.
 void parseDecor(const nlohmann::json& entry, std::vector<Decor>& out, const std::string& what);

@@ -1,5 +1,6 @@
 #include "content/LevelGround.h"
 
+#include "content/ItemKinds.h"
 #include "content/JsonFile.h"
 #include "core/GameLayers.h"
 #include "core/Ground.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -45,44 +47,66 @@ void grassStrip(wd::GameObject& piece, wd::Vec2 from, wd::Vec2 to) {
 
 } // namespace
 
+const std::map<std::string, GroundKind>& groundKinds() {
+    const PropSetting grass = PropSetting::flag("grass", true, true, "a strip of grass along the top");
+    static const std::map<std::string, GroundKind> kinds = {
+        {"box",
+         {{PropSetting::vector2("center", 0, 0, "the middle of the block").mustBeGiven(),
+           PropSetting::vector2("size", 1, 1, "width and height").mustBeGiven(), grass},
+          [](const PropSettings& s, std::vector<GroundPiece>& out, const std::string& what) {
+              GroundPiece p;
+              p.center = s.vector2("center");
+              p.size = s.vector2("size");
+              if (p.size.x <= 0 || p.size.y <= 0) throw ContentError(what + ": a ground box needs a positive size");
+              p.grass = s.flag("grass");
+              out.push_back(p);
+          }}},
+        // Steps going down to the right from `top`, each a solid block `depth` deep below the top.
+        {"stairs",
+         {{PropSetting::vector2("top", 0, 0, "the top left corner of the first step").mustBeGiven(),
+           PropSetting::integer("steps", 1, 1, 1000, true, "how many steps").mustBeGiven(),
+           PropSetting::number("stepWidth", 1, 0.01, 1000, true, "the width of one step").mustBeGiven(),
+           PropSetting::number("stepHeight", 1, 0.01, 1000, true, "the drop of one step").mustBeGiven(),
+           PropSetting::number("depth", 1, 0.01, 10000, false, "how far below the top the stairs are solid").mustBeGiven()},
+          [](const PropSettings& s, std::vector<GroundPiece>& out, const std::string& what) {
+              const wd::Vec2 top = s.vector2("top");
+              const int steps = int(s.integer("steps"));
+              const float w = s.number("stepWidth"), h = s.number("stepHeight"), depth = s.number("depth");
+              for (int i = 0; i < steps; ++i) {
+                  const float stepTop = top.y - h * float(i + 1);
+                  const float bottom = top.y - depth;
+                  if (stepTop <= bottom) throw ContentError(what + ": stairs deeper than their depth");
+                  GroundPiece p;
+                  p.center = {top.x + w * (float(i) + 0.5f), (stepTop + bottom) * 0.5f};
+                  p.size = {w, stepTop - bottom};
+                  out.push_back(p);
+              }
+          }}},
+        // A slab whose top runs straight from `from` to `to`, solid down to `bottom`.
+        {"ramp",
+         {{PropSetting::vector2("from", 0, 0, "the left end of the top").mustBeGiven(),
+           PropSetting::vector2("to", 1, 0, "the right end of the top").mustBeGiven(),
+           PropSetting::number("bottom", -1, -1e5, 1e5, false, "the height the slab is solid down to").mustBeGiven(), grass},
+          [](const PropSettings& s, std::vector<GroundPiece>& out, const std::string& what) {
+              const wd::Vec2 from = s.vector2("from"), to = s.vector2("to");
+              const float bottom = s.number("bottom");
+              if (!(to.x > from.x) || bottom >= std::min(from.y, to.y))
+                  throw ContentError(what + ": a ramp runs left to right above its bottom");
+              GroundPiece p;
+              p.center = {(from.x + to.x) * 0.5f, (std::max(from.y, to.y) + bottom) * 0.5f};
+              p.outline = {from - p.center, to - p.center, wd::Vec2(to.x, bottom) - p.center, wd::Vec2(from.x, bottom) - p.center};
+              p.grass = s.flag("grass");
+              out.push_back(p);
+          }}},
+    };
+    return kinds;
+}
+
 void parseGroundPiece(const nlohmann::json& piece, std::vector<GroundPiece>& out, const std::string& what) {
     const std::string type = text(piece, "type", what, "box");
-    if (type == "box") {
-        GroundPiece p;
-        p.center = vec2(piece, "center", what);
-        p.size = vec2(piece, "size", what);
-        if (p.size.x <= 0 || p.size.y <= 0) throw ContentError(what + ": a ground box needs a positive size");
-        p.grass = piece.value("grass", true);
-        out.push_back(p);
-    } else if (type == "stairs") {
-        // Steps going down to the right from `top`, each a solid block `depth` deep below the top.
-        const wd::Vec2 top = vec2(piece, "top", what);
-        const int steps = int(number(piece, "steps", what));
-        const float w = number(piece, "stepWidth", what), h = number(piece, "stepHeight", what);
-        const float depth = number(piece, "depth", what);
-        if (steps <= 0 || steps > 1000 || w <= 0 || h <= 0) throw ContentError(what + ": stairs need positive sizes");
-        for (int i = 0; i < steps; ++i) {
-            const float stepTop = top.y - h * float(i + 1);
-            const float bottom = top.y - depth;
-            if (stepTop <= bottom) throw ContentError(what + ": stairs deeper than their depth");
-            GroundPiece p;
-            p.center = {top.x + w * (float(i) + 0.5f), (stepTop + bottom) * 0.5f};
-            p.size = {w, stepTop - bottom};
-            out.push_back(p);
-        }
-    } else if (type == "ramp") {
-        // A slab whose top runs straight from `from` to `to`, solid down to `bottom`.
-        const wd::Vec2 from = vec2(piece, "from", what), to = vec2(piece, "to", what);
-        const float bottom = number(piece, "bottom", what);
-        if (!(to.x > from.x) || bottom >= std::min(from.y, to.y)) throw ContentError(what + ": a ramp runs left to right above its bottom");
-        GroundPiece p;
-        p.center = {(from.x + to.x) * 0.5f, (std::max(from.y, to.y) + bottom) * 0.5f};
-        p.outline = {from - p.center, to - p.center, wd::Vec2(to.x, bottom) - p.center, wd::Vec2(from.x, bottom) - p.center};
-        p.grass = piece.value("grass", true);
-        out.push_back(p);
-    } else {
-        throw ContentError(what + ": unknown ground piece " + type);
-    }
+    auto kind = groundKinds().find(type);
+    if (kind == groundKinds().end()) throw ContentError(what + ": unknown ground piece " + type);
+    kind->second.add(resolveKindSettings(type, kind->second.settings, piece, what, {"type"}), out, what);
 }
 
 void buildGroundPiece(wd::GameObject& parent, const std::string& name, const GroundPiece& piece) {

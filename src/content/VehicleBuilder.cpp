@@ -41,7 +41,7 @@ struct VehicleSpec {
     float breakForce = 0, breakTorque = 0, targetVelocity = 0, force = 0, maxPitch = 4;
     int32_t holdMultiple = 1;
     std::vector<PartSpec> parts;
-    nlohmann::json settings = nlohmann::json::object();
+    PropSettings settings;
 };
 
 wd::Vec2 rotate(wd::Vec2 v, float degrees) {
@@ -70,8 +70,7 @@ VehicleSpec parseVehicle(const nlohmann::json& j, const std::string& what) {
     spec.force = number(j, "force", what, 0);
     spec.maxPitch = number(j, "maxPitch", what, 4);
     spec.holdMultiple = int32_t(number(j, "holdMultiple", what, 1));
-    spec.settings = fields(j, "settings");
-    checkSettings(spec.settings, kind->second.settings, what);
+    spec.settings = resolveKindSettings(spec.kind, kind->second.settings, fields(j, "settings"), what + " settings");
     auto parts = j.find("parts");
     if (parts == j.end() || !parts->is_array() || parts->empty()) throw ContentError(what + ": a vehicle needs \"parts\"");
     for (const auto& p : *parts) {
@@ -114,7 +113,7 @@ VehicleSpec parseVehicle(const nlohmann::json& j, const std::string& what) {
     }
     // Settings that name a part must name one of this vehicle's.
     for (const char* key : {"pushRigid"})
-        if (spec.settings.contains(key) && !findSpec(spec.parts, text(spec.settings, key, what)))
+        if (spec.settings.has(key) && !spec.settings.text(key).empty() && !findSpec(spec.parts, spec.settings.text(key)))
             throw ContentError(what + ": \"" + key + "\" names no part");
     return spec;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,7 +61,8 @@ std::string plain(double d) {
 // The value checked against its declaration; throws with the reason.
 nlohmann::json checked(const PropSetting& s, const nlohmann::json& v, const std::string& at) {
     auto fail = [&](const std::string& why) -> nlohmann::json {
-        throw PropSettingsError(at + ": " + why + " (got " + describe(v) + ")");
+        const std::string reason = why + " (got " + describe(v) + ")";
+        throw PropSettingsError(at + ": " + reason, s.name, reason);
     };
     switch (s.type) {
     case PropSettingType::Number:
@@ -94,21 +96,32 @@ nlohmann::json checked(const PropSetting& s, const nlohmann::json& v, const std:
 
 } // namespace
 
-PropSettings PropRegistry::resolve(const std::string& typeName, const nlohmann::json& given, const std::string& where) const {
-    const PropTypeInfo* type = find(typeName);
-    if (!type) throw PropSettingsError(where + ": unknown prop type \"" + typeName + "\"");
+PropSettings resolveSettings(const std::string& typeName, const std::vector<PropSetting>& declared, const nlohmann::json& given,
+                             const std::string& where, const std::vector<std::string>& alsoAllowed) {
     if (!given.is_null() && !given.is_object()) throw PropSettingsError(where + ": settings must be an object");
+    auto declaredSetting = [&](const std::string& name) {
+        return std::find_if(declared.begin(), declared.end(), [&](const PropSetting& s) { return s.name == name; }) != declared.end();
+    };
     nlohmann::json values = nlohmann::json::object();
     if (given.is_object())
         for (const auto& [key, value] : given.items())
-            if (!type->setting(key))
-                throw PropSettingsError(where + ": " + typeName + " has no setting \"" + key + "\"");
-    for (const PropSetting& s : type->settings) {
+            if (!declaredSetting(key) && std::find(alsoAllowed.begin(), alsoAllowed.end(), key) == alsoAllowed.end())
+                throw PropSettingsError(where + ": " + typeName + " has no setting \"" + key + "\"", key,
+                                        "is no setting of " + typeName);
+    for (const PropSetting& s : declared) {
         auto it = given.is_object() ? given.find(s.name) : given.end();
         const bool present = given.is_object() && it != given.end();
+        if (!present && s.required)
+            throw PropSettingsError(where + ": " + typeName + " needs \"" + s.name + "\"", s.name, "must be given");
         values[s.name] = present ? checked(s, *it, where + "." + s.name) : s.defaultValue;
     }
     return PropSettings(std::move(values));
+}
+
+PropSettings PropRegistry::resolve(const std::string& typeName, const nlohmann::json& given, const std::string& where) const {
+    const PropTypeInfo* type = find(typeName);
+    if (!type) throw PropSettingsError(where + ": unknown prop type \"" + typeName + "\"");
+    return resolveSettings(typeName, type->settings, given, where);
 }
 
 wd::Prefab PropRegistry::prefab(const std::string& typeName, const nlohmann::json& given, const std::string& where,

@@ -51,5 +51,12 @@ private:
     std::map<std::string, std::shared_ptr<const PropTypeInfo>> types_;
 };
 
+// Settings `given` in data for anything that declares its settings as a prop type does (vehicle,
+// kit, ground and decoration kinds too): each checked against its declaration, each missing one
+// filled with its default. Members named in `alsoAllowed` are passed over (an entry's own "type").
+// Throws PropSettingsError naming `where` and the setting.
+PropSettings resolveSettings(const std::string& typeName, const std::vector<PropSetting>& declared, const nlohmann::json& given,
+                             const std::string& where, const std::vector<std::string>& alsoAllowed = {});
+
 // The built-in types: one line each in PropTypes.cpp.
 void registerBuiltInPropTypes(PropRegistry& registry);

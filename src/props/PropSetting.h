@@ -20,6 +20,7 @@ struct PropSetting {
     double max = std::numeric_limits<double>::infinity();
     bool playerEditable = false; // shown in the editor's property panel
     std::string description;
+    bool required = false; // data must give it: the default is no sensible value (a ramp's end points)
 
     static PropSetting number(std::string name, double value, double min, double max, bool playerEditable = false,
                               std::string description = {});
@@ -29,6 +30,12 @@ struct PropSetting {
     static PropSetting text(std::string name, std::string value, std::string description = {});
     static PropSetting vector2(std::string name, double x, double y, std::string description = {});
     static PropSetting color(std::string name, std::string hex, std::string description = {});
+    // The same setting, which data must give.
+    PropSetting mustBeGiven() const {
+        PropSetting s = *this;
+        s.required = true;
+        return s;
+    }
 };
 
 // Settings that cannot be used: an unknown type or setting, a value of the wrong kind or out of
@@ -36,4 +43,7 @@ struct PropSetting {
 class PropSettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    PropSettingsError(const std::string& message, std::string setting, std::string reason)
+        : std::runtime_error(message), setting(std::move(setting)), reason(std::move(reason)) {}
+    std::string setting, reason; // the setting at fault and why, when one is
 };

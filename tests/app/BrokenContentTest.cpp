@@ -24,7 +24,7 @@ struct BrokenFile {
 const BrokenFile kBroken[] = {
     {"CatalogueCutShort", "catalogue.json", "{\"levels\": [\"levels/double-stairs.json\"", "not valid JSON"},
     {"CatalogueLevelsNotAList", "catalogue.json", "{\"levels\": 3}", "at /levels: must be a list"},
-    {"LevelGroundPieceBroken", "levels/brick-ramp.json", nullptr, "at /ground/1/from: must be a pair of numbers"},
+    {"LevelGroundPieceBroken", "levels/brick-ramp.json", nullptr, "at /ground/1/from: must be a pair of finite numbers"},
 };
 
 void PrintTo(const BrokenFile& broken, std::ostream* os) { *os << broken.name; }
