@@ -63,7 +63,7 @@ std::string StateTrace::describe(int windowHeight) {
     }
     if (gc) line << " vehicle=" << (gc->lastVehicleName.empty() ? "-" : gc->lastVehicleName);
     PlayerPersistentData* player = PlayerPersistentData::gInstance();
-    line << " coins=" << (player ? int(player->Coin()) : -1);
+    line << " coins=" << (player ? player->Coin() : -1);
     line << " device=" << (wd::Input::lastDevice() == wd::InputDevice::Gamepad ? "pad" : "keys");
     if (gc) {
         auto huds = wd::Engine::current().scene().findObjectsOfType<IngameUIController>();

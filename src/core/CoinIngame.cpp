@@ -57,13 +57,15 @@ void CoinIngame::fixedUpdate() {
 void CoinIngame::done() {
     flying = false;
     if (renderCoin) renderCoin->setActive(false);
-    if (UIButtonCoin* counter = UIButtonCoin::gInstance()) {
-        counter->PlayFlyCoinEfx(coinValue(), transform().position());
-    } else if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
-        // No counter on screen (a headless run): the coins are the player's all the same.
-        profile->setCoin(profile->Coin() + float(coinValue()));
-    }
-    onCollectCoin(coinIndex);
+    // The coin is paid and marked collected in one step: a crash neither loses it nor lets it be
+    // picked up twice.
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    const bool paid = profile && profile->credit(coinValue(), "level coin", [&] {
+        onCollectCoin(coinIndex);
+        return true;
+    });
+    if (!paid) onCollectCoin(coinIndex);
+    else if (UIButtonCoin* counter = UIButtonCoin::gInstance()) counter->PlayFlyCoinEfx(coinValue(), transform().position());
     if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn())
         sounds->PlaySound("coin_land", transform().position());
     startRoutine(destroyLater());

@@ -43,8 +43,6 @@ void showObject(const wd::Ref<wd::GameObject>& object, bool on) {
     if (wd::GameObject* o = object.get()) o->setActive(on);
 }
 
-int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 } // namespace
 
 EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameController* gc) {
@@ -149,6 +147,7 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     for (auto* slot : {&btnReplay, &btnMenu, &btnOnlineList, &btnEditLevel, &btnUnlock, &btnTryAgain}) showObject(*slot, false);
     showObject(x5Group, false);
     x5Taken_ = false;
+    ++shownRuns_; // an advertisement asked for on an earlier run's results no longer touches these
     const Level* level = gc ? gc->currentLevel.get() : nullptr;
     if (lbPrice) lbPrice->setText(level && normal && !levelOwned() ? "Unlock the level for " + std::to_string(level->price) + " coins" : "");
 
@@ -185,13 +184,13 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     const std::string* texts[] = {&coins.baseText, &coins.levelText, &coins.vehicleText, &coins.dollText};
     for (size_t i = 0; i < descriptions.size(); ++i)
         if (descriptions[i]) descriptions[i]->setText(*texts[i]);
-    if (GameFlowData* h = GameFlowData::gInstance(); h && coinEarnedAmount > 0) h->UpdateAchievement(7, coinEarnedAmount);
+    if (GameFlowData* h = GameFlowData::gInstance(); h && coinEarnedAmount > 0) h->UpdateAchievement(ACHIEVEMENT_ID::EARNCOINS, coinEarnedAmount);
 
     for (wd::Label* l : values)
         if (l) l->setText("0");
     // The coins are the player's from now on; the counter counts them up while the labels run, so
     // leaving the results early loses nothing.
-    credit(coinEarnedAmount, false);
+    if (profile && coinEarnedAmount > 0) profile->credit(coinEarnedAmount, "results");
     showUnlockTile();
     if (animation_) stopRoutine(animation_);
     animation_ = startRoutine(animate({damagescore, airscore, flipscore, bonescore, vehiclescore, dismemberscore,
@@ -270,37 +269,36 @@ wd::Routine EndgameUIController::grantLater(UnlockableByPlayShopItem item) {
     if (lbUnlock) lbUnlock->setText(lbUnlock->text() + "  [32BB8F]Unlocked![-]");
 }
 
-void EndgameUIController::credit(int32_t amount, bool flying) {
-    if (amount == 0) return;
-    if (UIButtonCoin* counter = UIButtonCoin::gInstance()) {
-        if (flying && x5Group.get()) counter->PlayFlyCoinEfx(amount, x5Group.get()->transform().position());
-        else counter->PlayDecreaseCoinVfx(-amount);
-    } else if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
-        profile->setCoin(profile->Coin() + float(amount));
-    }
-}
-
+// The advertisement may end after the panel, or its run, is gone (the player left or tried again
+// while it played): the coins are paid all the same, and only a panel still showing that run's
+// results takes the offer down.
 void EndgameUIController::X5Coin() {
     if (x5Taken_ || coinEarnedAmount <= 100) return;
     auto* services = Hook<IServicesBridge>::get();
     if (!services) return;
-    const int32_t bonus = clamp32(int64_t(coinEarnedAmount) * 5);
-    services->ShowRewarded("x5Coin", [this, bonus] {
-        if (x5Taken_) return;
-        x5Taken_ = true;
-        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(8, 1);
-        credit(bonus, true);
-        showObject(x5Group, false);
+    const int64_t bonus = int64_t(coinEarnedAmount) * 5;
+    services->ShowRewarded("x5Coin", [self = wd::Ref<EndgameUIController>(this), run = shownRuns_, bonus] {
+        EndgameUIController* panel = self.get();
+        if (panel && panel->shownRuns_ == run) {
+            if (panel->x5Taken_) return;
+            panel->x5Taken_ = true;
+            showObject(panel->x5Group, false);
+        } else {
+            panel = nullptr;
+        }
+        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(ACHIEVEMENT_ID::WATCHVIDEOSTIME, 1);
+        PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+        if (!profile || !profile->credit(bonus, "x5Coin") || !panel) return;
+        if (UIButtonCoin* counter = UIButtonCoin::gInstance(); counter && panel->x5Group.get())
+            counter->PlayFlyCoinEfx(bonus, panel->x5Group.get()->transform().position());
     });
 }
 
 void EndgameUIController::UnlockLevel() {
     const Level* level = gc ? gc->currentLevel.get() : nullptr;
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    if (!level || !profile) return;
-    if (UIButtonCoin* counter = UIButtonCoin::gInstance(); counter && !counter->CheckEnoughCoin(level->price)) return;
-    if (!profile->checkBuy(level->price)) return;
-    profile->unlockItem("LEVEL" + std::to_string(level->levelID));
+    // Not enough coins: nothing happens.
+    if (!level || !profile || !profile->buyItem(level->price, "LEVEL" + std::to_string(level->levelID))) return;
     showObject(btnUnlock, false);
     showObject(btnTryAgain, false);
     showObject(btnReplay, true);
@@ -310,9 +308,11 @@ void EndgameUIController::UnlockLevel() {
 void EndgameUIController::WatchAdTryOnceMore() {
     auto* services = Hook<IServicesBridge>::get();
     if (!services) return;
-    services->ShowRewarded("trial_level", [this] {
-        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(8, 1);
-        if (gc) gc->resetSimulate();
+    // The one more try is this scene's run: when the scene is gone by the end of the ad there is
+    // nothing left to reset.
+    services->ShowRewarded("trial_level", [game = gc] {
+        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(ACHIEVEMENT_ID::WATCHVIDEOSTIME, 1);
+        if (GameController* g = game.get()) g->resetSimulate();
     });
 }
 

@@ -64,10 +64,10 @@ private:
     void showUnlockTile();
     void startBoard();
     void showBoard(bool ok, const std::vector<LeaderBoardEntry>& entries);
-    void credit(int32_t amount, bool flying);
     bool levelOwned() const;
 
     wd::RoutineHandle animation_ = 0;
     bool x5Taken_ = false;
+    int shownRuns_ = 0;
     int boardRequest_ = 0;
 };

@@ -508,13 +508,13 @@ void GameController::endGame() {
     const bool normal = !gFData || gFData->currentPlayMode == PlayMode::Normal;
     const int32_t vehicleBreaks = vehicle ? vehicle->totalBreaks : 0;
     if (normal && gFData && doll) {
-        gFData->UpdateAchievement(0, 1);
-        gFData->UpdateAchievement(1, score.totalScore);
-        gFData->UpdateAchievement(2, int64_t(doll->listBreakPart.size()));
-        gFData->UpdateAchievement(3, int64_t(doll->listTearedPart.size()));
-        gFData->UpdateAchievement(4, wd::roundHalfEven(doll->TotalAirTime));
-        gFData->UpdateAchievement(5, int64_t(std::trunc(doll->TotalFlipCount)));
-        gFData->UpdateAchievement(6, vehicleBreaks);
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::COMPLETEDISMOUNT, 1);
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::SCOREPOINTS, score.totalScore);
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::BREAKBONETIMES, int64_t(doll->listBreakPart.size()));
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::DISMEMBERPARTS, int64_t(doll->listTearedPart.size()));
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::ONAIRFOR, wd::roundHalfEven(doll->TotalAirTime));
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::DOFLIPS, int64_t(std::trunc(doll->TotalFlipCount)));
+        gFData->UpdateAchievement(ACHIEVEMENT_ID::BREAKVEHICLEPARTS, vehicleBreaks);
     }
     if (normal && doll)
         if (auto* missions = Hook<ISeasonalMissionController>::get()) {

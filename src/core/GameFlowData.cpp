@@ -90,11 +90,11 @@ void GameFlowData::AddFreeTrial(const std::shared_ptr<UnlockableByPlayShopItem>&
     OnAddFreeTrialItem(freeTrialItem);
 }
 
-void GameFlowData::UpdateAchievement(int32_t id, int64_t amount) {
+void GameFlowData::UpdateAchievement(ACHIEVEMENT_ID id, int64_t amount) {
     if (auto* service = Hook<IAchievementService>::get()) service->UpdateAchievement(id, amount);
 }
 
-void GameFlowData::TakeAchievement(int32_t id) {
+void GameFlowData::TakeAchievement(ACHIEVEMENT_ID id) {
     if (auto* service = Hook<IAchievementService>::get()) service->TakeAchievement(id);
 }
 

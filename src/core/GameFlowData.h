@@ -59,8 +59,8 @@ public:
     void ResetFreeTrialList() { freeTrialItem = {}; }
 
     // Achievements are kept by the achievement service; without one these do nothing.
-    void UpdateAchievement(int32_t id, int64_t amount);
-    void TakeAchievement(int32_t id);
+    void UpdateAchievement(ACHIEVEMENT_ID id, int64_t amount);
+    void TakeAchievement(ACHIEVEMENT_ID id);
     int CountComplete() const;
 
     // The level list's last scroll position, kept in the preference store.

@@ -398,19 +398,25 @@ void IngameUIController::ClickRevival() {
     }
     adPending_ = true;
     gc->holdRevivalCount = true;
+    // The revival is this scene's run: an ad that ends after the scene is gone revives nothing.
+    const wd::Ref<IngameUIController> self(this);
     const bool shown = services->ShowRewarded(
         "revival",
-        [this] {
-            adPending_ = false;
-            if (GameController* g = gameController.get()) {
+        [self] {
+            IngameUIController* hud = self.get();
+            if (!hud) return;
+            hud->adPending_ = false;
+            if (GameController* g = hud->gameController.get()) {
                 g->holdRevivalCount = false;
                 if (g->isShowRevival) g->Revival();
             }
         },
-        [this] {
+        [self] {
             // Closed before the reward: the offer's count goes on where it was.
-            adPending_ = false;
-            if (GameController* g = gameController.get()) g->holdRevivalCount = false;
+            IngameUIController* hud = self.get();
+            if (!hud) return;
+            hud->adPending_ = false;
+            if (GameController* g = hud->gameController.get()) g->holdRevivalCount = false;
         });
     if (!shown) {
         adPending_ = false;

@@ -32,16 +32,23 @@ void UnlockMission::AddUnlock(int64_t scoreAmount, bool hasVehicle) {
 
 void UnlockMission::Unlock() {
     const int32_t n = count() + 1;
-    wd::Prefs::setInt(prefKey(), n);
-    if (n < requireTime) return;
+    auto storeCount = [&] {
+        wd::Prefs::setInt(prefKey(), n);
+        return true;
+    };
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     if (unlockType == SHOP_TYPE::COIN) {
         // Coins are no item to own: they are paid into the balance, once, on the run that
-        // completes the mission (the count only grows, so later runs never reach it again).
-        if (n != std::max<int32_t>(requireTime, 1)) return;
-        if (profile) profile->setCoin(profile->Coin() + float(unlockSID));
-    } else if (profile) {
-        profile->unlockItem(itemString());
+        // completes the mission (the count only grows, so later runs never reach it again). The
+        // count goes with the prize, so a crash can neither pay twice nor lose it.
+        const bool pays = n == std::max<int32_t>(requireTime, 1);
+        if (pays && profile) profile->credit(unlockSID, "unlock mission", storeCount);
+        else storeCount();
+        if (!pays) return;
+    } else {
+        storeCount();
+        if (n < requireTime) return;
+        if (profile) profile->unlockItem(itemString());
     }
     OnCompleteUnlockMission(unlockType, unlockSID);
 }

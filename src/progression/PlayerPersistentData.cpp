@@ -1,6 +1,6 @@
 #include "progression/PlayerPersistentData.h"
 
-#include "progression/UIButtonCoin.h"
+#include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <algorithm>
@@ -32,12 +32,42 @@ bool fitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 } // namespace
 
-float PlayerPersistentData::Coin() const { return wd::Prefs::getFloat("Coin", 0.0f); }
+int64_t PlayerPersistentData::Coin() const {
+    // The balance is the decimal text of a 64-bit integer; older copies stored a float.
+    const std::string text = wd::Prefs::getString("Coin", "");
+    if (text.empty()) {
+        const float old = wd::Prefs::getFloat("Coin", 0.0f);
+        if (!(old > 0)) return 0;
+        return old >= 9.2e18f ? INT64_MAX : int64_t(std::trunc(old));
+    }
+    int64_t balance = 0;
+    if (!parseInt(text, balance) || balance < 0) {
+        wd::Log::error("Coin balance unreadable (\"" + text + "\"): read as 0");
+        return 0;
+    }
+    return balance;
+}
 
-void PlayerPersistentData::setCoin(float value) {
-    wd::Prefs::setFloat("Coin", value);
-    const auto n = int32_t(std::trunc(value));
-    OnCoinChange(n, n);
+bool PlayerPersistentData::changeBalance(int64_t delta, const std::string& reason, const std::function<bool()>& alongside) {
+    const int64_t before = Coin();
+    int64_t after = 0;
+    if (__builtin_add_overflow(before, delta, &after) || after < 0) return false;
+    const bool stored = wd::Prefs::transaction([&] {
+        wd::Prefs::setString("Coin", std::to_string(after));
+        return !alongside || alongside();
+    });
+    if (!stored) {
+        wd::Log::error("COINS " + std::to_string(delta) + " for " + reason + " not stored");
+        return false;
+    }
+    wd::Log::info("COINS " + std::string(delta >= 0 ? "+" : "") + std::to_string(delta) + " for " + reason + ": " +
+                  std::to_string(before) + " -> " + std::to_string(after));
+    OnCoinChange(before, after);
+    return true;
+}
+
+bool PlayerPersistentData::credit(int64_t amount, const std::string& reason, const std::function<bool()>& alongside) {
+    return amount >= 0 && changeBalance(amount, reason, alongside);
 }
 
 int32_t PlayerPersistentData::Spin() const { return wd::Prefs::getInt("Spin", 0); }
@@ -120,33 +150,22 @@ bool PlayerPersistentData::hasShopItem(const std::string& itemString, int32_t id
     return std::find(owned.begin(), owned.end(), itemString) != owned.end();
 }
 
-bool PlayerPersistentData::checkBuy(int32_t price) {
-    if (Coin() < float(price)) return false;
-    if (UIButtonCoin* counter = UIButtonCoin::gInstance()) counter->PlayDecreaseCoinVfx(price);
-    else setCoin(Coin() - float(price));
-    return true;
+bool PlayerPersistentData::checkBuy(int64_t price, const std::string& reason) {
+    return price >= 0 && changeBalance(-price, reason, {});
 }
 
-bool PlayerPersistentData::buyItem(int32_t price, const std::string& identifier) {
-    const float before = Coin();
-    if (price < 0 || before < float(price)) return false;
+bool PlayerPersistentData::buyItem(int64_t price, const std::string& identifier) {
+    if (price < 0) return false;
     auto owned = listShopItemOwned();
     if (std::find(owned.begin(), owned.end(), identifier) != owned.end()) return false;
     std::string text;
     for (const std::string& item : owned) text += item + "-";
-    const bool stored = wd::Prefs::transaction([&] {
-        wd::Prefs::setFloat("Coin", before - float(price));
-        if (purchaseStepForTests) purchaseStepForTests();
+    const bool bought = changeBalance(-price, "buying " + identifier, [&] {
         wd::Prefs::setString("ShopItemOwned", text + identifier);
         return true;
     });
-    if (!stored) return false;
-    const auto n = int32_t(std::trunc(before - float(price)));
-    // The counter counts down from the old balance; the balance itself is already stored.
-    if (UIButtonCoin* counter = UIButtonCoin::gInstance()) counter->showSpent(before, price);
-    else OnCoinChange(n, n);
-    OnUnlockItem(identifier);
-    return true;
+    if (bought) OnUnlockItem(identifier);
+    return bought;
 }
 
 float PlayerPersistentData::GetTotalLevelScore(int32_t levelId) const {

@@ -3,19 +3,30 @@
 #include "platform/base/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The player's profile. Everything lives in the preference store: every read goes to the store and
 // every write goes to it at once; nothing is cached here.
+//
+// It is also the wallet: the only code that changes the coin balance. Every change is one store
+// transaction together with whatever the coins paid for or came with (an owned item, a collected
+// coin), so a crash or kill never keeps one without the other, and every change is logged with its
+// reason. Coin widgets only listen to OnCoinChange.
 class PlayerPersistentData : public Singleton<PlayerPersistentData> {
 public:
     bool UnlockAll = false;                  // developer switch: every item counts as owned
-    wd::Event<int32_t, int32_t> OnCoinChange; // (old, new), both the new balance truncated
+    wd::Event<int64_t, int64_t> OnCoinChange; // (old balance, new balance), after every change
     wd::Event<const std::string&> OnUnlockItem;
 
-    float Coin() const;
-    void setCoin(float value);
+    // Whole coins. Older copies kept the balance as a float; such a balance reads as its whole coins
+    // until the next change stores it as a whole number.
+    int64_t Coin() const;
+    // Adds `amount` (at least 0) coins for `reason`; `alongside` makes the store writes that belong to
+    // the credit (what was claimed), in the same transaction; answering false drops them and the
+    // credit. False when nothing was stored.
+    bool credit(int64_t amount, const std::string& reason, const std::function<bool()>& alongside = {});
     int32_t Spin() const;
     void setSpin(int32_t value);
     std::string DailyReward() const;
@@ -40,14 +51,12 @@ public:
     void unlockItem(const std::string& stringData);
     bool hasShopItem(const std::string& itemString, int32_t id) const;
 
-    // Spends `price` coins through the coin counter; false when the balance is too low.
-    bool checkBuy(int32_t price);
+    // Takes `price` coins off for `reason`; false, changing nothing, when the balance is too low.
+    bool checkBuy(int64_t price, const std::string& reason);
     // A purchase as one step: `price` coins off and `identifier` owned, stored together or not at
     // all (a kill of the game between the two loses neither). False when the balance is below the
     // price, the item is owned already, or the store refused the step; nothing changes then.
-    bool buyItem(int32_t price, const std::string& identifier);
-    // Runs between the two writes of a purchase; tests kill the process there.
-    static inline void (*purchaseStepForTests)() = nullptr;
+    bool buyItem(int64_t price, const std::string& identifier);
 
     float GetTotalLevelScore(int32_t levelId) const;
     void AddTotalLevelScore(int32_t levelId, float amount);
@@ -56,4 +65,7 @@ public:
     static bool soundOn();
     static bool slowOn();
     static bool bloodOn();
+
+private:
+    bool changeBalance(int64_t delta, const std::string& reason, const std::function<bool()>& alongside);
 };

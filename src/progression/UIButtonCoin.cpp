@@ -9,10 +9,10 @@
 
 void UIButtonCoin::start() {
     if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
-        coinListener_ = profile->OnCoinChange.add([this](int32_t o, int32_t n) { showCoin(o, n); });
+        coinListener_ = profile->OnCoinChange.add([this](int64_t o, int64_t n) { showCoin(o, n); });
         listening_ = true;
-        show(std::to_string(int64_t(std::trunc(profile->Coin()))));
     }
+    show(balance());
 }
 
 void UIButtonCoin::onDestroy() {
@@ -21,50 +21,48 @@ void UIButtonCoin::onDestroy() {
     Singleton<UIButtonCoin>::onDestroy();
 }
 
-void UIButtonCoin::show(const std::string& text) {
-    labelText = text;
-    if (setLabel) setLabel(text);
+int64_t UIButtonCoin::balance() const {
+    const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    return profile ? profile->Coin() : 0;
+}
+
+void UIButtonCoin::show(int64_t value) {
+    shown_ = value;
+    labelText = std::to_string(value);
+    if (setLabel) setLabel(labelText);
 }
 
 void UIButtonCoin::ShowButton(bool visible) {
     if (auto* b = button.get()) b->setActive(visible);
 }
 
-bool UIButtonCoin::CheckEnoughCoin(int32_t price) const {
-    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    return profile && float(price) <= profile->Coin();
+bool UIButtonCoin::CheckEnoughCoin(int64_t price) const { return price <= balance(); }
+
+void UIButtonCoin::showCoin(int64_t, int64_t newValue) {
+    if (counting_) stopRoutine(counting_);
+    counting_ = 0;
+    // Coins in flight move the label as they land.
+    if (flyingCoins_ > 0) show(newValue - flyingCredit_);
+    else counting_ = startRoutine(countTo(newValue));
 }
 
-void UIButtonCoin::showCoin(int32_t, int32_t newValue) { show(std::to_string(int64_t(newValue) - flyingCredit_)); }
-
-void UIButtonCoin::PlayDecreaseCoinVfx(int32_t coinValue) {
-    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    if (!profile) return;
-    const float before = profile->Coin();
-    profile->setCoin(before - float(coinValue));
-    startRoutine(countDown(before, coinValue));
-}
-
-void UIButtonCoin::showSpent(float from, int32_t coinValue) { startRoutine(countDown(from, coinValue)); }
-
-wd::Routine UIButtonCoin::countDown(float from, int32_t coinValue) {
-    const auto start = int64_t(std::trunc(from));
+wd::Routine UIButtonCoin::countTo(int64_t target) {
+    const int64_t from = shown_;
     for (int i = 1; i <= 20; ++i) {
-        show(std::to_string(start - int64_t(coinValue) * i / 20));
+        show(from + (target - from) * i / 20);
         co_await wd::realSeconds(0.02);
     }
-    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance())
-        show(std::to_string(int64_t(std::trunc(profile->Coin()))));
+    show(balance());
+    counting_ = 0;
 }
 
-void UIButtonCoin::PlayFlyCoinEfx(int32_t coinValue, const wd::Vec3& worldPosition, std::function<void()> onDone) {
-    // The credit is the player's the moment it is earned: coins still flying when the scene
-    // changes are not lost. Whole coins, added as they are.
-    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
-        flyingCredit_ += coinValue;
-        flyingCoins_ += 20;
-        profile->setCoin(profile->Coin() + float(coinValue));
-    }
+void UIButtonCoin::PlayFlyCoinEfx(int64_t coinValue, const wd::Vec3& worldPosition, std::function<void()> onDone) {
+    // The credit is the player's already: coins still flying when the scene changes lose nothing.
+    if (counting_) stopRoutine(counting_);
+    counting_ = 0;
+    flyingCredit_ += coinValue;
+    flyingCoins_ += 20;
+    show(balance() - flyingCredit_);
     wd::Transform* icon = flyParent.get() ? &flyParent->transform() : &transform();
     for (int i = 0; i < 20; ++i) {
         wd::GameObject* object = flyCoinTemplate.valid() ? wd::instantiate(flyCoinTemplate, icon) : wd::GameObject::create("CoinFly", icon);
@@ -86,8 +84,7 @@ void UIButtonCoin::coinLanded() {
     // Each landing shows its share of what is still arriving; the last one shows the balance.
     flyingCredit_ -= flyingCredit_ / flyingCoins_;
     --flyingCoins_;
-    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance())
-        show(std::to_string(int64_t(std::trunc(profile->Coin())) - flyingCredit_));
+    show(balance() - flyingCredit_);
 }
 
 wd::Routine UIButtonCoin::waitAndCall(std::function<void()> onDone) {

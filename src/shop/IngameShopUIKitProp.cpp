@@ -52,7 +52,7 @@ void IngameShopUIKitProp::Open(SHOP_TYPE type, PropPlacer* forPlacer) {
         t.button->clicked.add([this, id] { Tap(id); });
     }
     if (PlayerPersistentData* profile = PlayerPersistentData::gInstance(); profile && !coinListener_)
-        coinListener_ = profile->OnCoinChange.add([this](int32_t, int32_t) { refresh(); });
+        coinListener_ = profile->OnCoinChange.add([this](int64_t, int64_t) { refresh(); });
     refresh();
     if (auto* g = grid ? grid->gameObject().getComponent<wd::Grid>() : nullptr) g->reposition();
 }

@@ -105,7 +105,7 @@ void IngameShopUIVehicleDoll::Open(SHOP_TYPE type) {
         t.button->clicked.add([this, id] { Select(id); });
     }
     if (PlayerPersistentData* profile = PlayerPersistentData::gInstance(); profile && !coinListener_)
-        coinListener_ = profile->OnCoinChange.add([this](int32_t, int32_t) { refreshPane(); });
+        coinListener_ = profile->OnCoinChange.add([this](int64_t, int64_t) { refreshPane(); });
     if (auto* g = grid ? grid->gameObject().getComponent<wd::Grid>() : nullptr) g->reposition();
     Select(kind == SHOP_TYPE::DOLL ? lastDoll : lastVehicle);
 }
@@ -143,7 +143,7 @@ void IngameShopUIVehicleDoll::refreshPane() {
     if (auto* o = buyGroup.get()) o->setActive(!usable);
     const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     // Equal is enough: a balance of exactly the price buys the item.
-    const bool affordable = profile && std::trunc(profile->Coin()) >= float(item->price);
+    const bool affordable = profile && profile->Coin() >= item->price;
     if (buyButton) buyButton->setInteractable(affordable && !item->isEventItem);
     const float trial = UnlockShopItemManager::GetTrialPercent(unlock);
     // An item that cannot be unlocked by play is not offered for a trial.
@@ -177,26 +177,30 @@ void IngameShopUIVehicleDoll::WatchAdTrial() {
     if (!item || !services || percent <= 0) return;
     const SHOP_TYPE shownKind = kind;
     const int32_t id = selected;
-    services->ShowRewarded("trial_shop_item", [this, unlock, percent, shownKind, id] {
-        if (GameFlowData* hub = GameFlowData::gInstance()) {
-            hub->UpdateAchievement(8, 1);
-            hub->AddFreeTrial(std::make_shared<UnlockableByPlayShopItem>(unlock));
-        }
+    // The progress is the player's even when the picker, or its whole scene, is gone by the end of
+    // the ad; the trial is for this scene's run only, so it needs the picker still there.
+    services->ShowRewarded("trial_shop_item", [self = wd::Ref<IngameShopUIVehicleDoll>(this), unlock, percent, shownKind, id] {
+        IngameShopUIVehicleDoll* picker = self.get();
+        GameFlowData* hub = GameFlowData::gInstance();
+        if (hub) hub->UpdateAchievement(ACHIEVEMENT_ID::WATCHVIDEOSTIME, 1);
+        if (hub && picker) hub->AddFreeTrial(std::make_shared<UnlockableByPlayShopItem>(unlock));
         UnlockShopItemManager::AddUnlockPercent(unlock, percent);
         UnlockShopItemManager::SetLastUnlockPercent(unlock);
-        kind = shownKind;
-        selected = id;
-        if (UnlockShopItemManager::CanUnlock(unlock)) {
-            UnlockShopItemManager::Grant(unlock);
-            Close();
+        const bool complete = UnlockShopItemManager::CanUnlock(unlock);
+        if (complete) UnlockShopItemManager::Grant(unlock);
+        if (!picker) return;
+        picker->kind = shownKind;
+        picker->selected = id;
+        if (complete) {
+            picker->Close();
             if (UnlockShopItemUI* panel = UnlockShopItemUI::instance()) {
                 panel->SetItem(unlock);
                 panel->Show();
             }
             return;
         }
-        refreshPane();
-        Use();
+        picker->refreshPane();
+        picker->Use();
     });
 }
 

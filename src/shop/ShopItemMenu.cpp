@@ -52,7 +52,7 @@ void ShopItemMenu::Refresh() const {
 
 void ShopItemMenu::start() {
     if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
-        coinListener_ = profile->OnCoinChange.add([this](int32_t, int32_t) { Refresh(); });
+        coinListener_ = profile->OnCoinChange.add([this](int64_t, int64_t) { Refresh(); });
         unlockListener_ = profile->OnUnlockItem.add([this](const std::string&) { Refresh(); });
         listening_ = true;
     }

@@ -64,7 +64,7 @@ void ShopTile::refresh(bool owned, bool selected, float progressPercent) const {
         priceLabel->setText("[32BB8F]Free[-]"); // a tap takes it: nothing is locked at 0 coins
     } else {
         const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-        const bool affordable = profile && std::trunc(profile->Coin()) >= float(price);
+        const bool affordable = profile && profile->Coin() >= price;
         priceLabel->setText(std::string(affordable ? "[32BB8F]" : "[E24A4A]") + "Locked: " + std::to_string(price) + " coins[-]");
     }
     if (extra && progressPercent > 0 && !owned && (kind == SHOP_TYPE::DOLL || kind == SHOP_TYPE::VEHICLE))

@@ -196,7 +196,7 @@ void LevelCard::CheckState() {
     if (auto* g = playGroup.get()) g->setActive(isOwned);
     if (auto* g = lockGroup.get()) g->setActive(!isOwned);
     if (auto* l = lblPrice.get()) l->setText(wd::NumberExtension::ToDotNumber(level->price));
-    const bool canBuy = profile && profile->Coin() >= float(level->price);
+    const bool canBuy = profile && profile->Coin() >= level->price;
     if (auto* s = priceSprite.get()) s->color = canBuy ? wd::Theme::current().success : wd::Theme::current().danger;
     if (auto* b = btnTrial.get())
         b->gameObject().setActive(!isOwned && !canBuy && RewardedLevelPlayToday() < kRewardedTrialsPerDay);
@@ -215,7 +215,7 @@ void LevelCard::WatchAdTrial() {
     std::shared_ptr<LevelTemplate> trialLevel = level;
     // "earn_rewarded_trial_level" is logged by the bridge with the reward.
     services->ShowRewarded("trial_level", [trialLevel] {
-        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(8, 1);
+        if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(ACHIEVEMENT_ID::WATCHVIDEOSTIME, 1);
         const int today = todayNumber();
         wd::Prefs::setInt("RewardedLevelPlayToday", RewardedLevelPlayToday() + 1);
         wd::Prefs::setInt("RewardedLevelPlayDay", today);
@@ -225,7 +225,7 @@ void LevelCard::WatchAdTrial() {
 
 void LevelCard::start() {
     if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) {
-        coinListener_ = profile->OnCoinChange.add([this](int32_t, int32_t) { CheckState(); });
+        coinListener_ = profile->OnCoinChange.add([this](int64_t, int64_t) { CheckState(); });
         unlockListener_ = profile->OnUnlockItem.add([this](const std::string&) { CheckState(); });
         listening_ = true;
     }

@@ -17,7 +17,6 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
-#include "progression/UIButtonCoin.h"
 #include "ui/ComingSoonScreen.h"
 #include "ui/GameScenes.h"
 #include "ui/LevelCard.h"
@@ -79,13 +78,9 @@ void MenuController::LoadLevel(const std::shared_ptr<LevelTemplate>& level, bool
 }
 
 void MenuController::ShowConfirmUnlock(const std::string& itemString, int32_t price, LevelCard* item) {
-    UIButtonCoin* coin = UIButtonCoin::gInstance();
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    if (!profile) return;
-    const bool enough = coin ? coin->CheckEnoughCoin(price) : profile->Coin() >= float(price);
-    if (!enough) return;
-    if (!profile->checkBuy(price)) return;
-    profile->unlockItem(itemString);
+    // Not enough coins, or already owned: nothing happens.
+    if (!profile || !profile->buyItem(price, itemString)) return;
     if (item) item->CheckState();
 }
 

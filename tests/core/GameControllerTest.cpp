@@ -39,8 +39,10 @@ struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoar
         Hook<IServicesBridge>::clear(this);
         Hook<IUnlockShopItemManager>::clear(this);
     }
-    void UpdateAchievement(int32_t id, int64_t amount) override { log.add("ach" + std::to_string(id) + "=" + std::to_string(amount)); }
-    void TakeAchievement(int32_t) override {}
+    void UpdateAchievement(ACHIEVEMENT_ID id, int64_t amount) override {
+        log.add("ach" + std::to_string(int32_t(id)) + "=" + std::to_string(amount));
+    }
+    void TakeAchievement(ACHIEVEMENT_ID) override {}
     int32_t CountComplete() override { return 0; }
     void AddMissionProgress(HalloweenMissionType type, float amount) override {
         log.add("mission" + std::to_string(int(type)) + "=" + std::to_string(int(amount)));

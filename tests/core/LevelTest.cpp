@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "progression/PlayerPersistentData.h"
+#include "support/Wallet.h"
 
 using namespace wdtest;
 
@@ -122,7 +123,7 @@ TEST_F(LevelTest, CoinsAreCollectedOnceByTheDollOrAVehiclePartAndPayByLevelOrder
     ASSERT_EQ(lv->coinIngames.size(), 2u);
     EXPECT_EQ(lv->GetTotalCoin(), 2);
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    const float before = profile->Coin();
+    const int64_t before = profile->Coin();
     CoinIngame* dollCoin = lv->coinIngames[0];
     CoinIngame* vehicleCoin = lv->coinIngames[1];
     driver.step(2);
@@ -230,7 +231,7 @@ TEST_F(LevelTest, StaticHazardsStartWithTheLaunchAndResetWithTheRun) {
 TEST_F(LevelTest, CoinRewardOfAMissionPaysTheBalanceOnce) {
     content::bootGame(catalogue);
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    const float before = profile->Coin();
+    const int64_t before = profile->Coin();
     UnlockMission mission;
     mission.missionType = MissionType::Score;
     mission.amount = 5000;

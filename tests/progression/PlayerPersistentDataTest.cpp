@@ -1,6 +1,8 @@
 #include "progression/PlayerPersistentData.h"
 #include "progression/UIButtonCoin.h"
 #include "support/TempDir.h"
+#include "support/Wallet.h"
+#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
@@ -44,7 +46,7 @@ protected:
 } // namespace
 
 TEST_F(ProfileTest, AFreshProfileHasItsDefaults) {
-    EXPECT_EQ(profile->Coin(), 0.0f);
+    EXPECT_EQ(profile->Coin(), 0);
     EXPECT_EQ(profile->listShopItemOwned(), (std::vector<std::string>{"LEVEL0", "DOLL0"}));
     EXPECT_EQ(profile->getBestScore(0), 0);
     EXPECT_EQ(profile->getBestScore(7), 0);
@@ -87,11 +89,13 @@ TEST_F(ProfileTest, UnlockingAnOwnedItemKeepsItOnceAndStillAnnouncesIt) {
 
 TEST_F(ProfileTest, BuyingAtExactlyTheBalanceLeavesZeroAndTheLabelCountsDown) {
     UIButtonCoin* coins = counter();
-    profile->setCoin(100);
+    wdtest::setBalance(*profile, 100);
+    driver.advanceSeconds(1.0);
     EXPECT_EQ(coins->labelText, "100");
-    EXPECT_FALSE(profile->checkBuy(101));
-    EXPECT_TRUE(profile->checkBuy(100));
-    EXPECT_EQ(profile->Coin(), 0.0f) << "the price comes off at once";
+    EXPECT_FALSE(profile->checkBuy(101, "test"));
+    EXPECT_EQ(profile->Coin(), 100);
+    EXPECT_TRUE(profile->checkBuy(100, "test"));
+    EXPECT_EQ(profile->Coin(), 0) << "the price comes off at once";
     std::vector<std::string> shown;
     driver.stepUntil([&] {
         if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
@@ -101,10 +105,10 @@ TEST_F(ProfileTest, BuyingAtExactlyTheBalanceLeavesZeroAndTheLabelCountsDown) {
     EXPECT_EQ(shown.back(), "0");
 }
 
-TEST_F(ProfileTest, ANegativeSpendCountsTheBalanceUp) {
+TEST_F(ProfileTest, ACreditCountsTheLabelUp) {
     UIButtonCoin* coins = counter();
-    coins->PlayDecreaseCoinVfx(-40);
-    EXPECT_EQ(profile->Coin(), 40.0f);
+    profile->credit(40, "test");
+    EXPECT_EQ(profile->Coin(), 40);
     EXPECT_EQ(coins->labelText, "2") << "the balance is written at once, the label counts up from the old one";
     driver.advanceSeconds(1.0);
     EXPECT_EQ(coins->labelText, "40");
@@ -114,8 +118,9 @@ TEST_F(ProfileTest, AFlyingCreditIsStoredWholeAtOnceAndTheLabelCountsUpAsCoinsLa
     UIButtonCoin* coins = counter();
     bool done = false;
     std::vector<std::string> shown;
+    profile->credit(7, "test");
     coins->PlayFlyCoinEfx(7, {10, 10, 0}, [&] { done = true; });
-    EXPECT_EQ(profile->Coin(), 7.0f) << "a credit of 7 adds 7, stored when earned";
+    EXPECT_EQ(profile->Coin(), 7) << "a credit of 7 adds 7, stored when earned";
     EXPECT_EQ(coins->labelText, "0") << "the label waits for the coins";
     driver.stepUntil([&] {
         if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
@@ -126,10 +131,11 @@ TEST_F(ProfileTest, AFlyingCreditIsStoredWholeAtOnceAndTheLabelCountsUpAsCoinsLa
     EXPECT_EQ(coins->labelText, "7");
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << "it only counts up";
     EXPECT_GE(shown.size(), 5u) << "the label moves as the coins land";
-    EXPECT_EQ(profile->Coin(), 7.0f);
+    EXPECT_EQ(profile->Coin(), 7);
+    profile->credit(100, "test");
     coins->PlayFlyCoinEfx(100, {0, 0, 0});
     driver.advanceSeconds(4.0);
-    EXPECT_EQ(profile->Coin(), 107.0f);
+    EXPECT_EQ(profile->Coin(), 107);
     EXPECT_EQ(coins->labelText, "107");
 }
 
@@ -137,6 +143,7 @@ TEST_F(ProfileTest, CoinsStillFlyingWhenTheSceneChangesAreCreditedAndTheProfileL
     engine.scenes().registerScene("menu", [] {});
     engine.scenes().registerScene("gameplay", [] {});
     UIButtonCoin* coins = counter();
+    profile->credit(33, "test");
     coins->PlayFlyCoinEfx(33, {0, 0, 0});
     driver.advanceSeconds(0.3); // coins in the air
     for (const char* scene : {"menu", "gameplay"}) {
@@ -145,13 +152,14 @@ TEST_F(ProfileTest, CoinsStillFlyingWhenTheSceneChangesAreCreditedAndTheProfileL
         ASSERT_EQ(PlayerPersistentData::gInstance(), profile) << "the profile survives every scene change";
     }
     driver.advanceSeconds(3.0);
-    EXPECT_EQ(profile->Coin(), 33.0f);
+    EXPECT_EQ(profile->Coin(), 33);
     UIButtonCoin* next = counter(); // the counter of the new scene
     EXPECT_EQ(next->labelText, "33");
+    profile->credit(2, "test");
     next->PlayFlyCoinEfx(2, {0, 0, 0});
     driver.advanceSeconds(3.0);
     EXPECT_EQ(next->labelText, "35");
-    EXPECT_EQ(wd::Prefs::getFloat("Coin"), 35.0f);
+    EXPECT_EQ(wd::Prefs::getString("Coin"), "35");
 }
 
 TEST_F(ProfileTest, LevelScoresAndSwitchesPersistInTheStore) {
@@ -160,4 +168,79 @@ TEST_F(ProfileTest, LevelScoresAndSwitchesPersistInTheStore) {
     EXPECT_EQ(wd::Prefs::getFloat("TotalLevelScore_4"), 11.5f);
     EXPECT_EQ(wd::Prefs::getInt("Slow"), 0);
     EXPECT_FALSE(PlayerPersistentData::slowOn());
+}
+
+// Balances as this and older copies of the game stored them.
+TEST_F(ProfileTest, ABalanceReadsAsWholeCoinsWhicheverWayItWasStored) {
+    struct Case {
+        void (*store)();
+        int64_t coins;
+        const char* what;
+    } cases[] = {
+        {[] {}, 0, "no balance yet"},
+        {[] { wd::Prefs::setFloat("Coin", 6.9999986f); }, 6, "an older copy's float, truncated"},
+        {[] { wd::Prefs::setFloat("Coin", 16777216.0f); }, 16777216, "an older copy's large float"},
+        {[] { wd::Prefs::setFloat("Coin", -3.0f); }, 0, "a float below zero"},
+        {[] { wd::Prefs::setString("Coin", "9000000000"); }, 9000000000, "whole coins above 32 bits"},
+        {[] { wd::Prefs::setString("Coin", "12abc"); }, 0, "unreadable text"},
+        {[] { wd::Prefs::setString("Coin", "-7"); }, 0, "text below zero"},
+    };
+    for (const Case& c : cases) {
+        wd::Prefs::deleteKey("Coin");
+        c.store();
+        EXPECT_EQ(profile->Coin(), c.coins) << c.what;
+    }
+    wd::Prefs::setFloat("Coin", 6.9999986f);
+    EXPECT_TRUE(profile->credit(10, "test"));
+    EXPECT_EQ(wd::Prefs::getString("Coin"), "16") << "the next change stores whole coins";
+}
+
+TEST_F(ProfileTest, CoinsAreWhole64BitNumbersAndNoChangeOverflowsOrGoesBelowZero) {
+    wdtest::setBalance(*profile, 16777217); // 2^24 + 1: one coin more than a float can count
+    EXPECT_TRUE(profile->credit(1, "test"));
+    EXPECT_EQ(profile->Coin(), 16777218);
+    EXPECT_TRUE(profile->credit(5000000000LL, "test"));
+    EXPECT_EQ(profile->Coin(), 5016777218LL);
+    wdtest::setBalance(*profile, INT64_MAX - 1);
+    EXPECT_FALSE(profile->credit(2, "test")) << "an overflowing credit is refused";
+    EXPECT_FALSE(profile->credit(-1, "test")) << "a credit takes nothing";
+    EXPECT_FALSE(profile->checkBuy(-5, "test")) << "a spend adds nothing";
+    EXPECT_EQ(profile->Coin(), INT64_MAX - 1);
+    EXPECT_TRUE(profile->checkBuy(INT64_MAX - 1, "test"));
+    EXPECT_FALSE(profile->checkBuy(1, "test"));
+    EXPECT_EQ(profile->Coin(), 0);
+}
+
+TEST_F(ProfileTest, EveryChangeIsAnnouncedWithBothBalancesAndLoggedWithItsReason) {
+    std::vector<std::pair<int64_t, int64_t>> heard;
+    profile->OnCoinChange.add([&](int64_t o, int64_t n) { heard.emplace_back(o, n); });
+    wd::LogCapture log;
+    EXPECT_TRUE(profile->credit(505, "x5Coin"));
+    EXPECT_TRUE(profile->checkBuy(5, "a spend"));
+    EXPECT_FALSE(profile->checkBuy(501, "too dear"));
+    EXPECT_EQ(heard, (std::vector<std::pair<int64_t, int64_t>>{{0, 505}, {505, 500}})) << "a refused spend changes nothing";
+    EXPECT_TRUE(log.contains("COINS +505 for x5Coin: 0 -> 505"));
+    EXPECT_TRUE(log.contains("COINS -5 for a spend: 505 -> 500"));
+}
+
+TEST_F(ProfileTest, ACreditAndWhatItClaimsAreStoredTogetherOrNotAtAll) {
+    auto claim = [](bool ok) {
+        return [ok] {
+            wd::Prefs::setInt("Claimed", 1);
+            return ok;
+        };
+    };
+    EXPECT_FALSE(profile->credit(50, "claim", claim(false)));
+    EXPECT_EQ(profile->Coin(), 0);
+    EXPECT_FALSE(wd::Prefs::hasKey("Claimed")) << "a refused claim drops the credit and the claim";
+
+    ASSERT_TRUE(wdtest::killedBeforeWriting("Claimed", [&] { profile->credit(50, "claim", claim(true)); }));
+    auto kept = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_FALSE(kept->hasKey("Coin")) << "killed between the balance and the claim: neither is kept";
+    EXPECT_FALSE(kept->hasKey("Claimed"));
+
+    EXPECT_TRUE(profile->credit(50, "claim", claim(true)));
+    auto after = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_EQ(after->getString("Coin"), "50");
+    EXPECT_EQ(after->getInt("Claimed"), 1);
 }

@@ -25,14 +25,14 @@
 #include "shop/UnlockShopItemManager.h"
 #include "shop/UnlockShopItemUI.h"
 #include "support/TempDir.h"
+#include "support/Wallet.h"
+#include "core/EndgameUIController.h"
 #include "ui/GameplayScene.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <functional>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -152,44 +152,72 @@ TEST_F(ShopTest, TheAdTrialOfAShortItemGrantsItAtOnceAndLogsItsEventOnce) {
     EXPECT_EQ(events, 1);
 }
 
+// The trial's advertisement ends after the picker's scene is gone: the progress it paid for is
+// kept, and the picker that went with the scene is not touched.
+TEST_F(ShopTest, AnItemTrialWhoseSceneIsGoneByTheEndOfTheAdStillKeepsItsProgress) {
+    doll->playTime = 10; // an ad gives 30 %
+    engine->scenes().registerScene("elsewhere", [] {});
+    auto* shop = wd::GameObject::find("IngameShopUI")->getComponent<IngameShop>();
+    shop->Open(SHOP_TYPE::DOLL);
+    shop->vehicleDoll->Select(1);
+    shop->vehicleDoll->WatchAdTrial();
+    HouseAds* ads = VorelBridge::instance()->ads();
+    ASSERT_TRUE(ads->isShowing());
+    ASSERT_TRUE(engine->scenes().loadScene("elsewhere"));
+    driver->advanceSeconds(ads->rewardedSeconds + 0.5);
+    EXPECT_EQ(UnlockShopItemManager::GetStoredPercent("DOLL1"), 30);
+    EXPECT_FALSE(profile->hasShopItem("DOLL1", 1));
+}
+
 TEST_F(ShopTest, BuyingNeedsTheWholePriceAndAnEqualBalanceIsEnough) {
     auto* shop = wd::GameObject::find("IngameShopUI")->getComponent<IngameShop>();
     shop->Open(SHOP_TYPE::DOLL);
     IngameShopUIVehicleDoll* picker = shop->vehicleDoll;
     picker->Select(1);
-    profile->setCoin(499);
+    wdtest::setBalance(*profile, 499);
     EXPECT_FALSE(picker->buyButton->interactable());
     picker->Buy();
-    EXPECT_FLOAT_EQ(profile->Coin(), 499);
+    EXPECT_EQ(profile->Coin(), 499);
     EXPECT_FALSE(profile->hasShopItem("DOLL1", 1));
-    profile->setCoin(500);
+    wdtest::setBalance(*profile, 500);
     driver->step(1);
     EXPECT_TRUE(picker->buyButton->interactable());
     picker->Buy();
-    EXPECT_FLOAT_EQ(profile->Coin(), 0);
+    EXPECT_EQ(profile->Coin(), 0);
     EXPECT_TRUE(profile->hasShopItem("DOLL1", 1));
     EXPECT_EQ(gc->lastDollID, 1) << "a bought doll is put to use";
 }
 
-TEST_F(ShopTest, APurchaseKilledHalfWayLosesNeitherCoinsNorItem) {
-    profile->setCoin(800);
-    store->flush();
-    const pid_t child = fork();
-    if (child == 0) {
-        PlayerPersistentData::purchaseStepForTests = [] { raise(SIGKILL); };
-        profile->buyItem(500, "DOLL1");
-        _exit(0);
+// Killed between taking the coins and owning the item: the store keeps the old balance and no
+// item, and the purchase made again keeps the new balance and the item.
+TEST_F(ShopTest, APurchaseKilledHalfWayKeepsTheOldBalanceAndNoItem) {
+    gc->currentLevel->price = 500; // the level played on trial: not the player's yet
+    wd::Prefs::setString("ShopItemOwned", "DOLL0");
+    const std::string level = "LEVEL" + std::to_string(gc->currentLevel->levelID);
+    auto* shop = wd::GameObject::find("IngameShopUI")->getComponent<IngameShop>();
+    auto* results = wd::GameObject::find("EndgamePanel")->getComponent<EndgameUIController>();
+    struct Case {
+        std::string item;
+        std::function<void()> buy;
+    } cases[] = {
+        {"DOLL1", [&] {
+             shop->Open(SHOP_TYPE::DOLL);
+             shop->vehicleDoll->Select(1);
+             shop->vehicleDoll->Buy();
+         }},
+        {level, [&] { results->UnlockLevel(); }},
+    };
+    for (const Case& c : cases) {
+        wdtest::setBalance(*profile, 800);
+        ASSERT_TRUE(wdtest::killedBeforeWriting("ShopItemOwned", c.buy)) << c.item;
+        auto kept = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+        EXPECT_EQ(kept->getString("Coin"), "800") << c.item;
+        EXPECT_EQ(kept->getString("ShopItemOwned").find(c.item), std::string::npos) << c.item;
+        c.buy();
+        auto after = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+        EXPECT_EQ(after->getString("Coin"), "300") << c.item;
+        EXPECT_NE(after->getString("ShopItemOwned").find(c.item), std::string::npos) << c.item;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    auto again = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    EXPECT_FLOAT_EQ(again->getFloat("Coin"), 800);
-    EXPECT_EQ(again->getString("ShopItemOwned", "LEVEL0-DOLL0").find("DOLL1"), std::string::npos);
-    EXPECT_TRUE(profile->buyItem(500, "DOLL1"));
-    auto after = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-    EXPECT_FLOAT_EQ(after->getFloat("Coin"), 300);
-    EXPECT_NE(after->getString("ShopItemOwned").find("DOLL1"), std::string::npos);
 }
 
 TEST_F(ShopTest, TilesShowPicturesOfTheItemsThemselves) {
@@ -203,7 +231,7 @@ TEST_F(ShopTest, TilesShowPicturesOfTheItemsThemselves) {
 
 // A tile's price line: what it costs, in the colour of the balance, and never "locked at 0 coins".
 TEST_F(ShopTest, APriceLineSaysOwnedFreeOrThePriceInTheBalancesColour) {
-    profile->setCoin(100);
+    wdtest::setBalance(*profile, 100);
     struct Case {
         int32_t price;
         bool owned;

@@ -23,11 +23,13 @@
 #include "services/HouseAds.h"
 #include "services/VorelBridge.h"
 #include "support/TempDir.h"
+#include "support/Wallet.h"
 #include "ui/PanelMission.h"
 #include "core/UnlockMission.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -183,7 +185,7 @@ TEST(EndgameCoins, ExchangeCompressionAndBonuses) {
 TEST_F(GameplaySceneTest, ResultsPayTheCoinsAndOfferFiveTimesAboveOneHundred) {
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     GameFlowData::gInstance()->dollPoolPrefab[0]->bonusCoinEarn = 0; // the base coins alone
-    const float before = profile->Coin();
+    const int64_t before = profile->Coin();
     gc->startSimulate(0);
     finishRun(3334); // 100 coins: no offer
     EXPECT_TRUE(visible("EndgamePanel"));
@@ -195,7 +197,7 @@ TEST_F(GameplaySceneTest, ResultsPayTheCoinsAndOfferFiveTimesAboveOneHundred) {
     EXPECT_TRUE(visible("ReplayButton"));
     EXPECT_FALSE(visible("UnlockButton"));
     EXPECT_FALSE(visible("PauseButton")) << "a finished run cannot be paused";
-    EXPECT_FLOAT_EQ(profile->Coin(), before + 100);
+    EXPECT_EQ(profile->Coin(), before + 100);
     EXPECT_EQ(textOf("BoardStatus"), "Scores unavailable") << "no leaderboard service: a finished read, not loading";
 
     gc->resetSimulate();
@@ -224,20 +226,20 @@ TEST_F(GameplaySceneTest, ALockedLevelEndsWithUnlockAndTryAgainAndTooFewCoinsDoN
     level->price = 500;
     wd::Prefs::setString("ShopItemOwned", "DOLL0"); // played on trial: the level is not the player's
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
-    profile->setCoin(100);
+    wdtest::setBalance(*profile, 100);
     gc->startSimulate(0);
     finishRun(1000);
     ASSERT_TRUE(visible("UnlockButton"));
     EXPECT_TRUE(visible("TryAgainButton"));
     EXPECT_FALSE(visible("ReplayButton"));
     auto* panel = wd::GameObject::find("EndgamePanel")->getComponent<EndgameUIController>();
-    const float coins = profile->Coin();
+    const int64_t coins = profile->Coin();
     panel->UnlockLevel(); // 130 coins against 500: nothing happens
-    EXPECT_FLOAT_EQ(profile->Coin(), coins);
+    EXPECT_EQ(profile->Coin(), coins);
     EXPECT_TRUE(visible("UnlockButton"));
-    profile->setCoin(600);
+    wdtest::setBalance(*profile, 600);
     panel->UnlockLevel();
-    EXPECT_FLOAT_EQ(profile->Coin(), 100);
+    EXPECT_EQ(profile->Coin(), 100);
     EXPECT_FALSE(visible("UnlockButton"));
     EXPECT_TRUE(visible("ReplayButton"));
     EXPECT_TRUE(profile->hasShopItem("LEVEL" + std::to_string(level->levelID), level->levelID));
@@ -261,23 +263,64 @@ TEST_F(GameplaySceneTest, AnAdThatIsSkippedOrNotReadyChangesNothing) {
     finishRun(3367);
     auto* panel = wd::GameObject::find("EndgamePanel")->getComponent<EndgameUIController>();
     HouseAds* ads = VorelBridge::instance()->ads();
-    const float coins = profile->Coin();
+    const int64_t coins = profile->Coin();
     panel->X5Coin();
     ASSERT_TRUE(ads->isShowing());
     driver->advanceSeconds(1);
     ads->skip(); // closed before the reward
     driver->advanceSeconds(1);
-    EXPECT_FLOAT_EQ(profile->Coin(), coins);
+    EXPECT_EQ(profile->Coin(), coins);
     EXPECT_TRUE(visible("X5Group"));
     panel->X5Coin(); // the network is still loading the next one: not ready, nothing shown
     EXPECT_FALSE(ads->isShowing());
     driver->advanceSeconds(1);
     panel->X5Coin();
     driver->advanceSeconds(ads->rewardedSeconds + 3); // the ad, then the coins' flight
-    EXPECT_FLOAT_EQ(profile->Coin(), coins + 505);
+    EXPECT_EQ(profile->Coin(), coins + 505);
     EXPECT_FALSE(visible("X5Group"));
     panel->X5Coin(); // once per results panel
     EXPECT_FALSE(ads->isShowing());
+}
+
+// An advertisement that ends after its scene is gone (Esc on the results, or leaving the run,
+// while it plays): its reward is paid all the same, and nothing that went with the scene is touched.
+TEST_F(GameplaySceneTest, AnAdThatOutlivesItsScenePaysItsRewardAndTouchesNothingThatIsGone) {
+    engine->scenes().registerScene("play", [] { scenes::buildGameplay(); });
+    engine->scenes().registerScene("elsewhere", [] {});
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    GameFlowData::gInstance()->dollPoolPrefab[0]->bonusCoinEarn = 0;
+    HouseAds* ads = VorelBridge::instance()->ads();
+    auto results = [&] { return wd::GameObject::find("EndgamePanel")->getComponent<EndgameUIController>(); };
+    struct Case {
+        const char* ad;
+        std::function<void()> ask;
+        int64_t paid;
+    } cases[] = {
+        {"five times the coins", [&] { finishRun(3367); results()->X5Coin(); }, 505},
+        {"one more try", [&] {
+             gc->currentLevel->price = 500;
+             wd::Prefs::setString("ShopItemOwned", "DOLL0");
+             finishRun(1000);
+             results()->WatchAdTryOnceMore();
+         }, 0},
+        {"revival", [&] {
+             ASSERT_TRUE(driver->stepUntil([&] { return gc->isShowRevival; }, 60 * 20));
+             hud->ClickRevival();
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine->scenes().loadScene("play"));
+        driver->step(2);
+        gc = GameController::instance();
+        hud = wd::GameObject::find("IngameUI")->getComponent<IngameUIController>();
+        gc->startSimulate(0.1f);
+        c.ask();
+        ASSERT_TRUE(ads->isShowing()) << c.ad;
+        const int64_t before = profile->Coin();
+        ASSERT_TRUE(engine->scenes().loadScene("elsewhere"));
+        driver->advanceSeconds(ads->rewardedSeconds + 3);
+        EXPECT_EQ(profile->Coin(), before + c.paid) << c.ad;
+    }
 }
 
 namespace {

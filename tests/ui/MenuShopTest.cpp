@@ -17,6 +17,7 @@
 #include "shop/GridRewardItem.h"
 #include "shop/RewardVehicleUI.h"
 #include "platform/ui/TweenColor.h"
+#include "support/Wallet.h"
 
 using wdtest::MenuFixture;
 
@@ -76,25 +77,25 @@ TEST_F(MenuShopTest, TappingALockedTileBuysItWithTheWholePriceAndAnEqualBalanceI
     ASSERT_NE(tile, nullptr);
     const int32_t price = tile->tile.price;
 
-    profile().setCoin(float(price - 1));
+    wdtest::setBalance(profile(), price - 1);
     frames->step(1);
     EXPECT_NE(tile->tile.priceLabel->text().find("[E24A4A]"), std::string::npos) << "the can't-buy look";
     ASSERT_TRUE(driver->click(tile->gameObject().name()));
-    EXPECT_FLOAT_EQ(profile().Coin(), float(price - 1)) << "not enough coins: nothing happens";
+    EXPECT_EQ(profile().Coin(), price - 1) << "not enough coins: nothing happens";
     EXPECT_FALSE(tile->owned());
     EXPECT_TRUE(tile->lock->activeSelf());
 
-    profile().setCoin(float(price));
+    wdtest::setBalance(profile(), price);
     frames->step(1);
     EXPECT_NE(tile->tile.priceLabel->text().find("[32BB8F]"), std::string::npos) << "an equal balance shows the can-buy look";
     ASSERT_TRUE(driver->click(tile->gameObject().name()));
-    EXPECT_FLOAT_EQ(profile().Coin(), 0);
+    EXPECT_EQ(profile().Coin(), 0);
     EXPECT_TRUE(profile().hasShopItem(tile->identifier(), tile->tile.id));
     EXPECT_FALSE(tile->lock->activeSelf());
 
-    profile().setCoin(5000);
+    wdtest::setBalance(profile(), 5000);
     EXPECT_FALSE(tile->Tap()) << "an owned tile does nothing";
-    EXPECT_FLOAT_EQ(profile().Coin(), 5000);
+    EXPECT_EQ(profile().Coin(), 5000);
 }
 
 TEST_F(MenuShopTest, ALevelWithANegativePriceIsNeverListed) {
@@ -119,10 +120,10 @@ TEST_F(MenuShopTest, ALockedLevelTheBalanceCannotBuyPlaysOnceAfterARewardedAd) {
     locked->levelID = 77;
     locked->price = 500;
     LevelCard* card = LevelCard::create(&list->cards.front()->transform(), locked);
-    profile().setCoin(500);
+    wdtest::setBalance(profile(), 500);
     frames->step(1);
     EXPECT_FALSE(card->btnTrial->gameObject().activeSelf()) << "affordable: bought, not tried";
-    profile().setCoin(499);
+    wdtest::setBalance(profile(), 499);
     frames->step(1);
     ASSERT_TRUE(card->btnTrial->gameObject().activeSelf());
 
@@ -136,7 +137,7 @@ TEST_F(MenuShopTest, ALockedLevelTheBalanceCannotBuyPlaysOnceAfterARewardedAd) {
     frames->stepUntil([&] { return active() == scenes::kGameplay; }, 600);
     EXPECT_EQ(active(), scenes::kGameplay);
     EXPECT_FALSE(profile().hasShopItem("LEVEL77", 77)) << "a trial does not buy the level";
-    EXPECT_FLOAT_EQ(profile().Coin(), 499);
+    EXPECT_EQ(profile().Coin(), 499);
 }
 
 TEST_F(MenuShopTest, TheTrialOfferStopsAfterFifteenAdsInADay) {

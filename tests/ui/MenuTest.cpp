@@ -29,6 +29,7 @@
 #include "ui/MenuReturn.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ScreenStack.h"
+#include "support/Wallet.h"
 
 using wdtest::MenuFixture;
 
@@ -211,11 +212,11 @@ TEST_F(MenuTest, LevelCardsPlayOwnedLevelsAndBuyLockedOnesWhenTheBalanceAllows) 
     EXPECT_EQ(card->lblPrice->text(), "500");
     card->Click();
     EXPECT_FALSE(profile.hasShopItem("LEVEL77", 77)) << "not enough coins: nothing happens";
-    profile.setCoin(800);
+    wdtest::setBalance(profile, 800);
     card->Click();
     frames->advanceSeconds(1);
     EXPECT_TRUE(profile.hasShopItem("LEVEL77", 77));
-    EXPECT_FLOAT_EQ(profile.Coin(), 300);
+    EXPECT_EQ(profile.Coin(), 300);
     EXPECT_FALSE(card->lockGroup->activeSelf()) << "the card re-checked itself";
     EXPECT_EQ(active(), scenes::kMenu) << "buying does not start the level";
 
@@ -302,4 +303,21 @@ TEST_F(MenuTest, TheMenuPlaysTheChosenMusicWhileSoundIsOnAndFollowsTheChoice) {
     main().ClickSound();
     CustomizeManager::setBackgroundMusic(samples[0]);
     EXPECT_FALSE(music.isPlaying()) << "a new choice while sound is off stays silent";
+}
+
+// Killed between taking the coins and owning the level: the old balance and no level, never the
+// coins gone and the level still locked.
+TEST_F(MenuTest, ALevelBoughtFromTheListIsOneStepThatAKillCannotSplit) {
+    open(scenes::kMenu);
+    PlayerPersistentData& profile = *PlayerPersistentData::gInstance();
+    wdtest::setBalance(profile, 800);
+    auto buy = [] { MenuController::Instance()->ShowConfirmUnlock("LEVEL77", 500, nullptr); };
+    ASSERT_TRUE(wdtest::killedBeforeWriting("ShopItemOwned", buy));
+    auto kept = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_EQ(kept->getString("Coin"), "800");
+    EXPECT_EQ(kept->getString("ShopItemOwned").find("LEVEL77"), std::string::npos);
+    buy();
+    auto after = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_EQ(after->getString("Coin"), "300");
+    EXPECT_NE(after->getString("ShopItemOwned").find("LEVEL77"), std::string::npos);
 }

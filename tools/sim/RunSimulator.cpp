@@ -318,7 +318,7 @@ private:
         Level* level = gc_->currentLevel.get();
         out["coins"] = {{"inLevel", level ? level->GetTotalCoin() : 0},
                         {"collected", collectedCoins_},
-                        {"earned", int64_t(std::trunc(PlayerPersistentData::gInstance()->Coin() - coinsBefore_))}};
+                        {"earned", PlayerPersistentData::gInstance()->Coin() - coinsBefore_}};
         if (level && level->specialUnlock) {
             const UnlockMission& m = *level->specialUnlock;
             out["mission"] = {{"missionType", m.missionType == MissionType::Score              ? "Score"
@@ -345,7 +345,7 @@ private:
     RevivalAnswer hud_;
     Score last_;
     double launchTime_ = 0, launchReal_ = 0;
-    float coinsBefore_ = 0;
+    int64_t coinsBefore_ = 0;
     int32_t missionCountBefore_ = 0;
     std::vector<int32_t> collectedCoins_;
     bool answered_ = false, revived_ = false, declined_ = false;

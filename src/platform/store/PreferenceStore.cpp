@@ -160,6 +160,7 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
 }
 
 bool PreferenceStore::write(const std::string& key, Type type, const void* value) {
+    if (beforeWriteForTests) beforeWriteForTests(key);
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, int(type));

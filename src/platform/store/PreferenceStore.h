@@ -42,6 +42,9 @@ public:
     bool transaction(const std::function<bool()>& writes);
 
     const std::string& path() const { return path_; }
+    // Runs before every write, inside an open transaction too; tests kill the process there to
+    // see what a crash keeps.
+    static inline void (*beforeWriteForTests)(const std::string& key) = nullptr;
 
     // The store the game uses (set by the application at start-up).
     static PreferenceStore* current();
