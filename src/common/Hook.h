@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
+#include "platform/core/MainThread.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -16,6 +18,7 @@ template <class Interface>
 class Hook {
 public:
     static Interface* get() {
+        WD_ASSERT(wd::MainThread::isMainThread(), "hook slots belong to the main thread");
         if (!current_ && !reportedEmpty_) {
             reportedEmpty_ = true;
             wd::Log::info("No " + name() + " in this scene; its calls are skipped");
@@ -25,10 +28,12 @@ public:
     // The provider without the log line, for code that only asks whether one is there.
     static Interface* peek() { return current_; }
     static void set(Interface* provider) {
+        WD_ASSERT(wd::MainThread::isMainThread(), "hook slots belong to the main thread");
         current_ = provider;
         if (!provider) reportedEmpty_ = false;
     }
     static void clear(Interface* provider) {
+        WD_ASSERT(wd::MainThread::isMainThread(), "hook slots belong to the main thread");
         if (current_ == provider) {
             current_ = nullptr;
             reportedEmpty_ = false;

@@ -1,5 +1,7 @@
 #include "core/GameController.h"
 
+#include "platform/base/Assert.h"
+
 #include "core/Doll.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
@@ -129,8 +131,11 @@ void GameController::setPauseTime(bool on) {
 // ---- Cast ----
 
 std::shared_ptr<ItemTemplate> GameController::getPrefab(const ItemPool& pool, int id) {
-    for (auto& item : pool)
-        if (item && item->id == id) return item;
+    for (size_t i = 0; i < pool.size(); ++i)
+        if (pool[i] && pool[i]->id == id) {
+            WD_ASSERT(size_t(id) == i, "an item's id is its position in its pool");
+            return pool[i];
+        }
     return nullptr;
 }
 

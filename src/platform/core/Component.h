@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Assert.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -38,7 +39,10 @@ public:
 
     ~Component() override;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& gameObject() const {
+        WD_ASSERT(owner_, "a component is used only once it is attached to its object");
+        return *owner_;
+    }
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }

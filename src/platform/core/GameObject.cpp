@@ -1,5 +1,8 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/base/Assert.h"
+#include "platform/core/MainThread.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -81,7 +84,9 @@ void GameObject::remember(const std::type_info* type, Component* component, void
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
+    WD_ASSERT(MainThread::isMainThread(), "game objects change on the main thread only");
     Component* c = component.get();
+    WD_ASSERT(c && !c->owner_, "a component belongs to one object, attached once");
     c->owner_ = this;
     lookups_.clear();
     components_.push_back(std::move(component));

@@ -1,5 +1,8 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/base/Assert.h"
+#include "platform/core/MainThread.h"
+
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 
@@ -14,6 +17,7 @@ void SceneManager::registerScene(const std::string& name, std::function<void()> 
 }
 
 bool SceneManager::loadScene(const std::string& name) {
+    WD_ASSERT(MainThread::isMainThread(), "scenes change on the main thread only");
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
         Log::error("unknown scene: " + name);
