@@ -2,7 +2,8 @@
 # The first ten minutes, played on the real window under a virtual X display and driven only by
 # the window system's keyboard and mouse (xdotool): the menu, the first level, launches until the
 # coins buy the first vehicle, the results, a try again, the vehicle picker, the next level ridden
-# on the bought vehicle, a setting, quit, and a restart that must find everything kept. What the player sees is read from
+# on the bought vehicle, a setting, quit, a restart that must find everything kept, and a
+# five-times advertisement left with Esc while it plays. What the player sees is read from
 # the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
@@ -164,9 +165,33 @@ q() { sqlite3 "$DATA/prefs.db" "SELECT value FROM prefs WHERE key='$1'"; }
 q ShopItemOwned | grep -q "VEHICLE1" || fail "the bicycle is not owned ($(q ShopItemOwned))"
 best=$(q BestScore)
 echo "$best" | grep -Eq ":[1-9]" || fail "no best score kept ($best)"
+# A player further on: every level's bonus full, so a run earns the five-times offer.
+sqlite3 "$DATA/prefs.db" "UPDATE prefs SET value = 1e9 WHERE key LIKE 'TotalLevelScore_%'"
 start_game
 [ "$(field coins)" = "${balance%.*}" ] || fail "the balance was not kept: $(field coins), had $balance"
 shot restart
+
+# 7. Five times the coins: the advertisement watched, and Esc pressed while it plays. The results
+# are gone by its end, and the bonus is paid all the same.
+key Return
+wait_for "focus=Level "
+key Return
+wait_for "^scene=gameplay state=PREGAME_READY"
+before=$(field coins)
+launch_to_results
+wait_for "buttons=.*X5Button@.*MenuButton@"
+balance=$(field coins)
+earned=$((balance - before))
+[ "$earned" -gt 100 ] || fail "a run with the full bonus earned $earned coins: no five-times offer"
+click X5Button
+wait_for "buttons=.*AdSkip@"
+shot x5-ad
+key Escape
+wait_for "^scene=menu " 20
+balance=$((balance + 5 * earned))
+wait_for "^scene=menu .*coins=$balance .*buttons=Play@" 20
+echo "five times $earned paid after the results were gone: $balance"
+shot x5-paid x5-ad
 quit_game
 echo "best scores: $best; balance $balance; owned $(q ShopItemOwned)"
 
