@@ -298,6 +298,9 @@ int main(int argc, char** argv) {
     so.levelNames = kLevels;
     // The players and downloaders all connect from 127.0.0.1 (the crowd from addresses of its own).
     so.maxConnectionsPerAddress = 2000;
+    // ... and so would share one address's daily sign-ups and stored bytes.
+    so.signupsPerAddress = 1000000;
+    so.uploadBytesPerAddress = int64_t(1) << 40;
     so.ioThreads = o.ioThreads;
     so.tokenRate = 0;
     so.anonRate = 0;

@@ -3,6 +3,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "server/cloud/AdminCredential.h"
+#include "server/cloud/DailyTally.h"
 #include "server/cloud/DataFolder.h"
 #include "server/cloud/Database.h"
 #include "server/cloud/DeviceRegistry.h"
@@ -11,11 +12,14 @@
 #include "server/cloud/FileService.h"
 #include "server/cloud/HttpListener.h"
 #include "server/cloud/JsonDepth.h"
+#include "server/cloud/LevelFolder.h"
 #include "server/cloud/LevelNames.h"
+#include "server/cloud/QuotaError.h"
 #include "server/cloud/RateLimiter.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/Secrets.h"
 #include "server/cloud/SettingsService.h"
+#include "server/cloud/UsageReport.h"
 
 #include <chrono>
 #include <thread>
@@ -50,6 +54,15 @@ bool plainHost(const std::string& host) {
 
 HttpResponse answer(int status, const json& body) { return HttpResponse::json(status, body.dump()); }
 
+// The body's length when the request announces it (a chunked body announces none).
+std::optional<uint64_t> announcedLength(const HttpRequest& req) {
+    std::string text = req.header("Content-Length");
+    if (!req.header("Transfer-Encoding").empty() || text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(text);
+}
+
 json parseJson(const std::string& text, const char* what) {
     if (!jsonDepthWithin(text, kMaxJsonDepth)) throw ApiError(400, std::string(what) + " nested too deeply");
     json value = json::parse(text, nullptr, false);
@@ -77,6 +90,10 @@ template <class Work>
 HttpResponse guarded(Work&& work) {
     try {
         return work();
+    } catch (const QuotaError& e) {
+        HttpResponse r = answer(e.status(), json{{"error", e.what()}, {"quota", e.quota()}, {"limit", e.limit()}});
+        if (e.retryAfterSeconds() > 0) r.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds()));
+        return r;
     } catch (const ApiError& e) {
         return HttpResponse::error(e.status(), e.what());
     } catch (const StorageError& e) {
@@ -185,6 +202,7 @@ struct CloudServer::Impl {
                            : req.path != pattern)
                     continue;
                 Call call{req, prefix ? req.path.substr(pattern.size()) : std::string(), Caller{}};
+                call.caller.address = req.clientAddress;
                 std::string token = bearer(req);
                 call.caller.tokenGiven = !token.empty();
                 if (call.caller.tokenGiven) {
@@ -236,7 +254,8 @@ struct CloudServer::Impl {
              [this](Call& c) {
                  json metadata = json::array();
                  if (c.req.hasParam("metadata")) metadata = parseJson(c.req.param("metadata"), "metadata");
-                 auto upload = files->beginUpload(c.caller, c.rest, c.req.header("Content-Type"), metadata);
+                 auto upload = files->beginUpload(c.caller, c.rest, c.req.header("Content-Type"), metadata,
+                                                  announcedLength(c.req));
                  auto uploaded = [this, path = c.rest, url = fileUrl(c.req, c.rest)] {
                      json info = files->info(path);
                      info["url"] = url;
@@ -282,6 +301,14 @@ struct CloudServer::Impl {
                  json body = parseBody(c.req);
                  settings->update(body.value("settings", json::object()));
                  return answer(200, settings->settings());
+             }},
+            {"GET", "/v1/admin/usage",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 std::string text = c.req.hasParam("limit") ? c.req.param("limit") : "20";
+                 if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+                     throw ApiError(400, "limit must be a number");
+                 return answer(200, UsageReport::build(*db, std::stoll(text), nowMicros()));
              }},
             {"POST", "/v1/admin/renormalise-ratings",
              [this](Call& c) {
@@ -329,8 +356,11 @@ bool CloudServer::start(std::string* error) {
         if (!read) return false;
         levels = std::move(*read);
     }
-    m.documents = std::make_unique<DocumentService>(*m.db, levels);
-    m.files = std::make_unique<FileService>(*m.db);
+    m.documents = std::make_unique<DocumentService>(*m.db, levels, m.options.signupsPerAddress);
+    m.files = std::make_unique<FileService>(
+        *m.db, FileRules{StorageLimits{m.options.uploadBytesPerDevice, m.options.uploadBytesPerAddress,
+                                       m.options.storedBytesPerDevice},
+                         int64_t(m.options.uploadReservationSeconds) * 1000000});
     m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
     m.closer = std::make_unique<SeasonCloser>(*m.db);
     m.tokenLimiter = std::make_unique<RateLimiter>(m.options.tokenRate, m.options.tokenBurst);
@@ -339,6 +369,8 @@ bool CloudServer::start(std::string* error) {
         m.closer->ensureSeason(unixNow());
         m.closer->closeDue(unixNow());
         m.files->sweepAbandonedUploads(nowMicros() - FileService::kAbandonedAfterMicros);
+        m.files->sweepExpiredReservations(nowMicros());
+        m.db->transaction([](SqlConnection& c) { DailyTally::forgetOldDays(c, DailyTally::day(nowMicros())); });
     } catch (const StorageError& e) {
         if (error) *error = e.what();
         return false;

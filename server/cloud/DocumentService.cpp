@@ -1,8 +1,11 @@
 #include "server/cloud/DocumentService.h"
 
+#include "server/cloud/DailyTally.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentRules.h"
 #include "server/cloud/FileService.h"
+#include "server/cloud/LevelFolder.h"
+#include "server/cloud/QuotaError.h"
 #include "server/cloud/SeasonState.h"
 #include "server/cloud/Secrets.h"
 
@@ -184,12 +187,17 @@ json DocumentService::add(const Caller& caller, const DocumentPath& collection, 
     db_.transaction([&](SqlConnection& c) {
         int64_t now = nowMicros();
         StoredDocument d{name, Secrets::newId(), fields, "", 0};
-        if (name == "user") d.owner = d.id;
+        if (name == "user") {
+            d.owner = d.id;
+            if (DailyTally::add(c, signupKey(caller.address), DailyTally::day(now), 1) > signupsPerAddress_)
+                throw QuotaError(429, "signupsPerAddressPerDay", signupsPerAddress_, DailyTally::secondsLeftInDay(now),
+                                 "This address has signed up its " + std::to_string(signupsPerAddress_) +
+                                     " new players for today");
+        }
         DocumentStore::put(c, d, now);
         answer = toJson(d);
         if (name == "user") answer["token"] = DeviceRegistry::issue(c, d.id, now);
     });
-    (void)caller;
     return answer;
 }
 
@@ -231,8 +239,7 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
             // The upload time orders the newest list and frees the uploader's held coins a day
             // later, so it is the server's clock, not the client's.
             d.fields["Time"] = makeTimestamp(now / 1000000, int32_t(now % 1000000) * 1000);
-            if (!FileService::folderOwnedBy(c, p.text(), *caller.userId))
-                throw ApiError(403, "The files of this level belong to another player");
+            LevelFolder::settle(c, p.id(), *caller.userId, now);
             d.owner = *caller.userId;
         } else if (info.kind == PathKind::User) {
             if (!before) throw ApiError(404, "Profiles are created by adding to user");

@@ -16,9 +16,11 @@ namespace wd::cloud {
 // transaction and answers the JSON the client receives, or throws ApiError.
 //
 // Rules, by what the path names:
-// - user/{id}: created by add (which issues the device token); set and update by its own device.
+// - user/{id}: created by add (which issues the device token), a bounded number a day per address;
+//   set and update by its own device.
 // - level_editor/{guid}: created by set under a fresh GUID by a signed-in device, with the counters
-//   at their start values and the server's time; counters change only through the increment (one
+//   at their start values and the server's time, only where `LevelFolder` lets the device store its
+//   files; counters change only through the increment (one
 //   play per request) and vote transforms; deleted only by its creator, together with its files;
 //   its id is never used again.
 // - leaderboard entries: written only by their own player, only in the current season, only on the
@@ -30,9 +32,13 @@ public:
     static constexpr size_t kMaxDocumentBytes = 64 * 1024;
     static constexpr int64_t kMaxQueryLimit = 1000;
 
+    // New profiles (sign-ups) a day from one address, as players behind one address may share it.
+    static constexpr int64_t kSignupsPerAddress = 100;
+
     // `levels`: the built-in levels' names, the boards that take scores besides online levels.
-    explicit DocumentService(Database& db, const std::vector<std::string>& levels = {})
-        : db_(db), levels_(levels.begin(), levels.end()) {}
+    explicit DocumentService(Database& db, const std::vector<std::string>& levels = {},
+                             int64_t signupsPerAddress = kSignupsPerAddress)
+        : db_(db), levels_(levels.begin(), levels.end()), signupsPerAddress_(signupsPerAddress) {}
 
     nlohmann::json get(const Caller& caller, const DocumentPath& path);
     nlohmann::json add(const Caller& caller, const DocumentPath& collection, const nlohmann::json& fields);
@@ -50,6 +56,8 @@ public:
     int64_t renormaliseRatings();
 
     static nlohmann::json toJson(const StoredDocument& doc);
+    // The daily tally of sign-ups from one address.
+    static std::string signupKey(const std::string& address) { return "signup:a:" + address; }
 
 private:
     // Inside the transaction: the entry's board belongs to a built-in level or an existing online one.
@@ -57,6 +65,7 @@ private:
 
     Database& db_;
     std::set<std::string> levels_;
+    int64_t signupsPerAddress_;
 };
 
 } // namespace wd::cloud

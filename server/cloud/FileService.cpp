@@ -3,7 +3,10 @@
 #include "server/cloud/DocumentPath.h"
 #include "server/cloud/DocumentRules.h"
 #include "server/cloud/DocumentStore.h"
+#include "server/cloud/LevelFolder.h"
 #include "server/cloud/Secrets.h"
+
+#include <limits>
 
 namespace wd::cloud {
 
@@ -24,7 +27,8 @@ std::string upperBound(std::string prefix) {
 } // namespace
 
 std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const std::string& path,
-                                                     const std::string& contentType, const json& metadata) {
+                                                     const std::string& contentType, const json& metadata,
+                                                     std::optional<uint64_t> announcedBytes) {
     auto segments = checkedPath(path);
     const std::string& user = caller.requireUser();
     if (segments.size() != 3 || segments[0] != "level_editor" || !isGuid(segments[1]))
@@ -43,21 +47,27 @@ std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const
         if (key.empty() || key.size() > 64 || value.size() > 1024 || !isCleanText(key, true) || !isCleanText(value, false))
             throw ApiError(400, "Metadata entry too long or not text");
     }
-    FileUpload::Target target{path, segments[0] + "/" + segments[1], segments[1], user, contentType, metadata.dump()};
-    // Refused at once when plainly not the caller's, so nothing is stored for nothing; the commit
-    // checks again under the folder's lock.
+    FileUpload::Target target{path, LevelFolder::folder(segments[1]), segments[1], user, caller.address,
+                              contentType, metadata.dump()};
+    // Refused at once when plainly not the caller's or past a quota, so nothing is stored for
+    // nothing; the commit checks again under the folder's lock.
+    std::optional<StorageAllowance> allowance;
     db_.withConnection([&](SqlConnection& c) {
-        auto level = DocumentStore::get(c, "level_editor", target.levelId);
-        if (level && level->owner != user) throw ApiError(403, "Not your level");
-        if (!folderOwnedBy(c, target.folder, user)) throw ApiError(403, "These files belong to another player");
+        int64_t now = nowMicros();
+        LevelFolder::requireWritable(c, target.levelId, user, now);
+        auto replacing = c.query("SELECT size FROM files WHERE path = ? AND owner = ?", {path, user});
+        allowance = quota_.allowance(c, user, caller.address, replacing.empty() ? 0 : toInt(replacing[0][0]), now);
     });
-    return std::make_unique<FileUpload>(db_, std::move(target), "u:" + Secrets::newId(24), peakPiece_);
+    if (announcedBytes && *announcedBytes > uint64_t(allowance->bytes)) throw allowance->refusal;
+    return std::make_unique<FileUpload>(db_, std::move(target),
+                                        FileUpload::Terms{quota_, std::move(*allowance), reservationMicros_},
+                                        "u:" + Secrets::newId(24), peakPiece_);
 }
 
 json FileService::put(const Caller& caller, const std::string& path, const std::string& contentType,
                       const json& metadata, std::string_view bytes) {
     if (bytes.size() > kMaxFileBytes) throw ApiError(413, "File too large");
-    auto upload = beginUpload(caller, path, contentType, metadata);
+    auto upload = beginUpload(caller, path, contentType, metadata, bytes.size());
     upload->append(bytes);
     upload->commit();
     return info(path);
@@ -113,6 +123,10 @@ void FileService::sweepAbandonedUploads(int64_t beforeMicros) {
         c.query("DELETE FROM file_pieces WHERE upload IN (SELECT id FROM uploads WHERE started_at < ?)", {beforeMicros});
         c.query("DELETE FROM uploads WHERE started_at < ?", {beforeMicros});
     });
+}
+
+void FileService::sweepExpiredReservations(int64_t now) {
+    db_.transaction([&](SqlConnection& c) { LevelFolder::sweepExpired(c, now, std::numeric_limits<int64_t>::max()); });
 }
 
 std::optional<std::string> FileReader::next() { return files_.readPiece(file_, piece_++); }

@@ -40,10 +40,17 @@ private:
     int64_t piece_ = 0;
 };
 
+// How much the file store takes from whom, and how long a new level's folder waits for its document.
+struct FileRules {
+    StorageLimits limits;
+    int64_t reservationMicros = 3600LL * 1000000;
+};
+
 // The file store: files under slash-separated paths with a content type and ordered string metadata,
 // kept in the database so that several server processes share them. The game stores exactly two
 // files per level: "level_editor/{guid}/level_data.lvl" and ".../level_image.png"; only those are
-// accepted, only from a signed-in device, and a level's files belong to the device that wrote first.
+// accepted, only from a signed-in device, only in a folder `LevelFolder` lets it write, and only
+// within the quotas of `StorageQuota`.
 class FileService {
 public:
     static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
@@ -54,12 +61,15 @@ public:
     // seconds): their pieces are swept away.
     static constexpr int64_t kAbandonedAfterMicros = 3600LL * 1000000;
 
-    explicit FileService(Database& db) : db_(db) {}
+    explicit FileService(Database& db, FileRules rules = {})
+        : db_(db), quota_(rules.limits), reservationMicros_(rules.reservationMicros) {}
 
     // Checks the path, content type and `metadata` (an array of [key, value] string pairs, kept in
-    // order) and that the caller may write there, then opens an upload to stream the bytes into.
+    // order), that the caller may write there and that the quotas leave room for `announcedBytes`
+    // (when the request says), then opens an upload to stream the bytes into.
     std::unique_ptr<FileUpload> beginUpload(const Caller& caller, const std::string& path,
-                                            const std::string& contentType, const nlohmann::json& metadata);
+                                            const std::string& contentType, const nlohmann::json& metadata,
+                                            std::optional<uint64_t> announcedBytes = std::nullopt);
     // A whole file at once, through an upload.
     nlohmann::json put(const Caller& caller, const std::string& path, const std::string& contentType,
                        const nlohmann::json& metadata, std::string_view bytes);
@@ -71,6 +81,8 @@ public:
     std::optional<std::string> readPiece(const OpenedFile& file, int64_t index);
     // Removes the pieces of uploads started before `beforeMicros` that never finished (a crash).
     void sweepAbandonedUploads(int64_t beforeMicros);
+    // Removes every level folder whose upload reservation ran out before `nowMicros`.
+    void sweepExpiredReservations(int64_t nowMicros);
     // The most bytes one upload has been handed at once (what a transfer holds in memory).
     size_t peakUploadPieceBytes() const { return peakPiece_; }
 
@@ -80,6 +92,8 @@ public:
 
 private:
     Database& db_;
+    StorageQuota quota_;
+    int64_t reservationMicros_;
     std::atomic<size_t> peakPiece_{0};
 };
 

@@ -3,13 +3,14 @@
 #include "server/cloud/ApiError.h"
 #include "server/cloud/DocumentStore.h"
 #include "server/cloud/FileService.h"
+#include "server/cloud/LevelFolder.h"
 
 #include <algorithm>
 
 namespace wd::cloud {
 
-FileUpload::FileUpload(Database& db, Target target, std::string id, std::atomic<size_t>& peak)
-    : db_(db), target_(std::move(target)), id_(std::move(id)), peak_(peak) {
+FileUpload::FileUpload(Database& db, Target target, Terms terms, std::string id, std::atomic<size_t>& peak)
+    : db_(db), target_(std::move(target)), terms_(std::move(terms)), id_(std::move(id)), peak_(peak) {
     db_.transaction([&](SqlConnection& c) {
         c.query("INSERT INTO uploads (id, path, started_at) VALUES (?, ?, ?)", {id_, target_.path, nowMicros()});
     });
@@ -21,6 +22,7 @@ void FileUpload::append(std::string_view bytes) {
     if (!open_) throw ApiError(500, "Upload already finished");
     if (bytes.size() > FileService::kMaxFileBytes - std::min<uint64_t>(size_, FileService::kMaxFileBytes))
         throw ApiError(413, "File too large");
+    if (int64_t(size_ + bytes.size()) > terms_.allowance.bytes) throw terms_.allowance.refusal;
     for (size_t held = peak_.load(); bytes.size() > held && !peak_.compare_exchange_weak(held, bytes.size());) {
     }
     for (size_t at = 0; at < bytes.size(); at += FileService::kPieceBytes) {
@@ -38,11 +40,11 @@ void FileUpload::commit() {
     if (!open_) throw ApiError(500, "Upload already finished");
     try {
         db_.transaction([&](SqlConnection& c) {
+            int64_t now = nowMicros();
+            Database::lockKey(c, LevelFolder::lockKey(target_.user));
             Database::lockKey(c, target_.folder);
-            auto level = DocumentStore::get(c, "level_editor", target_.levelId);
-            if (level && level->owner != target_.user) throw ApiError(403, "Not your level");
-            if (!FileService::folderOwnedBy(c, target_.folder, target_.user))
-                throw ApiError(403, "These files belong to another player");
+            if (LevelFolder::requireWritable(c, target_.levelId, target_.user, now) == LevelFolder::State::Reservable)
+                LevelFolder::reserve(c, target_.levelId, target_.user, now, terms_.reservationMicros);
             // Gone when the upload outlived the sweep of abandoned ones: its pieces went with it.
             if (c.query("DELETE FROM uploads WHERE id = ? RETURNING id", {id_}).empty())
                 throw ApiError(408, "Upload took too long");
@@ -53,9 +55,10 @@ void FileUpload::commit() {
                     "metadata = excluded.metadata, data = excluded.data, size = excluded.size, "
                     "created_at = excluded.created_at, upload = excluded.upload",
                     {target_.path, target_.user, target_.contentType, target_.metadata, SqlBlob{}, int64_t(size_),
-                     nowMicros(), id_});
+                     now, id_});
             if (!previous.empty() && previous[0][0])
                 c.query("DELETE FROM file_pieces WHERE upload = ?", {*previous[0][0]});
+            terms_.quota.charge(c, target_.user, target_.address, int64_t(size_), now);
         });
     } catch (...) {
         abandon();

@@ -1,5 +1,6 @@
 #pragma once
 #include "server/cloud/Database.h"
+#include "server/cloud/StorageQuota.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,19 +20,29 @@ public:
         std::string folder; // "level_editor/{id}", whose files belong to one player
         std::string levelId;
         std::string user;
+        std::string address; // the player's, for the quotas of an address
         std::string contentType;
         std::string metadata; // the [key, value] pairs as JSON text
     };
 
+    // What the upload may take, and how long a new level's folder stays reserved for its uploader.
+    struct Terms {
+        const StorageQuota& quota;
+        StorageAllowance allowance; // what was left when the upload began
+        int64_t reservationMicros;
+    };
+
     // Records the upload as arriving; `peak` is raised to the most bytes this upload is handed at once.
-    FileUpload(Database& db, Target target, std::string id, std::atomic<size_t>& peak);
+    FileUpload(Database& db, Target target, Terms terms, std::string id, std::atomic<size_t>& peak);
     ~FileUpload(); // abandons unless committed
     FileUpload(const FileUpload&) = delete;
     FileUpload& operator=(const FileUpload&) = delete;
 
-    // Stores `bytes` as the next piece(s); 413 once the file would pass its size limit.
+    // Stores `bytes` as the next piece(s); 413 once the file would pass its size limit, the quota's
+    // refusal once it would pass what the quotas left.
     void append(std::string_view bytes);
-    // Makes the stored pieces the file (the access rules are checked again under the folder's lock).
+    // Makes the stored pieces the file: the folder's rules are checked again under its lock, a new
+    // level's folder is reserved, and the bytes are counted against the quotas.
     void commit();
     // Removes whatever was stored; harmless when there is nothing left to remove.
     void abandon() noexcept;
@@ -42,6 +53,7 @@ public:
 private:
     Database& db_;
     Target target_;
+    Terms terms_;
     std::string id_;
     std::atomic<size_t>& peak_;
     uint64_t size_ = 0;

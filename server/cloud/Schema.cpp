@@ -141,7 +141,29 @@ INSERT INTO file_pieces (upload, seq, data) SELECT 'm:' || path, seq, data FROM 
 DROP TABLE file_chunks;
 )SQL";
 
-const char* kSteps[] = {kStep1, kStep2, kStep3};
+// Step 4: the daily tallies serve every per-day quota, not only the analytics; a level folder
+// without its document is held by one device's upload reservation for a while. Folders left
+// without a document before reservations existed get one that has already run out, so the sweep
+// at start clears them.
+const char* kStep4 = R"SQL(
+ALTER TABLE analytics_quota RENAME TO daily_tallies;
+ALTER TABLE daily_tallies RENAME COLUMN events TO amount;
+CREATE TABLE upload_reservations (
+  level_id {TEXTKEY} PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  expires_at {INT} NOT NULL
+);
+CREATE INDEX upload_reservations_by_user ON upload_reservations (user_id);
+CREATE INDEX upload_reservations_by_expiry ON upload_reservations (expires_at);
+CREATE INDEX files_by_owner ON files (owner);
+INSERT INTO upload_reservations (level_id, user_id, expires_at)
+  SELECT substr(path, 14, 36), MIN(owner), 0 FROM files
+  WHERE path LIKE 'level_editor/%' AND NOT EXISTS (
+    SELECT 1 FROM documents WHERE collection = 'level_editor' AND id = substr(files.path, 14, 36))
+  GROUP BY substr(path, 14, 36);
+)SQL";
+
+const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4};
 
 } // namespace
 
@@ -150,10 +172,10 @@ int Schema::version(SqlConnection& c) {
     return rows.empty() || !rows[0][0] ? 0 : int(std::stoll(*rows[0][0]));
 }
 
-void Schema::migrate(SqlConnection& c) {
+void Schema::migrate(SqlConnection& c, int upTo) {
     c.script("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     int current = version(c);
-    for (int step = current + 1; step <= kVersion; ++step) {
+    for (int step = current + 1; step <= upTo; ++step) {
         c.script(forDialect(kSteps[step - 1], c.dialect()));
         c.query("INSERT INTO schema_version (version) VALUES (?)", {int64_t(step)});
     }

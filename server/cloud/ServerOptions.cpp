@@ -44,6 +44,8 @@ std::string ServerOptions::usage() {
            "  settings unset KEY           remove a remote setting\n"
            "  close-season N               close leaderboard season N now, if it is the current one\n"
            "  renormalise-ratings          set every level rated above 2 to 3 + 2 x min(Popular / 3000, 1)\n"
+           "  usage [N]                    who uses how much: the N devices holding the most bytes of files\n"
+           "                               and the N addresses that stored the most today (default 20)\n"
            "\n"
            "Options:\n"
            "  --listen ADDR:PORT           address to listen on (default 127.0.0.1:8787)\n"
@@ -74,6 +76,13 @@ std::string ServerOptions::usage() {
            "                               PostgreSQL at most 16 per process)\n"
            "  --token-rate N               requests per second per device token (default 50)\n"
            "  --anon-rate N                requests per second per address without a token (default 100)\n"
+           "  --signups-per-address N      new players a day from one address (default 100)\n"
+           "  --upload-mib-per-device N    MiB of files a device may store a day (default 64)\n"
+           "  --upload-mib-per-address N   MiB of files an address may store a day (default 512)\n"
+           "  --stored-mib-per-device N    MiB of files one device may hold at once (default 256)\n"
+           "  --upload-reservation-minutes N\n"
+           "                               how long a new level's files wait for its document before\n"
+           "                               they are removed (default 60)\n"
            "  --levels FILE                the game's level catalogue (catalogue.json): its built-in\n"
            "                               levels are the boards that take scores, besides online levels\n"
            "                               (default $WRECKDOLL_ASSETS/data/catalogue.json, else the\n"
@@ -92,7 +101,8 @@ std::string ServerOptions::usage() {
            "Admin HTTP endpoints take it as 'Authorization: Bearer <credential>':\n"
            "  PUT  /v1/admin/settings      {\"settings\": {\"key\": \"value\" | null}}\n"
            "  POST /v1/admin/close-season  {\"season\": N}: closes N if it is current\n"
-           "  POST /v1/admin/renormalise-ratings\n";
+           "  POST /v1/admin/renormalise-ratings\n"
+           "  GET  /v1/admin/usage?limit=N  the usage report as JSON\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::vector<std::string>* rest,
@@ -145,6 +155,20 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             if (!value(v) || !parseInt(v, n, 0, 1000000)) return fail(a + " needs a number (0: unlimited)");
             (a == "--token-rate" ? o.tokenRate : o.anonRate) = n;
             (a == "--token-rate" ? o.tokenBurst : o.anonBurst) = 4.0 * n;
+        } else if (a == "--signups-per-address") {
+            int n = 0;
+            if (!value(v) || !parseInt(v, n, 1, 100000000)) return fail(a + " needs 1 to 100000000");
+            o.signupsPerAddress = n;
+        } else if (a == "--upload-mib-per-device" || a == "--upload-mib-per-address" || a == "--stored-mib-per-device") {
+            int mib = 0;
+            if (!value(v) || !parseInt(v, mib, 1, 100000000)) return fail(a + " needs 1 to 100000000 (MiB)");
+            (a == "--upload-mib-per-device"    ? o.uploadBytesPerDevice
+             : a == "--upload-mib-per-address" ? o.uploadBytesPerAddress
+                                               : o.storedBytesPerDevice) = int64_t(mib) << 20;
+        } else if (a == "--upload-reservation-minutes") {
+            int minutes = 0;
+            if (!value(v) || !parseInt(v, minutes, 1, 10080)) return fail(a + " needs 1 to 10080");
+            o.uploadReservationSeconds = minutes * 60;
         } else if (a == "--levels") {
             if (!value(o.levelCatalogue) || o.levelCatalogue.empty()) return fail("--levels needs a file");
         } else if (a == "--no-season-timer") {

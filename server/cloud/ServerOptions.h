@@ -29,6 +29,11 @@ struct ServerOptions {
     std::set<std::string> trustedProxies;     // peers whose X-Real-IP names the player's address
     int64_t analyticsPerDevice = 2000;        // analytics events a day per device token
     int64_t analyticsPerAddress = 20000;      // and per address
+    int64_t signupsPerAddress = 100;          // new players (device tokens) a day per address
+    int64_t uploadBytesPerDevice = 64LL << 20;   // bytes of files a device may store a day
+    int64_t uploadBytesPerAddress = 512LL << 20; // and an address
+    int64_t storedBytesPerDevice = 256LL << 20;  // bytes of files one device may hold at once
+    int uploadReservationSeconds = 3600;      // a new level's folder waits this long for its document
     std::string levelCatalogue;               // the game's catalogue.json; empty: the default one
     std::vector<std::string> levelNames;      // the built-in levels; empty: read from the catalogue
     bool seasonTimer = true;

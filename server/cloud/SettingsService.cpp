@@ -1,5 +1,6 @@
 #include "server/cloud/SettingsService.h"
 
+#include "server/cloud/DailyTally.h"
 #include "server/cloud/DocumentPath.h"
 #include "server/cloud/DocumentStore.h"
 
@@ -38,10 +39,7 @@ void SettingsService::update(const json& patch) {
 namespace {
 // Adds `count` to `key`'s tally of the day; false when that goes over `limit`.
 bool withinQuota(SqlConnection& c, const std::string& key, int64_t day, int64_t count, int64_t limit) {
-    auto rows = c.query("INSERT INTO analytics_quota (key, day, events) VALUES (?, ?, ?) ON CONFLICT (key, day) "
-                        "DO UPDATE SET events = analytics_quota.events + excluded.events RETURNING events",
-                        {key, day, count});
-    return !rows.empty() && toInt(rows[0][0]) <= limit;
+    return DailyTally::add(c, key, day, count) <= limit;
 }
 } // namespace
 
@@ -60,9 +58,9 @@ json SettingsService::recordEvents(const Caller& caller, const std::string& addr
     if (events.empty()) return json{{"accepted", 0}};
     db_.transaction([&](SqlConnection& c) {
         int64_t now = nowMicros();
-        int64_t day = now / (86400 * int64_t(1000000));
+        int64_t day = DailyTally::day(now);
         int64_t count = int64_t(events.size());
-        if (now % 64 == 0) c.query("DELETE FROM analytics_quota WHERE day < ?", {day - 1});
+        if (now % 64 == 0) DailyTally::forgetOldDays(c, day);
         if ((caller.userId && !withinQuota(c, "d:" + *caller.userId, day, count, eventsPerDevice_)) ||
             !withinQuota(c, "a:" + address, day, count, eventsPerAddress_))
             throw ApiError(429, "Analytics quota of the day used up");

@@ -6,8 +6,10 @@
 #include "server/cloud/DataFolder.h"
 #include "server/cloud/Database.h"
 #include "server/cloud/DocumentService.h"
+#include "server/cloud/DocumentStore.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/SettingsService.h"
+#include "server/cloud/UsageReport.h"
 
 #include <atomic>
 #include <chrono>
@@ -64,6 +66,16 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
         }
         std::cout << "season " << season << " is not the current one (the current season is "
                   << closer.currentSeason() << "): nothing closed\n";
+        return 0;
+    }
+    if (command == "usage" && words.size() <= 2) {
+        int limit = 20;
+        if (words.size() == 2 && !wd::ArgumentList::parseInt(words[1], limit, 1, int(UsageReport::kMaxLimit))) {
+            std::cerr << "wreckdoll-cloud: usage takes how many devices and addresses to show (1 to "
+                      << UsageReport::kMaxLimit << ")\n";
+            return 2;
+        }
+        std::cout << UsageReport::text(UsageReport::build(*db, limit, nowMicros()));
         return 0;
     }
     if (command == "renormalise-ratings" && words.size() == 1) {

@@ -29,6 +29,36 @@ TEST_F(CloudFixture, UploadedFilesDownloadIntoAFile) {
     EXPECT_EQ(missing.errorMessage(), "File not found");
 }
 
+// The game publishes a level as data, preview, then document; a failed attempt is tried again
+// under a new id. Each published level keeps its files, the abandoned attempt's go.
+TEST_F(CloudFixture, LevelsPublishedFilesFirstKeepTheirFiles) {
+    get(Cloud::database().add("user", json{{"PlayerName", "A"}}));
+    auto publish = [&](const std::string& id, bool withDocument) {
+        std::string folder = "level_editor/" + id;
+        get(Cloud::storage().upload(folder + "/level_data.lvl", "level " + id, "level/online_level", {{"ID", id}}));
+        get(Cloud::storage().upload(folder + "/level_image.png", "png " + id, "image/png", {{"ID", id}}));
+        if (!withDocument) return;
+        get(Cloud::database().set(folder, json{{"LevelDataLocation", folder}, {"LevelName", "Hill"}, {"Owner", "A"},
+                                               {"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0},
+                                               {"Time", Timestamp{1709647629, 0}.toJson()}}));
+    };
+    const std::string first = "0b1c2d3e-0000-4000-8000-0000000000b1", failed = "0b1c2d3e-0000-4000-8000-0000000000b2",
+                      second = "0b1c2d3e-0000-4000-8000-0000000000b3";
+    publish(first, true);
+    publish(failed, false);
+    publish(second, true);
+    for (const std::string& id : {first, second}) {
+        HttpRequest r;
+        r.url = get(Cloud::storage().downloadUrl("level_editor/" + id + "/level_data.lvl"));
+        EXPECT_EQ(get(HttpClient::forEngine().send(r)).body, "level " + id);
+        r.url = get(Cloud::storage().downloadUrl("level_editor/" + id + "/level_image.png"));
+        EXPECT_EQ(get(HttpClient::forEngine().send(r)).body, "png " + id);
+    }
+    auto gone = Cloud::storage().downloadUrl("level_editor/" + failed + "/level_data.lvl");
+    wait(gone);
+    EXPECT_TRUE(gone.isFaulted());
+}
+
 TEST_F(CloudFixture, AFailedDownloadLeavesNoFileAndKeepsAnOlderOne) {
     std::string target = path("cache/x/level_image.png");
     HttpResponse notFound = get(HttpClient::forEngine().download(server_->baseUrl() + "/files/level_editor/none/a.png",

@@ -1,0 +1,89 @@
+#include "server/cloud/UsageReport.h"
+
+#include "server/cloud/DailyTally.h"
+#include "server/cloud/DocumentService.h"
+#include "server/cloud/StorageQuota.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace wd::cloud {
+
+using nlohmann::json;
+
+namespace {
+std::string calendarDay(int64_t day) {
+    std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day}}};
+    char text[16];
+    snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    return text;
+}
+
+// Today's tallies whose key starts with `prefix`, by what follows it.
+std::map<std::string, int64_t> tallies(SqlConnection& c, const std::string& prefix, int64_t day) {
+    std::map<std::string, int64_t> out;
+    for (auto& row : c.query("SELECT key, amount FROM daily_tallies WHERE day = ? AND substr(key, 1, ?) = ?",
+                             {day, int64_t(prefix.size()), prefix}))
+        out[row[0]->substr(prefix.size())] = toInt(row[1]);
+    return out;
+}
+} // namespace
+
+json UsageReport::build(Database& db, int64_t limit, int64_t now) {
+    limit = std::clamp<int64_t>(limit, 1, kMaxLimit);
+    int64_t today = DailyTally::day(now);
+    json devices = json::array(), addresses = json::array();
+    db.transaction(
+        [&](SqlConnection& c) {
+            devices = json::array();
+            addresses = json::array();
+            auto storedToday = tallies(c, StorageQuota::storedKey(""), today);
+            for (auto& row : c.query("SELECT owner, COUNT(*), SUM(size) FROM files GROUP BY owner "
+                                     "ORDER BY SUM(size) DESC, owner LIMIT ?",
+                                     {limit})) {
+                auto stored = storedToday.find(*row[0]);
+                devices.push_back({{"user", *row[0]},
+                                   {"files", toInt(row[1])},
+                                   {"bytesHeld", toInt(row[2])},
+                                   {"storedToday", stored == storedToday.end() ? 0 : stored->second}});
+            }
+            auto byAddress = tallies(c, StorageQuota::storedByAddressKey(""), today);
+            auto signups = tallies(c, DocumentService::signupKey(""), today);
+            std::map<std::string, std::pair<int64_t, int64_t>> both;
+            for (auto& [address, bytes] : byAddress) both[address].first = bytes;
+            for (auto& [address, count] : signups) both[address].second = count;
+            std::vector<std::pair<std::string, std::pair<int64_t, int64_t>>> rows(both.begin(), both.end());
+            std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            if (int64_t(rows.size()) > limit) rows.resize(size_t(limit));
+            for (auto& [address, use] : rows)
+                addresses.push_back({{"address", address}, {"storedToday", use.first}, {"signupsToday", use.second}});
+        },
+        false);
+    return json{{"day", calendarDay(today)}, {"devices", devices}, {"addresses", addresses}};
+}
+
+std::string UsageReport::text(const json& report) {
+    std::string out = "Usage on " + report["day"].get<std::string>() + " (UTC)\n\nDevices by bytes held:\n";
+    char line[256];
+    snprintf(line, sizeof line, "  %-36s %7s %14s %14s\n", "user", "files", "bytes held", "stored today");
+    out += line;
+    for (const auto& d : report["devices"]) {
+        snprintf(line, sizeof line, "  %-36s %7lld %14lld %14lld\n", d["user"].get<std::string>().c_str(),
+                 (long long)d["files"].get<int64_t>(), (long long)d["bytesHeld"].get<int64_t>(),
+                 (long long)d["storedToday"].get<int64_t>());
+        out += line;
+    }
+    out += "\nAddresses by bytes stored today:\n";
+    snprintf(line, sizeof line, "  %-39s %14s %8s\n", "address", "stored today", "sign-ups");
+    out += line;
+    for (const auto& a : report["addresses"]) {
+        snprintf(line, sizeof line, "  %-39s %14lld %8lld\n", a["address"].get<std::string>().c_str(),
+                 (long long)a["storedToday"].get<int64_t>(), (long long)a["signupsToday"].get<int64_t>());
+        out += line;
+    }
+    return out;
+}
+
+} // namespace wd::cloud
