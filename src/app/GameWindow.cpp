@@ -81,6 +81,7 @@ bool GameWindow::pollEvents(wd::InputSystem& input) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN)
                 exposed_ = true;
+            input.handleEvent(e, 0); // the focus going (alt-tab) lets go of the held keys
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||

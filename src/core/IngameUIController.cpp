@@ -506,6 +506,8 @@ void IngameUIController::update() {
     using wd::Input;
     using wd::Key;
     using wd::PadButton;
+    // A run the player turned away from (alt-tab) waits for them on the pause panel.
+    if (Input::focusLost()) ClickPause();
     const GAMESTATE state = gc->State();
     const bool revival = lightingRevival.get() && lightingRevival.get()->activeSelf();
     if (state == GAMESTATE::PREGAME_READY) {

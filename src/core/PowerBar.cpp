@@ -42,7 +42,8 @@ void PowerBar::dismountUp() {
 
 void PowerBar::update() {
     const auto* shop = Hook<IIngameShop>::peek();
-    if (!gc || gc->State() != GAMESTATE::PREGAME_READY || (shop && shop->IsOpen())) {
+    // A swing the window lost the focus in launches nothing: the player is somewhere else.
+    if (!gc || gc->State() != GAMESTATE::PREGAME_READY || (shop && shop->IsOpen()) || wd::Input::focusLost()) {
         down = false;
         return;
     }

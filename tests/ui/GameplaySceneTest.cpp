@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -107,6 +110,40 @@ TEST_F(GameplaySceneTest, ATapLaunchesWithNoPower) {
     driver->step(1);
     EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
     EXPECT_EQ(hud->pBar->Value(), 0.0f);
+}
+
+// Alt-tab: the window system lets go of the held Space just before it says the focus went.
+TEST_F(GameplaySceneTest, LosingTheFocusMidSwingLaunchesNothingAndPausesTheRun) {
+    const auto windowSays = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input->handleEvent(e, 450);
+        driver->step(1);
+    };
+    SDL_Event spaceUp{};
+    spaceUp.type = SDL_KEYUP;
+    spaceUp.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_Event focusGone{};
+    focusGone.type = SDL_WINDOWEVENT;
+    focusGone.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+
+    input->pressKey(wd::Key::Space);
+    driver->step(20);
+    windowSays({spaceUp, focusGone});
+    EXPECT_NE(gc->State(), GAMESTATE::SIMULATING) << "the release of the focus loss launched the doll";
+    EXPECT_EQ(gc->State(), GAMESTATE::PAUSE);
+    EXPECT_FALSE(wd::Input::getKey(wd::Key::Space));
+    gc->resumeGame();
+    driver->step(1);
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    input->pressKey(wd::Key::Space); // back in the window: the next swing launches as ever
+    driver->step(10);
+    windowSays({spaceUp});
+    EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
+
+    driver->step(30);
+    windowSays({focusGone}); // a run under way waits on the pause panel
+    EXPECT_EQ(gc->State(), GAMESTATE::PAUSE);
+    EXPECT_TRUE(visible("PausePanel"));
+    EXPECT_EQ(wd::Time::timeScale(), 0.0f);
 }
 
 TEST_F(GameplaySceneTest, OnlineLevelsGetTheEndButtonAndAnEarlyResetCancelsIt) {

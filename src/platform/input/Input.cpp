@@ -42,6 +42,7 @@ void InputSystem::typeText(const std::string& utf8) { queue(Pending::Text, 0, Ve
 void InputSystem::pressPad(PadButton b) { queue(Pending::PadDown, int(b), Vec2(0), 0, {}, kInjectedPad); }
 void InputSystem::releasePad(PadButton b) { queue(Pending::PadUp, int(b), Vec2(0), 0, {}, kInjectedPad); }
 void InputSystem::movePadAxis(PadAxis a, float value) { queue(Pending::PadAxisMove, int(a), Vec2(0), value, {}, kInjectedPad); }
+void InputSystem::loseFocus() { queue(Pending::FocusLost); }
 
 float InputSystem::padAxis(PadAxis a) const {
     const int i = int(a);
@@ -165,6 +166,9 @@ void InputSystem::handleEvent(const SDL_Event& e, int windowHeight) {
         break;
     }
     case SDL_TEXTINPUT: queue(Pending::Text, 0, Vec2(0), 0, e.text.text); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
+        break;
     case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -189,7 +193,19 @@ Touch* InputSystem::findTouch(int id, bool mouse) {
     return nullptr;
 }
 
+void InputSystem::letGoOfEverything() {
+    held_.reset();
+    for (int b = 0; b < 3; ++b) mouseHeld_[b] = false;
+    for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+    fingers_.clear();
+    // A controller's held buttons stay held (it still works without the focus), but their press
+    // does nothing more: they go up unseen.
+    for (size_t b = 0; b < size_t(kPadButtonCount); ++b)
+        if (padHeld_[b]) consumed_[b] = true;
+}
+
 void InputSystem::beginFrame() {
+    focusLost_ = false;
     down_.reset();
     up_.reset();
     for (int b = 0; b < 3; ++b) mouseDown_[b] = mouseUp_[b] = false;
@@ -208,9 +224,20 @@ void InputSystem::beginFrame() {
     }
     const size_t carried = touches_.size();
 
-    for (Pending& p : pending_) {
+    // The window system lets go of the keys held when the focus goes, just before it says the
+    // focus went: those releases are the focus loss's, not the player's.
+    size_t focusGoneAt = 0;
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (pending_[i].kind == Pending::FocusLost) focusGoneAt = i + 1;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
         const size_t code = size_t(p.code);
+        if (i + 1 < focusGoneAt && (p.kind == Pending::KeyUp || p.kind == Pending::MouseUp)) continue;
         switch (p.kind) {
+        case Pending::FocusLost:
+            focusLost_ = true;
+            letGoOfEverything();
+            break;
         case Pending::KeyDown:
             lastDevice_ = InputDevice::Keyboard;
             if (p.code > 0 && p.code < kKeyCount) {
@@ -313,6 +340,7 @@ bool Input::getPadButtonDown(PadButton b) { return gCurrent && gCurrent->padDown
 bool Input::getPadButtonUp(PadButton b) { return gCurrent && gCurrent->padUp(b); }
 float Input::padAxis(PadAxis a) { return gCurrent ? gCurrent->padAxis(a) : 0.0f; }
 InputDevice Input::lastDevice() { return gCurrent ? gCurrent->lastDevice() : InputDevice::Keyboard; }
+bool Input::focusLost() { return gCurrent && gCurrent->focusLost(); }
 bool Input::backDown() { return getKeyDown(Key::Escape) || getPadButtonDown(PadButton::B); }
 
 } // namespace wd

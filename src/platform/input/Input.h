@@ -57,6 +57,8 @@ public:
     void pressPad(PadButton button);
     void releasePad(PadButton button);
     void movePadAxis(PadAxis axis, float value);
+    // The window lost the keyboard focus (alt-tab): what was held is let go without a release.
+    void loseFocus();
 
     // Frame state (what Input:: reads).
     bool key(Key k) const { return held_[index(k)]; }
@@ -76,6 +78,10 @@ public:
     float padAxis(PadAxis a) const;
     int padCount() const;
     InputDevice lastDevice() const { return lastDevice_; }
+    // The window lost the focus this frame. Keys, buttons and the mouse held then were let go
+    // without going up: a release the window system makes for a key still down under the
+    // player's finger is no press of the player's, so it launches or clicks nothing.
+    bool focusLost() const { return focusLost_; }
 
     // Held, consumed or not: for the one that consumed it.
     bool padHeldAtAll(PadButton b) const { return padHeld_[padIndex(b)]; }
@@ -92,7 +98,7 @@ public:
 private:
     struct Pending {
         enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, Text,
-                    PadDown, PadUp, PadAxisMove, PadGone } kind;
+                    PadDown, PadUp, PadAxisMove, PadGone, FocusLost } kind;
         int code = 0;
         Vec2 position{0, 0};
         float amount = 0;
@@ -115,6 +121,7 @@ private:
     void closeController(int instanceId);
     void setPadButton(PadState& pad, size_t button, bool on);
     void readAxes(PadState& pad);
+    void letGoOfEverything();
     bool anyPadHolds(size_t button) const;
 
     std::vector<Pending> pending_;
@@ -130,6 +137,7 @@ private:
     std::map<int, PadState> pads_;     // by instance id
     std::bitset<kPadButtonCount> padHeld_, padDown_, padUp_, consumed_, hidden_;
     InputDevice lastDevice_ = InputDevice::Keyboard;
+    bool focusLost_ = false;
 };
 
 // Static access to the current frame's input for game code.
@@ -151,6 +159,7 @@ public:
     static bool getPadButtonUp(PadButton b);
     static float padAxis(PadAxis a);
     static InputDevice lastDevice();
+    static bool focusLost();
     // The player asked to go back this frame: Escape, or B on a controller.
     static bool backDown();
 };
