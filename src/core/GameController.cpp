@@ -400,15 +400,24 @@ wd::Routine GameController::countEndGame() {
         co_await wd::realSeconds(1.0);
     }
     lbCount.show(false);
-    if (isShowRevival) {
-        counter = 0;
-        endGame();
-        co_return;
-    }
     // The offer is made to a player who can answer it: after the pause, if one is on.
-    co_await wd::until([this] { return !paused(); });
+    if (!isShowRevival) co_await wd::until([this] { return !paused(); });
     counter = 0;
-    showRevival();
+    countEndGameDone();
+}
+
+// `counting` stays set: the resting doll does not start the count again.
+void GameController::countEndGameDone() {
+    lbCount.show(false);
+    if (isShowRevival) endGame();
+    else showRevival();
+}
+
+void GameController::skipCountEndGame() {
+    if (!counter || paused()) return;
+    stopRoutine(counter);
+    counter = 0;
+    countEndGameDone();
 }
 
 void GameController::stopCountEndgame() {

@@ -82,6 +82,8 @@ public:
     void resetSimulate();
     void startCountEndGame();
     void stopCountEndgame();
+    // The player does not wait for the count-down: what comes after it comes now.
+    void skipCountEndGame();
     void showRevival();
     void hideRevival();
     void noThanksRevival();
@@ -118,6 +120,7 @@ protected:
 
 private:
     wd::Routine countEndGame();
+    void countEndGameDone();
     wd::Routine countRevivalRoutine();
     void spawnLevel();
     void spawnCustomLevel();

@@ -183,11 +183,15 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     // The end-of-run count-down, labelled, in the upper middle.
     // Top right, below the buttons: the score pop-ups rise in the middle.
     wd::Transform* middle = anchored(r, "CountAnchor", Side::TopRight, {-140, -180});
-    wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 110});
+    wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 160}, {0, -25});
     hud->countGroup.reset(&countPlate->gameObject());
-    hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 30}, theme.mutedText);
-    hud->lbCount = text(&countPlate->transform(), "Count", "", theme.titleSize, {0, -12});
+    hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 55}, theme.mutedText);
+    hud->lbCount = text(&countPlate->transform(), "Count", "", theme.titleSize, {0, 13});
     hud->lbCount->fontStyle = wd::FontStyle::Bold;
+    // The player who has seen enough does not wait for the count.
+    wd::Button* skipCount = button(&countPlate->transform(), "SkipCountButton", "Skip (Space)", {200, 44}, {0, -46});
+    wd::PromptLabel::attach(skipCount, "Skip (Space)", "Skip (A)");
+    skipCount->clicked.add([gc] { gc->skipCountEndGame(); });
     countPlate->gameObject().setActive(false);
     gc->lbCount.object.reset();
     gc->lbCount.setText = [hud](const std::string& t) { hud->showCount(t); };
@@ -203,8 +207,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     wd::Button* revive = button(rv, "RevivalButton", "Revive (Y)", {200, 52}, {-108, -70}, true);
     wd::PromptLabel::attach(revive, "Revive (Y)", "Revive (A)");
     revive->clicked.add([hud] { hud->ClickRevival(); });
-    wd::Button* noThanks = button(rv, "NoThanksButton", "No thanks (N)", {200, 52}, {108, -70});
-    wd::PromptLabel::attach(noThanks, "No thanks (N)", "No thanks (B)");
+    wd::Button* noThanks = button(rv, "NoThanksButton", "No thanks (Space)", {200, 52}, {108, -70});
+    wd::PromptLabel::attach(noThanks, "No thanks (Space)", "No thanks (B)");
     noThanks->clicked.add([hud] { hud->ClickRevivalNoThanks(); });
     hud->lightingRevival.reset(&revival->gameObject());
     revival->gameObject().setActive(false);
@@ -456,7 +460,7 @@ void IngameUIController::updateHint() {
     const auto mark = [](const std::string& what) { return "[F5A623]" + what + "[-]"; };
     const auto k = [&](const char* keys, const char* buttons) { return mark(pad ? buttons : keys); };
     if (lightingRevival.get() && lightingRevival.get()->activeSelf()) {
-        setHint(k("Y", "A") + " revive   " + k("N", "B") + " no thanks");
+        setHint(k("Y", "A") + " revive   " + k("Space or N", "B") + " no thanks");
         return;
     }
     switch (gameController->State()) {
@@ -534,11 +538,15 @@ void IngameUIController::update() {
         if ((Input::getKeyDown(Key::E) || Input::getPadButtonDown(PadButton::Y)) && gc->ejectButton.visible) gc->Eject();
     }
     if (revival) {
-        // A is free here unless a focused button took it.
+        // A is free here unless a focused button took it. Space, the key the run was launched
+        // with, passes the offer by, as it skips the count-down before it.
         if (Input::getKeyDown(Key::Y) || Input::getPadButtonDown(PadButton::A)) ClickRevival();
-        if (Input::getKeyDown(Key::N) || Input::getPadButtonDown(PadButton::B)) ClickRevivalNoThanks();
+        if (Input::getKeyDown(Key::N) || Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::B))
+            ClickRevivalNoThanks();
         return;
     }
+    if (state == GAMESTATE::SIMULATING && gc->counter && (Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::A)))
+        gc->skipCountEndGame();
     const bool again = Input::getKeyDown(Key::R) || Input::getPadButtonDown(PadButton::Back);
     const bool back = Input::backDown();
     if (again && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE))

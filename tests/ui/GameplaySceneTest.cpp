@@ -146,6 +146,54 @@ TEST_F(GameplaySceneTest, LosingTheFocusMidSwingLaunchesNothingAndPausesTheRun) 
     EXPECT_EQ(wd::Time::timeScale(), 0.0f);
 }
 
+// From rest to results in well under the count-downs' seven seconds for a player who skips them:
+// one press passes the count-down by, one the revival offer.
+TEST_F(GameplaySceneTest, OnePressSkipsTheCountDownAndOneTheRevivalOffer) {
+    struct Case {
+        const char* how;
+        std::function<void()> skipCount, refuseOffer;
+    };
+    const auto key = [&](wd::Key k) {
+        return [this, k] {
+            input->pressKey(k);
+            driver->step(1);
+            input->releaseKey(k);
+            driver->step(1);
+        };
+    };
+    const auto pad = [&](wd::PadButton b) {
+        return [this, b] {
+            input->pressPad(b);
+            driver->step(1);
+            input->releasePad(b);
+            driver->step(1);
+        };
+    };
+    const auto click = [&](const char* name) {
+        return [this, name] {
+            wd::GameObject::find(name)->getComponent<wd::Button>()->click();
+            driver->step(1);
+        };
+    };
+    for (const Case& c : {Case{"Space", key(wd::Key::Space), key(wd::Key::Space)},
+                          Case{"controller", pad(wd::PadButton::A), pad(wd::PadButton::B)},
+                          Case{"buttons", click("SkipCountButton"), click("NoThanksButton")}}) {
+        SCOPED_TRACE(c.how);
+        gc->resetSimulate();
+        driver->step(2);
+        gc->startSimulate(0.1f);
+        ASSERT_TRUE(driver->stepUntil([&] { return visible("CountPanel"); }, 60 * 20));
+        const double rest = wd::Time::realtimeSinceStartup();
+        c.skipCount();
+        EXPECT_TRUE(visible("RevivalPanel"));
+        EXPECT_FALSE(visible("CountPanel"));
+        c.refuseOffer();
+        EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
+        ASSERT_TRUE(driver->stepUntil([&] { return visible("EndgamePanel"); }, 60 * 3));
+        EXPECT_LE(wd::Time::realtimeSinceStartup() - rest, 2.0);
+    }
+}
+
 TEST_F(GameplaySceneTest, OnlineLevelsGetTheEndButtonAndAnEarlyResetCancelsIt) {
     GameFlowData::gInstance()->currentPlayMode = PlayMode::OnlineLevel;
     gc->startSimulate(0.2f);
