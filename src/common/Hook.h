@@ -21,7 +21,7 @@ public:
         WD_ASSERT(wd::MainThread::isMainThread(), "hook slots belong to the main thread");
         if (!current_ && !reportedEmpty_) {
             reportedEmpty_ = true;
-            wd::Log::info("No " + name() + " in this scene; its calls are skipped");
+            wd::Log::debug("No " + name() + " in this scene; its calls are skipped");
         }
         return current_;
     }

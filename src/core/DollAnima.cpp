@@ -27,7 +27,7 @@ void DollAnima::playPose(const std::string& prefix, int index) {
 bool DollAnima::checkHasPose(const std::string& prefix, int index) const {
     auto it = poseDictionary.find(prefix);
     if (it == poseDictionary.end()) {
-        wd::Log::info("no pose name!");
+        wd::Log::debug("no pose name!");
         return false;
     }
     return index >= 0 && index < it->second;

@@ -1,6 +1,7 @@
 #include "core/EndgameUIController.h"
 
 #include "common/Hook.h"
+#include "core/BonusProgressUI.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/ILeaderBoardManager.h"
@@ -60,7 +61,7 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     // The score by kind, left column.
     const char* kinds[] = {"Damage", "Air", "Flips", "Bone breaks", "Vehicle", "Dismember"};
     for (int i = 0; i < 6; ++i) {
-        const float y = 170 - 31.0f * float(i);
+        const float y = 172 - 28.0f * float(i);
         ink(c, std::string("Kind") + kinds[i], kinds[i], theme.bodySize, {-320, y}, kMuted, wd::TextAlign::Left);
         panel->values[size_t(i)] = ink(c, std::string("Value") + kinds[i], "0", theme.bodySize, {-80, y}, kInk);
     }
@@ -71,14 +72,25 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
         panel->descriptions[size_t(i)] = ink(c, std::string(coinNames[i]) + "Text", "", theme.smallSize, {20, y}, kInk, wd::TextAlign::Left);
         panel->values[size_t(6 + i)] = ink(c, coinNames[i], "0", theme.bodySize, {285, y}, kInk);
     }
-    ink(c, "CoinTotalText", "[323232]Total coins:", theme.bodySize, {20, 165 - 34.0f * 4.5f}, kInk, wd::TextAlign::Left)->fontStyle =
+    const float totalY = 165 - 34.0f * 4.4f;
+    ink(c, "CoinTotalText", "[323232]Total coins:", theme.bodySize, {20, totalY}, kInk, wd::TextAlign::Left)->fontStyle =
         wd::FontStyle::Bold;
-    panel->values[10] = ink(c, "CoinTotal", "0", theme.headingSize, {285, 165 - 34.0f * 4.5f}, wd::Color::bytes(200, 120, 10));
+    panel->values[10] = ink(c, "CoinTotal", "0", theme.headingSize, {285, totalY}, wd::Color::bytes(200, 120, 10));
     panel->values[10]->fontStyle = wd::FontStyle::Bold;
+    // The level's coins were the player's as they landed; the results say so beside the run's.
+    panel->lbPickedUp = ink(c, "CoinPickedUp", "", theme.smallSize, {20, totalY - 32}, kMuted, wd::TextAlign::Left);
+
+    // The level bonus the coins above had, and how near the next step is.
+    wd::GameObject* bonusGroup = wd::GameObject::create("BonusGroup", c);
+    bonusGroup->transform().setLocalPosition({-180, -28, 0});
+    ink(&bonusGroup->transform(), "BonusTitle", "Level bonus", theme.smallSize, {-145, 22}, kInk, wd::TextAlign::Left)->fontStyle =
+        wd::FontStyle::Bold;
+    panel->bonusBar = BonusProgressUI::create(&bonusGroup->transform(), 290);
+    panel->bonusGroup.reset(bonusGroup);
 
     // Five times the coins for an ad.
     wd::GameObject* x5 = wd::GameObject::create("X5Group", c);
-    x5->transform().setLocalPosition({170, -52, 0});
+    x5->transform().setLocalPosition({170, -62, 0});
     wd::Button* x5Button = wd::UIBuilder::button(&x5->transform(), "X5Button", "Watch an ad: 5x coins", {300, 48}, true);
     x5Button->clicked.add([panel] { panel->X5Coin(); });
     panel->lbBonusCoins = ink(&x5->transform(), "X5Bonus", "", theme.smallSize, {0, -38}, wd::Color::bytes(200, 120, 10));
@@ -87,7 +99,7 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
 
     // The play-to-unlock tile: the level's next doll or vehicle and how far it is.
     wd::GameObject* unlock = wd::GameObject::create("UnlockTile", c);
-    unlock->transform().setLocalPosition({170, -130, 0});
+    unlock->transform().setLocalPosition({170, -138, 0});
     panel->lbUnlock = ink(&unlock->transform(), "UnlockProgress", "", theme.smallSize, {0, 14}, kInk);
     wd::UISprite* track = wd::UIBuilder::panel(&unlock->transform(), "UnlockTrack", {280, 14});
     track->color = wd::Color::bytes(210, 204, 190);
@@ -99,19 +111,19 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     unlock->setActive(false);
 
     // The level's top three.
-    ink(c, "BoardTitle", "Top players", theme.bodySize, {-170, -52}, kInk)->fontStyle = wd::FontStyle::Bold;
+    ink(c, "BoardTitle", "Top players", theme.bodySize, {-190, -98}, kInk)->fontStyle = wd::FontStyle::Bold;
     wd::GameObject* loading = wd::GameObject::create("BoardLoading", c);
-    panel->lbBoardStatus = ink(&loading->transform(), "BoardStatus", "Loading scores...", theme.smallSize, {-170, -90}, kMuted);
+    panel->lbBoardStatus = ink(&loading->transform(), "BoardStatus", "Loading scores...", theme.smallSize, {-190, -130}, kMuted);
     panel->boardLoading.reset(loading);
     wd::GameObject* topGroup = wd::GameObject::create("BoardTop", c);
     for (int i = 0; i < 3; ++i)
         panel->boardRows[size_t(i)] = ink(&topGroup->transform(), "BoardRow" + std::to_string(i + 1), "", theme.smallSize,
-                                          {-320, -86 - 26.0f * float(i)}, kInk, wd::TextAlign::Left);
+                                          {-320, -126 - 23.0f * float(i)}, kInk, wd::TextAlign::Left);
     panel->boardTop.reset(topGroup);
     topGroup->setActive(false);
 
     // The ways on.
-    panel->lbPrice = ink(c, "LevelPrice", "", theme.smallSize, {0, -188}, kMuted);
+    panel->lbPrice = ink(c, "LevelPrice", "", theme.smallSize, {0, -200}, kMuted);
     auto addButton = [&](const char* name, const char* text, wd::Vec2 at, bool primary, wd::Ref<wd::GameObject>& slot, auto action) {
         wd::Button* b = wd::UIBuilder::button(c, name, text, {200, 52}, primary);
         b->transform().setLocalPosition(wd::Vec3(at, 0));
@@ -169,7 +181,9 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
         in.totalLevelScore = profile ? profile->GetTotalLevelScore(level->levelID) : 0;
         in.meanScore = level->meanScore;
         if (hub && gc && gc->lastDismount) {
-            if (auto vehicle = hub->GetVehiclePrefab(gc->lastDismount->VehicleName); vehicle && !gc->lastDismount->VehicleName.empty()) {
+            // A run on foot has no vehicle to look up (and no failed lookup to log).
+            const std::string& vehicleName = gc->lastDismount->VehicleName;
+            if (auto vehicle = vehicleName.empty() ? nullptr : hub->GetVehiclePrefab(vehicleName)) {
                 in.hasVehicle = true;
                 in.vehicleBonusPercent = vehicle->bonusCoinEarn;
             }
@@ -181,6 +195,20 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
         coins = EndgameCoins::compute(in);
     }
     coinEarnedAmount = coins.total;
+    if (lbPickedUp) {
+        const int32_t picked = normal && level ? level->coinsPickedUp : 0;
+        lbPickedUp->gameObject().setActive(normal);
+        lbPickedUp->setText(picked > 0 ? "[323232]And picked up in the level: [E37115]+" + std::to_string(picked) + "[-]"
+                                       : "[323232]No coins picked up in the level");
+    }
+    if (bonusBar) {
+        showObject(bonusGroup, normal && level);
+        if (normal && level) {
+            bonusBar->levelID = level->levelID;
+            bonusBar->meanScore = level->meanScore;
+            bonusBar->refresh(false);
+        }
+    }
     const std::string* texts[] = {&coins.baseText, &coins.levelText, &coins.vehicleText, &coins.dollText};
     for (size_t i = 0; i < descriptions.size(); ++i)
         if (descriptions[i]) descriptions[i]->setText(*texts[i]);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class BonusProgressUI;
 class GameController;
 struct LeaderBoardEntry;
 namespace wd {
@@ -44,8 +45,10 @@ public:
     wd::Label* lbPrice = nullptr;
     wd::Label* lbBonusCoins = nullptr;
     wd::Label* lbBoardStatus = nullptr;
+    wd::Label* lbPickedUp = nullptr; // the coins the run picked up in the level (paid as they landed)
+    BonusProgressUI* bonusBar = nullptr;
     std::array<wd::Label*, 3> boardRows{};
-    wd::Ref<wd::GameObject> x5Group, boardLoading, boardTop, unlockTile;
+    wd::Ref<wd::GameObject> x5Group, boardLoading, boardTop, unlockTile, bonusGroup;
     wd::Label* lbUnlock = nullptr;
     wd::UISprite* unlockFill = nullptr;
     wd::Ref<wd::GameObject> btnReplay, btnMenu, btnEditLevel, btnOnlineList, btnUnlock, btnTryAgain;

@@ -149,7 +149,10 @@ void GameController::startNewGame(int dollID, int vehicleID, int kitID) {
     setPauseTime(false);
     normalTime();
     if (auto* particles = Hook<IGameParticles>::get()) particles->RemoveAllParticles();
-    if (Level* level = currentLevel.get()) level->ResetLevel();
+    if (Level* level = currentLevel.get()) {
+        level->ResetLevel();
+        level->coinsPickedUp = 0;
+    }
     createDoll(dollID);
     createVehicle(vehicleID);
     createKit(kitID);
@@ -363,7 +366,7 @@ void GameController::startSimulate(float amount) {
 }
 
 void GameController::Eject() {
-    wd::Log::info("Call Eject");
+    wd::Log::debug("Call Eject");
     if (Doll* doll = currentDoll.get()) doll->eject();
 }
 

@@ -72,14 +72,14 @@ void GameFlowData::SortLevels() {
 int GameFlowData::GetLevelId(const std::string& levelName) const {
     for (auto& level : levelList)
         if (level && level->levelName == levelName) return level->levelID;
-    wd::Log::info("Get Level Id Fail: " + levelName);
+    wd::Log::debug("Get Level Id Fail: " + levelName);
     return -1;
 }
 
 std::shared_ptr<ItemTemplate> GameFlowData::GetPrefab(const std::string& itemName, const ItemPool& pool) {
     for (auto& item : pool)
         if (item && item->itemName == itemName) return item;
-    wd::Log::info("Get Item Fail: " + itemName);
+    wd::Log::debug("Get Item Fail: " + itemName);
     return nullptr;
 }
 

@@ -39,8 +39,11 @@ void Level::setUpCoins() {
         }
         coin->coinIndex = int32_t(i);
         coin->levelOrder = levelOrder;
-        coin->onCollectCoin.add([self = wd::Ref<Level>(this)](int32_t index) {
-            if (Level* level = self.get()) level->OnCollectCoin(index);
+        coin->onCollectCoin.add([self = wd::Ref<Level>(this), value = coin->coinValue()](int32_t index) {
+            if (Level* level = self.get()) {
+                level->OnCollectCoin(index);
+                level->coinsPickedUp += value;
+            }
         });
     }
 }

@@ -16,6 +16,7 @@ public:
     wd::Ref<wd::GameObject> vehicleSpawn;
     std::vector<IStaticObject*> StaticObject;
     std::vector<CoinIngame*> coinIngames;
+    int32_t coinsPickedUp = 0; // the coins the run under way picked up in the level
 
     void awake() override;
     void start() override;

@@ -86,14 +86,14 @@ wd::Routine LoadingUI::showCancelLater() {
 }
 
 void LoadingUI::ShowWithCancelAction(const std::string& text, std::function<void()> onCancel) {
-    wd::Log::info("Show Loading: " + text);
+    wd::Log::debug("Show Loading: " + text);
     Show();
     if (lblText) lblText->setText(dialogs::localize(text));
     onClickCancel = std::move(onCancel);
 }
 
 void LoadingUI::Hide() {
-    wd::Log::info("Hide Loading");
+    wd::Log::debug("Hide Loading");
     if (group) group->setActive(false);
     if (pendingCancel_) stopRoutine(pendingCancel_);
     pendingCancel_ = 0;

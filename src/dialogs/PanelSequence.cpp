@@ -9,7 +9,7 @@ namespace PanelSequence {
 void Show(bool& isShown, wd::GameObject* group, TweenManager* showTweens, TweenManager* hideTweens, bool debug,
           const std::string& name) {
     if (isShown || (showTweens && showTweens->animating)) return;
-    if (debug) wd::Log::info("Show: " + name);
+    if (debug) wd::Log::debug("Show: " + name);
     isShown = true;
     if (group) group->setActive(true);
     if (hideTweens) hideTweens->StopPlay();
@@ -19,7 +19,7 @@ void Show(bool& isShown, wd::GameObject* group, TweenManager* showTweens, TweenM
 void Hide(bool& isShown, wd::GameObject* group, TweenManager* showTweens, TweenManager* hideTweens, bool debug,
           const std::string& name) {
     if (!isShown || (hideTweens && hideTweens->animating)) return;
-    if (debug) wd::Log::info("Hide: " + name);
+    if (debug) wd::Log::debug("Hide: " + name);
     isShown = false;
     if (showTweens) showTweens->StopPlay();
     if (!hideTweens) {

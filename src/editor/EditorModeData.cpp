@@ -20,7 +20,7 @@ void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
     if (wd::Prefs::getInt(key, 1) != 1) return;
     wd::Prefs::setInt(key, 0);
     for (EditorMap& demo : demoEditorMaps) {
-        wd::Log::info("SAVE DEMO LEVEL: " + demo.mapName);
+        wd::Log::debug("SAVE DEMO LEVEL: " + demo.mapName);
         demo.canUpload = false;
         if (LevelEditorManager::CheckLevelExist(demo.mapName)) {
             std::string path = LevelEditorManager::GetLocalLevelPath(LevelEditorManager::CorrectName(demo.mapName), "lvl");
@@ -30,7 +30,7 @@ void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
             } catch (const std::exception&) {
             }
             if (!earlierDemo) {
-                wd::Log::info("SAVE DEMO LEVEL skipped: the player has a level named " + demo.mapName);
+                wd::Log::debug("SAVE DEMO LEVEL skipped: the player has a level named " + demo.mapName);
                 continue;
             }
         }
@@ -39,7 +39,7 @@ void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
 }
 
 EditorModeData::CreateResult EditorModeData::CreateNewMap(const std::string& mapName) {
-    wd::Log::info("CREATE NEW MAP: " + mapName);
+    wd::Log::debug("CREATE NEW MAP: " + mapName);
     if (LevelEditorManager::CorrectName(mapName).empty()) return CreateResult::EmptyName;
     if (LevelEditorManager::CheckLevelExist(mapName)) return CreateResult::AlreadyExists;
     auto map = std::make_shared<EditorMap>(mapName);

@@ -50,7 +50,7 @@ bool LevelEditorManager::SaveLevel(const EditorMap& level) {
         wd::Log::error("SAVE LEVEL " + name + " failed: " + error);
         return false;
     }
-    wd::Log::info("SAVE LEVEL " + name);
+    wd::Log::debug("SAVE LEVEL " + name);
     return true;
 }
 
@@ -62,7 +62,7 @@ void LevelEditorManager::DeleteLevel(const std::string& name) {
         wd::Log::error("DELETE LEVEL " + corrected + " failed: " + ec.message());
         return;
     }
-    wd::Log::info("DELETE LEVEL " + corrected);
+    wd::Log::debug("DELETE LEVEL " + corrected);
 }
 
 std::vector<EditorMap> LevelEditorManager::LoadLevels() {
@@ -84,7 +84,7 @@ std::vector<EditorMap> LevelEditorManager::LoadLevels() {
 }
 
 EditorMap LevelEditorManager::LoadLevel(const std::string& path) {
-    wd::Log::info("LOAD LEVEL " + fs::path(path).stem().string());
+    wd::Log::debug("LOAD LEVEL " + fs::path(path).stem().string());
     std::string error;
     auto bytes = wd::AtomicFile::read(path, &error, kMaxLevelBytes);
     if (!bytes) throw std::runtime_error("cannot read " + path + ": " + error);

@@ -74,7 +74,7 @@ bool ReplayManager::SaveReplay(const std::string& name, const Replay& replay, co
         wd::Log::error("SAVE REPLAY " + corrected + " failed to remove an older summary: " + error);
         return false;
     }
-    wd::Log::info("SAVE REPLAY " + corrected);
+    wd::Log::debug("SAVE REPLAY " + corrected);
     return true;
 }
 
@@ -82,7 +82,7 @@ std::optional<Replay> ReplayManager::LoadReplay(const std::string& name) {
     std::string corrected = CorrectName(name);
     std::string path = ReplayPath(corrected, ".rpl");
     if (!exists(path)) return std::nullopt;
-    wd::Log::info("LOAD REPLAY " + corrected);
+    wd::Log::debug("LOAD REPLAY " + corrected);
     return ReplayFormat::read(readFile(path));
 }
 
@@ -90,7 +90,7 @@ std::optional<DismountData> ReplayManager::LoadReplayAdditionalData(const std::s
     std::string corrected = CorrectName(name);
     std::string path = ReplayPath(corrected, ".add");
     if (!exists(path)) return std::nullopt;
-    wd::Log::info("LOAD REPLAY ADDITIONAL DATA " + corrected);
+    wd::Log::debug("LOAD REPLAY ADDITIONAL DATA " + corrected);
     return DismountDataFormat::read(readFile(path));
 }
 
@@ -113,5 +113,5 @@ void ReplayManager::DeleteReplay(const std::string& name) {
         wd::Log::error("DELETE REPLAY " + corrected + " failed: " + error);
         return;
     }
-    wd::Log::info("DELETE REPLAY " + corrected);
+    wd::Log::debug("DELETE REPLAY " + corrected);
 }

@@ -26,9 +26,10 @@ void VorelBridge::onDestroy() {
     GameSingleton<VorelBridge>::onDestroy();
 }
 
-float VorelBridge::TimeShowAds() { return wd::Prefs::getFloat("TimeShowAds", 45); }
+float VorelBridge::TimeShowAds() { return wd::Prefs::getFloat("TimeShowAds", 180); }
+int VorelBridge::RunsBeforeAds() { return wd::Prefs::getInt("RunsBeforeAds", 3); }
 
-void VorelBridge::LogEvent(const std::string& name) { wd::Log::info("log_game_event: " + name); }
+void VorelBridge::LogEvent(const std::string& name) { wd::Log::debug("log_game_event: " + name); }
 
 bool VorelBridge::ShowRewarded(const std::string& feature, std::function<void()> onRewarded, std::function<void()> onFailed) {
     if (!ads_ || !ads_->isReady(HouseAds::Kind::Rewarded)) return false;
@@ -38,7 +39,7 @@ bool VorelBridge::ShowRewarded(const std::string& feature, std::function<void()>
         // The continuation runs in the frame after the ad closed, never inside the ad's own click.
         wd::MainThread::post([this, feature, counted, rewarded, onRewarded, onFailed] {
             if (rewarded) {
-                wd::Log::info("RewardDone");
+                wd::Log::debug("RewardDone");
                 if (onRewarded) onRewarded();
                 LogEvent("earn_rewarded_" + feature);
                 if (counted) LogEvent("ad_impression_custom_rewarded");
@@ -51,14 +52,15 @@ bool VorelBridge::ShowRewarded(const std::string& feature, std::function<void()>
 
 void VorelBridge::ShowInterstitial(std::function<void()> onShowDone, std::function<void()> onShowFail) {
     const double now = wd::Time::unscaledTime();
-    if (now - lastTimeShowAd < TimeShowAds()) {
+    ++interstitialsAsked;
+    if (interstitialsAsked <= RunsBeforeAds() || now - lastTimeShowAd < TimeShowAds()) {
         if (onShowFail) onShowFail();
-        wd::Log::info("Show Inter Fail: Not this Time!");
+        wd::Log::debug("Show Inter Fail: Not this Time!");
         return;
     }
     if (!ads_ || !ads_->isReady(HouseAds::Kind::Interstitial)) {
         if (onShowFail) onShowFail();
-        wd::Log::info("Show Inter Fail: Not Loaded!");
+        wd::Log::debug("Show Inter Fail: Not Loaded!");
         return;
     }
     ads_->show(HouseAds::Kind::Interstitial, [this, onShowDone = std::move(onShowDone)](bool) {
@@ -70,5 +72,5 @@ void VorelBridge::ShowInterstitial(std::function<void()> onShowDone, std::functi
             }
         });
     });
-    wd::Log::info("Show Inter Done!");
+    wd::Log::debug("Show Inter Done!");
 }

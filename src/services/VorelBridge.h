@@ -9,7 +9,7 @@ class HouseAds;
 
 // The one object through which the game reaches its outside services: analytics events and the
 // rewarded and interstitial advertisements (played by HouseAds, our stand-in network), with the
-// interstitial pacing. It lives from the first scene to the end of the process and is the
+// interstitial pacing: none in the first runs of a session and at most one in a few minutes. It lives from the first scene to the end of the process and is the
 // IServicesBridge provider.
 class VorelBridge : public GameSingleton<VorelBridge>, public IServicesBridge {
 public:
@@ -21,10 +21,15 @@ public:
     bool ShowRewarded(const std::string& feature, std::function<void()> onRewarded, std::function<void()> onFailed = {}) override;
     void ShowInterstitial(std::function<void()> onShowDone = {}, std::function<void()> onShowFail = {}) override;
 
-    // Minimum unscaled seconds between the end of one interstitial and the next ("TimeShowAds").
+    // Minimum unscaled seconds between the end of one interstitial and the next ("TimeShowAds",
+    // set from the remote setting "game_time_show_ad"); three minutes unless told otherwise.
     static float TimeShowAds();
+    // The runs of each session that end with no interstitial ("RunsBeforeAds", set from the
+    // remote setting "game_runs_before_ad"): a new player plays a few before the first one.
+    static int RunsBeforeAds();
     HouseAds* ads() const { return ads_; }
     double lastTimeShowAd = 0;
+    int interstitialsAsked = 0; // this session's
 
     void onDestroy() override;
 

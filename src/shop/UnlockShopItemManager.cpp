@@ -63,7 +63,7 @@ float UnlockShopItemManager::GetUnlockPercentOf(const UnlockableByPlayShopItem& 
 void UnlockShopItemManager::AddUnlockPercent(const UnlockableByPlayShopItem& item, float percent) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", double(percent));
-    wd::Log::info("Add item unlock: " + item.toString() + ": " + text + "%");
+    wd::Log::debug("Add item unlock: " + item.toString() + ": " + text + "%");
     // The exact progress is kept: a run's fraction of a percent is not thrown away.
     const std::string key = "UnlockPercent" + item.toString();
     wd::Prefs::setFloat(key, GetStoredPercent(item.toString()) + percent);

@@ -1,6 +1,10 @@
 #include "ui/GameplayScene.h"
 
 #include "common/Hook.h"
+#include "core/BonusProgressUI.h"
+#include "core/CoinIngame.h"
+#include "core/Doll.h"
+#include "core/DollPart.h"
 #include "core/EndgameCoins.h"
 #include "core/EndgameUIController.h"
 #include "core/GameController.h"
@@ -14,11 +18,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Time.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
 #include "services/HouseAds.h"
 #include "services/VorelBridge.h"
@@ -294,6 +300,74 @@ TEST_F(GameplaySceneTest, ResultsPayTheCoinsAndOfferFiveTimesAboveOneHundred) {
     EXPECT_EQ(textOf("ResultBest"), "Best Score: 3367");
 }
 
+// Besides the run's coins the results say what the level's coins brought, and the level bonus
+// the coins had, on its bar. A run on foot looks up no vehicle (a failed lookup was logged).
+TEST_F(GameplaySceneTest, ResultsShowThePickedUpCoinsAndTheLevelBonusBar) {
+    wd::LogCapture log;
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    Level* level = gc->currentLevel.get();
+    level->meanScore = 1000;
+    gc->startSimulate(0);
+    finishRun(1000);
+    EXPECT_EQ(textOf("BonusStep0"), "+0%") << "a level played for the first time: the first band";
+    EXPECT_EQ(textOf("BonusStep5"), "+50%");
+    EXPECT_EQ(textOf("CoinPickedUp"), "No coins picked up in the level");
+
+    profile->AddTotalLevelScore(level->levelID, 13000 - profile->GetTotalLevelScore(level->levelID)); // a bonus of 130 %
+    gc->resetSimulate();
+    driver->step(2);
+    gc->startSimulate(0);
+    finishRun(1000);
+    EXPECT_TRUE(visible("BonusProgress"));
+    EXPECT_EQ(textOf("BonusStep0"), "+100%");
+    EXPECT_EQ(textOf("BonusStep5"), "+150%");
+    auto* bar = wd::GameObject::find("BonusProgress")->getComponent<BonusProgressUI>();
+    EXPECT_EQ(bar->highlighted(), 3) << "130 % is the fourth step of the band from 100 %";
+    EXPECT_NEAR(wd::GameObject::find("BonusFill")->getComponent<wd::UISprite>()->fillAmount(), 0.6f, 0.01f);
+    EXPECT_FALSE(log.contains("Get Item Fail"));
+
+    gc->resetSimulate();
+    driver->step(2);
+    gc->startSimulate(0);
+    ASSERT_FALSE(level->coinIngames.empty()) << "the level has coins to pick up";
+    CoinIngame* coin = level->coinIngames.front();
+    const int32_t value = coin->coinValue();
+    coin->Touch(gc->currentDoll->findPart("Hip")->gameObject());
+    ASSERT_TRUE(driver->stepUntil([&] { return !coin->flying; }, 60 * 10)); // it landed (and goes a second later)
+    finishRun(1000);
+    EXPECT_EQ(textOf("CoinPickedUp"), "And picked up in the level: +" + std::to_string(value));
+
+    gc->resetSimulate(); // the next run starts with none
+    driver->step(2);
+    gc->startSimulate(0);
+    finishRun(1000);
+    EXPECT_EQ(textOf("CoinPickedUp"), "No coins picked up in the level");
+}
+
+TEST(BonusProgress, TheBonusReadsAsABandAStepAndAFraction) {
+    struct Case {
+        float total, mean;
+        int bandStart, highlight;
+        float fraction;
+        bool full;
+    };
+    for (const Case& c : {Case{0, 1000, 0, 0, 0.000002f, false}, Case{2500, 1000, 0, 2, 0.5f, false},
+                          Case{5000, 1000, 50, 0, 0.000002f, false}, Case{29990, 1000, 250, 4, 0.998f, false},
+                          Case{30000, 1000, 250, 5, 1, true}, Case{1e9f, 1000, 250, 5, 1, true}, Case{500, 0, 0, 0, 0.000002f, false}}) {
+        SCOPED_TRACE(std::to_string(c.total) + " / " + std::to_string(c.mean));
+        const BonusProgressUI::Reading r = BonusProgressUI::read(c.total, c.mean);
+        EXPECT_EQ(r.bandStart, c.bandStart);
+        EXPECT_EQ(r.highlight, c.highlight);
+        EXPECT_NEAR(r.fraction, c.fraction, 0.001f);
+        EXPECT_EQ(r.full, c.full);
+    }
+    CustomRemap remap({{1.0f, 1.0f}, {0.5f, 0.8f}, {0.2f, 0.2f}}); // sorted on first use
+    EXPECT_FLOAT_EQ(remap.evaluate(-1), 0.2f) << "at or below the first key: its output";
+    EXPECT_FLOAT_EQ(remap.evaluate(0.35f), 0.5f);
+    EXPECT_FLOAT_EQ(remap.evaluate(0.75f), 0.9f);
+    EXPECT_FLOAT_EQ(remap.evaluate(3), 1.0f);
+}
+
 TEST_F(GameplaySceneTest, CustomLevelsPayNothingAndShowNoBest) {
     GameFlowData::gInstance()->currentPlayMode = PlayMode::Editor;
     gc->startSimulate(0);
@@ -304,6 +378,8 @@ TEST_F(GameplaySceneTest, CustomLevelsPayNothingAndShowNoBest) {
     EXPECT_TRUE(visible("ReplayButton"));
     EXPECT_TRUE(visible("EditLevelButton"));
     EXPECT_FALSE(visible("X5Group"));
+    EXPECT_FALSE(visible("BonusProgress")) << "no level bonus for a custom level";
+    EXPECT_FALSE(visible("CoinPickedUp"));
 }
 
 TEST_F(GameplaySceneTest, ALockedLevelEndsWithUnlockAndTryAgainAndTooFewCoinsDoNothing) {

@@ -1,0 +1,102 @@
+#include "services/VorelBridge.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/store/PreferenceStore.h"
+#include "services/HouseAds.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The bridge on the real engine and preference store; its ads are the house ads.
+class VorelBridgeTest : public ::testing::Test {
+protected:
+    VorelBridgeTest() {
+        store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+        wd::PreferenceStore::setCurrent(store.get());
+    }
+    ~VorelBridgeTest() override {
+        driver.reset();
+        engine.reset();
+        wd::PreferenceStore::setCurrent(nullptr);
+    }
+    void startSession() {
+        engine = std::make_unique<wd::Engine>();
+        driver = std::make_unique<wd::HeadlessDriver>(*engine, 1.0 / 60.0);
+        bridge = VorelBridge::ensure();
+        driver->step(2);
+    }
+    // One run's end: "ad" when an interstitial played (it is watched to its end), "-" when none.
+    std::string endRun() {
+        bool failed = false;
+        bridge->ShowInterstitial({}, [&] { failed = true; });
+        if (failed) return "-";
+        driver->advanceSeconds(bridge->ads()->interstitialSeconds + 0.5);
+        return "ad";
+    }
+    // Plays runs `every` seconds apart until the session has lasted `minutes`.
+    std::vector<std::string> playFor(double minutes, double every) {
+        std::vector<std::string> out;
+        for (double t = 0; t < minutes * 60; t += every) {
+            out.push_back(endRun());
+            driver->advanceSeconds(every);
+        }
+        return out;
+    }
+
+    wdtest::TempDir dir;
+    std::unique_ptr<wd::PreferenceStore> store;
+    std::unique_ptr<wd::Engine> engine;
+    std::unique_ptr<wd::HeadlessDriver> driver;
+    VorelBridge* bridge = nullptr;
+};
+
+} // namespace
+
+TEST_F(VorelBridgeTest, NoInterstitialInTheFirstThreeRunsAndAtMostOneInThreeMinutes) {
+    startSession();
+    driver->advanceSeconds(200); // a long first look round the menu: the session's clock is past the pause
+    std::vector<std::string> runs;
+    for (int i = 0; i < 4; ++i) runs.push_back(endRun());
+    EXPECT_EQ(runs, (std::vector<std::string>{"-", "-", "-", "ad"}));
+    // Runs every 20 s for ten minutes: one ad in each three minutes.
+    const auto later = playFor(10, 20);
+    int ads = 0, sinceAd = 0, shortestGap = 1000;
+    for (const std::string& r : later) {
+        ++sinceAd;
+        if (r == "ad") {
+            ++ads;
+            shortestGap = std::min(shortestGap, sinceAd);
+            sinceAd = 0;
+        }
+    }
+    EXPECT_EQ(ads, 3);
+    EXPECT_GE(shortestGap * 20, 180);
+}
+
+TEST_F(VorelBridgeTest, ThePacingComesFromTheStoredRemoteSettingsAndEachSessionStartsAfresh) {
+    wd::Prefs::setInt("RunsBeforeAds", 1);
+    wd::Prefs::setFloat("TimeShowAds", 30);
+    startSession();
+    driver->advanceSeconds(31);
+    EXPECT_EQ(endRun(), "-");
+    EXPECT_EQ(endRun(), "ad");
+    EXPECT_EQ(endRun(), "-") << "30 s have not passed";
+    driver->advanceSeconds(31);
+    EXPECT_EQ(endRun(), "ad");
+
+    wd::Prefs::setInt("RunsBeforeAds", 2);
+    driver.reset();
+    engine.reset(); // the game closed; the next session's first runs are ad-free again
+    startSession();
+    driver->advanceSeconds(31);
+    EXPECT_EQ(endRun(), "-");
+    EXPECT_EQ(endRun(), "-");
+    EXPECT_EQ(endRun(), "ad");
+}
