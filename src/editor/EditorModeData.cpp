@@ -4,12 +4,25 @@
 #include <filesystem>
 
 #include "editor/LevelEditorManager.h"
+#include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
+#include "platform/core/Prefab.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace fs = std::filesystem;
 
+EditorModeData* EditorModeData::ensure(const std::string& demoFolder) {
+    if (EditorModeData* live = Instance()) return live;
+    // The demos are in place before the holder wakes and copies them.
+    wd::instantiate(wd::Prefab{"EditorModeData", [&](wd::GameObject& root) {
+                                   root.addComponent<EditorModeData>()->demoEditorMaps = LoadDemoEditorMaps(demoFolder);
+                               }});
+    return Instance();
+}
+
 void EditorModeData::LoadOnceTime() {
+    // Without a data folder (a scene built for a test) there is nowhere to copy to or load from.
+    if (wd::DataFolder::path().empty()) return;
     CheckFirstTimeAndCopyDemoEditorMap();
     EditorMaps.clear();
     for (EditorMap& level : LevelEditorManager::LoadLevels()) EditorMaps.push_back(std::make_shared<EditorMap>(std::move(level)));

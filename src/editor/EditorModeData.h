@@ -20,6 +20,10 @@ public:
     std::shared_ptr<EditorMap> currentOnlineEditorLevel; // the downloaded level being played
     std::string appVersion = "1.0";                    // the app's version text (key "IsFirstTime_" + it)
 
+    // The holder on a long-lived object (once), with the demo levels of `demoFolder`: made at
+    // the first start, so the demos are copied in and the levels folder exists from then on.
+    static EditorModeData* ensure(const std::string& demoFolder);
+
     void LoadOnceTime() override;
 
     // Copies the demo levels into the levels folder on the first start of this app version. A

@@ -10,6 +10,7 @@
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"
+#include "editor/EditorModeData.h"
 #include "dialogs/MessageBoxManager.h"
 #include "online/InternetController.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +28,7 @@ void ensureGameBooted() {
     if (!App::Instance()) wd::GameObject::create("App")->addComponent<App>();
     if (!App2::Instance()) wd::GameObject::create("App2")->addComponent<App2>();
     VorelBridge::ensure();
+    EditorModeData::ensure(content::assetsDir() + "/demo-levels");
     UnlockShopItemManager::ensure();
     UnlockShopItemUI::ensure();
     MessageBoxManager::Ensure();

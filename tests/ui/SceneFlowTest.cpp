@@ -5,8 +5,11 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "ui/LoadUIAsync.h"
+#include "editor/EditorModeData.h"
+#include "platform/base/DataFolder.h"
 #include "platform/ui/UISprite.h"
 
+#include <filesystem>
 #include <vector>
 
 using wdtest::MenuFixture;
@@ -79,4 +82,20 @@ TEST_F(MenuFixture, ASceneOpenedDirectlyIsNotReplacedByTheMenu) {
     open(scenes::kGameplay);
     frames->advanceSeconds(3);
     EXPECT_EQ(active(), scenes::kGameplay);
+}
+
+// The editor's data is made at the first start: the demo levels are in the levels folder (and in
+// the list) before the player ever opens the editor.
+TEST_F(MenuFixture, TheFirstStartCopiesTheDemoLevelsIntoTheLevelsFolder) {
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data);
+    wd::DataFolder::set(data);
+    open(scenes::kMenu);
+    EditorModeData* editor = EditorModeData::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data + "/CustomLevels/Demo Saw Run.lvl"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(data + "/CustomLevels/Demo Bounce Park.lvl"));
+    EXPECT_EQ(editor->EditorMaps.size(), 2u);
+    EXPECT_EQ(wd::Prefs::getInt("IsFirstTime_" + editor->appVersion, 1), 0);
+    wd::DataFolder::set("");
 }
