@@ -5,6 +5,7 @@
 #include "core/Doll.h"
 #include "core/GameController.h"
 #include "platform/base/Random.h"
+#include "progression/PlayerPersistentData.h"
 #include "platform/base/SmoothDamp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -62,6 +63,12 @@ void IngameCamera::Shake(float duration, float strength) {
     startRoutine(shakeFor(id, duration));
 }
 
+void IngameCamera::Punch() {
+    if (!PlayerPersistentData::punchOn()) return;
+    punch_ = 1;
+    Shake(punchSeconds * 0.6f, punchShake);
+}
+
 wd::Routine IngameCamera::shakeFor(uint64_t id, float duration) {
     co_await wd::seconds(duration);
     std::erase_if(shakes_, [id](const LiveShake& s) { return s.id == id; });
@@ -109,6 +116,7 @@ void IngameCamera::stepPropsView(float dt) {
     const wd::Vec3 targetPos = isMapView ? mapViewCamPos : wd::Vec3(propViewPos.x, propViewPos.y - 10, 0);
     const float targetSize = isMapView ? mapViewCamSize : 50;
     const float smoothTime = CameraSmoothTime * wd::Time::timeScale();
+    followOrtho_ = -1;
     float sizeVelocity = 0;
     cam->orthographicSize = wd::smoothDamp(cam->orthographicSize, targetSize, sizeVelocity, smoothTime, dt, 1000);
     wd::Vec3 velocity(0, 0, 0);
@@ -132,5 +140,9 @@ void IngameCamera::stepFollow(float dt) {
     _transform->setPosition(_newPosition);
     const float lag = glm::length(wd::Vec2(_newPosition) - wd::Vec2(goal));
     _newOrtho = std::clamp(0.7f * _originOrtho * (1 + lag * _zoom), 0.0f, maxZoom);
-    cam->orthographicSize = wd::smoothDamp(cam->orthographicSize, _newOrtho, _orthoVelocity, _time, dt);
+    if (followOrtho_ < 0) followOrtho_ = cam->orthographicSize;
+    followOrtho_ = wd::smoothDamp(followOrtho_, _newOrtho, _orthoVelocity, _time, dt);
+    // The punch lands at once and eases out (quadratically: most of the way back in half its time).
+    punch_ = std::max(0.0f, punch_ - dt / std::max(0.01f, punchSeconds));
+    cam->orthographicSize = followOrtho_ * (1 - punchZoom * punch_ * punch_);
 }

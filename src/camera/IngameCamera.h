@@ -14,7 +14,8 @@ class Transform;
 
 // The camera of a run. Before the run it glides between the level's overview and the prop placer
 // being filled; during the run it chases the doll with a lag and widens its view the further the
-// doll runs ahead. Explosions shake it. Steps once per physics step. It is the IIngameCamera
+// doll runs ahead. Explosions shake it; a big hit on the doll punches it (a shake and a brief zoom
+// in). Steps once per physics step. It is the IIngameCamera
 // provider of the gameplay scene.
 class IngameCamera : public MonoSingleton<IngameCamera>, public IIngameCamera {
 public:
@@ -44,6 +45,12 @@ public:
     std::vector<wd::Vec2> placeSpots_; // the level's prop places, until its overview arrives
 
     void Shake(float duration, float strength) override;
+    void Punch() override;
+    // The punch: this much closer at its height, easing back out over `punchSeconds` of game time.
+    float punchZoom = 0.14f;
+    float punchSeconds = 0.35f;
+    float punchShake = 0.35f;
+    float punch() const { return punch_; } // 1 as it lands, 0 once it has eased out
     void ChooseProp(const wd::Vec3& propPos);
 
     void setPropsView(bool on) override { propsView = on; }
@@ -86,4 +93,6 @@ private:
 
     std::vector<LiveShake> shakes_;
     uint64_t nextShake_ = 1;
+    float punch_ = 0;
+    float followOrtho_ = -1; // the follow view's size without the punch (unset: the camera's own)
 };

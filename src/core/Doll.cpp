@@ -5,7 +5,9 @@
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/GameTimeManager.h"
+#include "common/Hook.h"
 #include "core/IGameSounds.h"
+#include "core/IIngameCamera.h"
 #include "core/Ground.h"
 #include "core/Vehicle.h"
 #include "core/VehiclePart.h"
@@ -359,6 +361,7 @@ void Doll::OnPartHit(int damage, DollPart* part) {
 
 void Doll::OnPartBreak(int damage, DollPart* part) {
     addScore(damage, SCORE_TYPE::BONEBREAK);
+    if (auto* camera = Hook<IIngameCamera>::get()) camera->Punch();
     const std::string& name = part->name();
     if (!contains(listBreakPart, name)) listBreakPart.push_back(name);
     ++totalBoneBreaks;
@@ -378,6 +381,7 @@ void Doll::OnPartTear(DollPart* part) {
     if (!contains(listTearedPart, name)) listTearedPart.push_back(name);
     const double n = double(listTearedPart.size());
     addScore(wd::roundHalfEven(double(part->partDamageMulti) * 75.0 * (n + 4)), SCORE_TYPE::DISMEMBER);
+    if (auto* camera = Hook<IIngameCamera>::get()) camera->Punch();
     ++totalDismemberments;
 }
 

@@ -16,4 +16,7 @@ public:
     // Shakes the view for `duration` seconds of game time with `strength` (0.5 for an explosive's
     // blast, 1 for the bomb and missile kits). A camera that does not shake ignores it.
     virtual void Shake(float /*duration*/, float /*strength*/) {}
+    // The big hit of a run (a bone break, a part torn off): a short shake and a brief zoom
+    // towards the doll, unless the player turned it off.
+    virtual void Punch() {}
 };

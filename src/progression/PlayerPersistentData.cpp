@@ -80,12 +80,15 @@ bool PlayerPersistentData::Sound() const { return wd::Prefs::getInt("Sound", 1) 
 void PlayerPersistentData::setSound(bool on) { wd::Prefs::setInt("Sound", on ? 1 : 0); }
 bool PlayerPersistentData::Slow() const { return wd::Prefs::getInt("Slow", 1) == 1; }
 void PlayerPersistentData::setSlow(bool on) { wd::Prefs::setInt("Slow", on ? 1 : 0); }
+bool PlayerPersistentData::CameraPunch() const { return punchOn(); }
+void PlayerPersistentData::setCameraPunch(bool on) { wd::Prefs::setInt("CameraPunch", on ? 1 : 0); }
 
 bool PlayerPersistentData::Blood() const { return wd::Prefs::getInt("Blood", 1) == 1; }
 void PlayerPersistentData::setBlood(bool on) { wd::Prefs::setInt("Blood", on ? 1 : 0); }
 
 bool PlayerPersistentData::soundOn() { return wd::Prefs::getInt("Sound", 1) == 1; }
 bool PlayerPersistentData::slowOn() { return wd::Prefs::getInt("Slow", 1) == 1; }
+bool PlayerPersistentData::punchOn() { return wd::Prefs::getInt("CameraPunch", 1) == 1; }
 bool PlayerPersistentData::bloodOn() { return wd::Prefs::getInt("Blood", 1) == 1; }
 
 std::vector<std::string> PlayerPersistentData::BestScore() const {

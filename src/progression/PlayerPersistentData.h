@@ -37,6 +37,9 @@ public:
     void setSound(bool on);
     bool Slow() const;
     void setSlow(bool on);
+    // The camera's punch on a bone break or a part torn off ("CameraPunch").
+    bool CameraPunch() const;
+    void setCameraPunch(bool on);
     // Blood and splats of hits and torn parts; off leaves dust, sparks and the other effects.
     bool Blood() const;
     void setBlood(bool on);
@@ -61,9 +64,10 @@ public:
     float GetTotalLevelScore(int32_t levelId) const;
     void AddTotalLevelScore(int32_t levelId, float amount);
 
-    // Sound, slow-motion and blood switches, read safely when no profile exists (all default on).
+    // Sound, slow-motion, camera-punch and blood switches, read safely when no profile exists (all default on).
     static bool soundOn();
     static bool slowOn();
+    static bool punchOn();
     static bool bloodOn();
 
 private:

@@ -48,6 +48,16 @@ void MenuIcon::setIcon(const std::string& name) {
         part(o, wd::ShapeStyle::capsule(), {20, 3}, {0, 11}, color, depth);
         part(o, wd::ShapeStyle::capsule(), {20, 3}, {0, -11}, color, depth);
         if (name == "oc_sen_off") part(o, wd::ShapeStyle::capsule(), {3, 30}, {0, 0}, off, depth + 1, 45);
+    } else if (name == "punch_on" || name == "punch_off") {
+        // A camera with a burst beside it: the view's punch on a big hit; struck through when off.
+        part(o, wd::ShapeStyle::roundedRect(3), {20, 14}, {-3, -3}, color, depth);
+        part(o, wd::ShapeStyle::rect(), {8, 4}, {-6, 5}, color, depth);
+        part(o, wd::ShapeStyle::ellipse(), {8, 8}, {-3, -3}, wd::Color::bytes(70, 82, 110), depth + 1);
+        for (float degrees : {-40.0f, 0.0f, 40.0f}) {
+            const float a = glm::radians(degrees + 45);
+            part(o, wd::ShapeStyle::capsule(), {3, 7}, {10 + 6 * std::cos(a), 7 + 6 * std::sin(a)}, color, depth, degrees - 45);
+        }
+        if (name == "punch_off") part(o, wd::ShapeStyle::capsule(), {3, 30}, {0, 0}, off, depth + 1, 45);
     } else if (name == "settings") {
         // A cog: a ring of teeth round a hub.
         for (int i = 0; i < 6; ++i) part(o, wd::ShapeStyle::rect(), {6, 26}, {0, 0}, color, depth, float(i) * 30.0f);

@@ -111,8 +111,8 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
         }
     }
     // The last row: the settings cog with its group, and Quit.
-    wd::Button* quit = wd::UIBuilder::button(p, "Quit", "Quit", {130, 52}, false);
-    quit->transform().setLocalPosition({122, -250, 0});
+    wd::Button* quit = wd::UIBuilder::button(p, "Quit", "Quit", {110, 52}, false);
+    quit->transform().setLocalPosition({140, -250, 0});
     quit->clicked.add(AskQuit);
 
     wd::Button* cog = menuButton(p, "Settings", "", {-170, -250}, {56, 56}, &UIMenu::ClickSetting, ui);
@@ -125,7 +125,7 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
     wd::GameObject* group = wd::GameObject::create("GroupSetting", p);
     group->transform().setLocalPosition({-96, -250, 0});
     auto addToggle = [&](const char* name, float x, void (UIMenu::*action)(), wd::Ref<MenuIcon>& icon) {
-        wd::Button* b = menuButton(&group->transform(), name, "", {x, 0}, {64, 56}, action, ui);
+        wd::Button* b = menuButton(&group->transform(), name, "", {x, 0}, {60, 56}, action, ui);
         wd::GameObject* io = wd::GameObject::create("Icon", &b->transform());
         auto* draw = io->addComponent<MenuIcon>();
         draw->color = th.text;
@@ -133,7 +133,8 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
         icon.reset(draw);
     };
     addToggle("Sound", 0, &UIMenu::ClickSound, ui->sprSound);
-    addToggle("Slow", 76, &UIMenu::ClickSlow, ui->sprSlow);
+    addToggle("Slow", 68, &UIMenu::ClickSlow, ui->sprSlow);
+    addToggle("Punch", 136, &UIMenu::ClickPunch, ui->sprPunch);
     auto* pop = group->addComponent<wd::TweenScale>();
     pop->from = {0.6f, 0.6f, 1};
     pop->to = {1, 1, 1};
@@ -280,7 +281,15 @@ void UIMenu::ClickSlow() {
     refreshIcons();
 }
 
+void UIMenu::ClickPunch() {
+    PlayerPersistentData* profile = playerPersistentData ? playerPersistentData.get() : PlayerPersistentData::gInstance();
+    if (!profile) return;
+    profile->setCameraPunch(!profile->CameraPunch());
+    refreshIcons();
+}
+
 void UIMenu::refreshIcons() {
     if (auto* s = sprSound.get()) s->setIcon(PlayerPersistentData::soundOn() ? "sound_on" : "sound_off");
     if (auto* s = sprSlow.get()) s->setIcon(PlayerPersistentData::slowOn() ? "oc_sen_on" : "oc_sen_off");
+    if (auto* s = sprPunch.get()) s->setIcon(PlayerPersistentData::punchOn() ? "punch_on" : "punch_off");
 }

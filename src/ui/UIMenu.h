@@ -33,6 +33,7 @@ public:
     wd::Ref<wd::GameObject> groupSetting;
     wd::Ref<MenuIcon> sprSound;
     wd::Ref<MenuIcon> sprSlow;
+    wd::Ref<MenuIcon> sprPunch; // the camera's punch on a big hit
     wd::Ref<wd::AudioSource> bgMusic;
     wd::Ref<wd::Button> btnPlay;
     bool showFirstTime = false; // shown once already
@@ -58,6 +59,7 @@ public:
     void ClickSetting();
     void ClickSound();
     void ClickSlow();
+    void ClickPunch();
     // "Quit the game?" with Quit and Cancel.
     static void AskQuit();
 

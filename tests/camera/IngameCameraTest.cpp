@@ -7,6 +7,8 @@
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
 #include "core/GameFixture.h"
+#include "core/DollPart.h"
+#include "core/GameTimeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 
@@ -103,6 +105,38 @@ TEST_F(IngameCameraTest, ShakesRunTheirOwnCourseAndPauseHoldsThem) {
     EXPECT_FLOAT_EQ(camera->_shakeStrength, 0.5f) << "0.8 s of the shake have run";
     runFor(0.3);
     EXPECT_FLOAT_EQ(camera->_shakeStrength, 0.0f);
+}
+
+// A bone break punches the view (a brief zoom in that eases out), beside its slow motion; each
+// can be turned off alone.
+TEST_F(IngameCameraTest, ABoneBreakPunchesTheViewUnlessThePunchIsOff) {
+    play();
+    makeCamera(wd::Vec3(spine().x, spine().y, -10), 9);
+    runFor(3); // settled at the follow size
+    const float settled = view()->orthographicSize;
+    struct Case {
+        bool punch, slow;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string("punch ") + (c.punch ? "on" : "off") + ", slow motion " + (c.slow ? "on" : "off"));
+        wd::Prefs::setInt("CameraPunch", c.punch ? 1 : 0);
+        wd::Prefs::setInt("Slow", c.slow ? 1 : 0);
+        GameTimeManager::instance()->normalTime();
+        doll()->listBreakPart.clear(); // the first break of a core part slows time
+        DollPart* chest = doll()->findPart("Chest");
+        chest->Damage(doll()->partBreakForce + 10, chest->transform().position());
+        driver.step(1);
+        EXPECT_EQ(wd::Time::timeScale() < 1, c.slow);
+        if (c.punch) {
+            EXPECT_LT(view()->orthographicSize, settled * 0.92f) << "zoomed towards the doll";
+            EXPECT_GT(camera->punch(), 0.8f);
+        } else {
+            EXPECT_NEAR(view()->orthographicSize, settled, 0.05f);
+        }
+        runFor(1);
+        EXPECT_EQ(camera->punch(), 0.0f);
+        EXPECT_NEAR(view()->orthographicSize, settled, 0.05f) << "eased back out";
+    }
 }
 
 TEST_F(IngameCameraTest, ASecondCameraDestroysItself) {

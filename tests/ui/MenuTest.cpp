@@ -156,17 +156,22 @@ TEST_F(MenuTest, TheBackStackReturnsToTheOpenerAndAScreenOpensOnce) {
     EXPECT_EQ(top(), LevelListScreen::kPanel);
 }
 
-TEST_F(MenuTest, SoundAndSlowMotionSwitchesFlipTheSettingsAndTheirIcons) {
+TEST_F(MenuTest, SoundSlowMotionAndCameraPunchSwitchesFlipTheSettingsAndTheirIcons) {
     open(scenes::kMenu);
     EXPECT_EQ(main().sprSound->iconName(), "sound_on");
     EXPECT_EQ(main().sprSlow->iconName(), "oc_sen_on");
+    EXPECT_EQ(main().sprPunch->iconName(), "punch_on");
     main().ClickSound();
     main().ClickSlow();
+    main().ClickPunch();
     EXPECT_FALSE(PlayerPersistentData::soundOn());
     EXPECT_FALSE(PlayerPersistentData::slowOn());
+    EXPECT_FALSE(PlayerPersistentData::punchOn());
     EXPECT_EQ(wd::Prefs::getInt("Sound", 1), 0);
+    EXPECT_EQ(wd::Prefs::getInt("CameraPunch", 1), 0);
     EXPECT_EQ(main().sprSound->iconName(), "sound_off");
     EXPECT_EQ(main().sprSlow->iconName(), "oc_sen_off");
+    EXPECT_EQ(main().sprPunch->iconName(), "punch_off");
     main().ClickSound();
     EXPECT_EQ(main().sprSound->iconName(), "sound_on");
 
