@@ -68,12 +68,14 @@ void ScorePopups::OnScoreAdded(int64_t amount, SCORE_TYPE type) {
             }
     wd::Label* label = wd::UIBuilder::label(&transform(), "Popup", labelFor(type, amount), 24);
     label->fontStyle = wd::FontStyle::Bold;
-    label->effect = wd::TextEffect::Shadow;
-    popups_.push_front(Popup{label, type, amount, 0});
+    label->effect = wd::TextEffect::Outline;
+    label->effectColor = wd::Color(0.08f, 0.08f, 0.1f, 0.9f);
+    popups_.push_front(Popup{label, type, amount, 0, lineHeight});
     while (popups_.size() > maxShown) {
         popups_.back().label->gameObject().destroy();
         popups_.pop_back();
     }
+    layout(0); // points come in a physics step, after this frame's update: placed before drawing
 }
 
 std::vector<std::string> ScorePopups::shownTexts() const {
@@ -82,15 +84,21 @@ std::vector<std::string> ScorePopups::shownTexts() const {
     return out;
 }
 
-void ScorePopups::update() {
-    const float dt = wd::Time::unscaledDeltaTime();
+void ScorePopups::update() { layout(wd::Time::unscaledDeltaTime()); }
+
+void ScorePopups::layout(float dt) {
+    // Each slides to its line, quickly but never past the one below it: the newest comes in from
+    // above the first line, so the stack keeps its order and its gaps while it moves.
+    const float step = std::min(1.0f, dt * 18);
     for (size_t i = 0; i < popups_.size(); ++i) {
         Popup& p = popups_[i];
         p.age += dt;
         const float life = p.age / lifetime;
-        // Pops in a little larger, rises a few units and fades over its last third.
-        const float rise = 12 * life;
-        p.label->transform().setLocalPosition(wd::Vec3(0, -34 * float(i) + rise, 0));
+        const float line = -lineHeight * float(i);
+        p.y += (line - p.y) * step;
+        if (i > 0) p.y = std::min(p.y, popups_[i - 1].y - lineHeight);
+        p.label->transform().setLocalPosition(wd::Vec3(0, p.y, 0));
+        // Pops in a little larger and fades over its last third.
         const float grow = std::max(0.0f, 1 - p.age / 0.15f);
         p.label->transform().setLocalScale(wd::Vec3(1 + 0.25f * grow));
         p.label->setAlpha(std::clamp(3 * (1 - life), 0.0f, 1.0f));

@@ -12,9 +12,10 @@ class Label;
 }
 
 // Labelled pop-ups as points arrive ("+100 AIR", "BONE BREAK +40", "DISMEMBER +281"), so a player
-// sees why the score rises. A stack under the top of the screen: the newest on top, each rising a
-// little and fading over its life in unscaled time (slow motion and pause do not hold them). Hits
-// that keep coming add up in one "DAMAGE" pop-up.
+// sees why the score rises. A stack under the top of the screen: the newest on top, the older ones
+// sliding down a line to make room (never over each other), each fading over its life in unscaled
+// time (slow motion and pause do not hold them). A dark outline reads on a pale sky as on the
+// ground. Hits that keep coming add up in one "DAMAGE" pop-up.
 class ScorePopups : public wd::Component {
 public:
     static ScorePopups* create(GameController* gc);
@@ -22,6 +23,7 @@ public:
     float lifetime = 1.6f;     // seconds of unscaled time
     float damageMerge = 0.5f;  // hits this close together share one pop-up
     size_t maxShown = 5;
+    float lineHeight = 40;     // the stack's spacing: taller than a pop-up at its largest
 
     static std::string labelFor(SCORE_TYPE type, int64_t amount);
     void OnScoreAdded(int64_t amount, SCORE_TYPE type);
@@ -38,8 +40,10 @@ private:
         SCORE_TYPE type;
         int64_t amount;
         float age;
+        float y; // where it is in the stack, sliding to its line
     };
     void clear();
+    void layout(float dt);
 
     GameController* gc_ = nullptr;
     std::deque<Popup> popups_;
