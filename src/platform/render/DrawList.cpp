@@ -11,6 +11,11 @@ namespace wd {
 
 void DrawList::begin(SDL_Renderer* renderer) {
     renderer_ = renderer;
+    if (renderer != knownRenderer_) {
+        SDL_RendererInfo info;
+        software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        knownRenderer_ = renderer;
+    }
     texture_ = nullptr;
     clip_.reset();
     frame_.clear();
@@ -246,32 +251,37 @@ void DrawList::flush() {
 void DrawList::draw(const Frame& frame, const SDL_Rect* area) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const Command& c : frame.commands) {
+        SDL_Rect clip = c.clip;
+        bool clipped = c.clipped;
         if (area) {
             // Only what reaches into the area, cut to it: the pixels inside come out as a whole frame's would.
             const SDL_Rect within = intersect(bounds(frame, c), *area);
             if (empty(within)) continue;
-            const SDL_Rect clip = c.clipped ? intersect(c.clip, *area) : *area;
-            SDL_RenderSetClipRect(renderer_, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer_, c.clipped ? &c.clip : nullptr);
+            clip = c.clipped ? intersect(c.clip, *area) : *area;
+            clipped = true;
         }
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
         if (c.fill) {
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(renderer_, &c.clip);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         } else {
-            drawTriangles(frame, c);
+            drawTriangles(frame, c, clip, clipped);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void DrawList::drawTriangles(const Frame& frame, const Command& c) {
+void DrawList::drawTriangles(const Frame& frame, const Command& c, const SDL_Rect& clip, bool clipped) {
     const SDL_Vertex* v = frame.vertices.data() + c.firstVertex;
     const int* i = frame.indices.data() + c.firstIndex;
     const bool quads = plainQuads(v, c.vertexCount, i, c.indexCount);
     if (quads && (c.texture ? copyTexturedQuads(c.texture, v) : fillPlainQuads(v))) return;
+    if (software_ && !c.texture) {
+        softwareTriangles_.draw(renderer_, v, int(c.vertexCount), i, int(c.indexCount), clip, clipped);
+        return;
+    }
     SDL_RenderGeometry(renderer_, c.texture, v, int(c.vertexCount), i, int(c.indexCount));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/render/Color.h"
+#include "platform/render/SoftwareTriangles.h"
 
 #include <SDL.h>
 
@@ -103,7 +104,8 @@ private:
     // The pixels a command may touch (its vertices' box, within its clip).
     static SDL_Rect bounds(const Frame& frame, const Command& c);
     static bool sameCommand(const Frame& a, const Command& ca, const Frame& b, const Command& cb);
-    void drawTriangles(const Frame& frame, const Command& c);
+    // `clip`: the renderer's clip rectangle for the command (none when `clipped` is false).
+    void drawTriangles(const Frame& frame, const Command& c, const SDL_Rect& clip, bool clipped);
     // True when the triangles are all quad() calls square to the screen; fills rects_ and uvs_.
     bool plainQuads(const SDL_Vertex* vertices, size_t vertexCount, const int* indices, size_t indexCount);
     bool fillPlainQuads(const SDL_Vertex* vertices);
@@ -115,6 +117,9 @@ private:
     Frame frame_, last_;
     size_t batchVertex_ = 0, batchIndex_ = 0;
     SDL_Renderer* lastRenderer_ = nullptr;
+    SDL_Renderer* knownRenderer_ = nullptr; // the renderer `software_` was asked of
+    bool software_ = false;
+    SoftwareTriangles softwareTriangles_;
     bool hasLast_ = false;
     std::vector<SDL_FRect> rects_, uvs_;
     std::vector<Batch>* recorder_ = nullptr;
