@@ -269,15 +269,17 @@ int DesktopApp::runGame() {
             break;
         }
         const bool shown = window && renderer.frameDrawn();
+        const FramePacer::Clock::time_point presenting = FramePacer::Clock::now();
         if (shown) window->present(renderer.drawnArea());
+        const FramePacer::Clock::duration presentTook = FramePacer::Clock::now() - presenting;
         // After the frame is on the screen: a test that reads a state from the trace then finds it
         // in a picture of the window too.
         trace.afterFrame(window ? window->pixelHeight() : options_.windowHeight);
         // Without vsync, or with nothing presented to wait for, nothing else holds the loop to 60
-        // frames a second.
+        // frames a second; with vsync, only presents that really wait for the display do.
         if (window) {
             if (!window->vsync() || window->minimized() || !shown) pacer.waitForNextFrame();
-            else pacer.restart();
+            else pacer.presented(presentTook);
         }
     }
     return 0;

@@ -26,3 +26,14 @@ void FramePacer::restart() {
     next_ = Clock::now() + period_;
     slept_ = Clock::duration(0);
 }
+
+void FramePacer::presented(Clock::duration took) {
+    if (took >= period_ / 4) {
+        quickPresents_ = 0;
+        restart();
+        return;
+    }
+    if (quickPresents_ < kQuickPresents) ++quickPresents_;
+    if (pacingPresents()) waitForNextFrame();
+    else restart();
+}

@@ -16,6 +16,14 @@ public:
     // A frame was just held by something else (presenting waited for the display): the next
     // frame is due one period from now.
     void restart();
+    // A frame was just presented to a display that should hold presents to its refreshes, and
+    // presenting took `took`. While presents wait, they pace the loop; once several in a row
+    // have returned at once (a virtual display, a driver that ignores vsync), the pacer holds
+    // the loop to its rate instead, so a loop never runs flat out.
+    void presented(Clock::duration took);
+    // True while presents do not wait for the display (the pacer holds the loop).
+    bool pacingPresents() const { return quickPresents_ >= kQuickPresents; }
+    static constexpr int kQuickPresents = 5;
     // The deadline of the next frame, and how long the last wait slept.
     Clock::time_point nextFrame() const { return next_; }
     Clock::duration lastSleep() const { return slept_; }
@@ -28,4 +36,5 @@ private:
     Clock::duration period_;
     Clock::time_point next_;
     Clock::duration slept_{0};
+    int quickPresents_ = 0; // presents in a row that returned within a quarter of a period
 };

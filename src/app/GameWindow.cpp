@@ -6,6 +6,32 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The name of the OpenGL implementation whose context is current ("llvmpipe (LLVM 15.0.6, 256 bits)").
+std::string openGLName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kRenderer = 0x1F01; // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// True for an OpenGL renderer whose implementation rasterises on the CPU.
+bool openGLWithoutGPU(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    const std::string name = openGLName();
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
 GameWindow::~GameWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -25,6 +51,15 @@ bool GameWindow::open(const std::string& title, int width, int height, std::stri
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Accelerated when there is a GPU (SDL_RENDER_DRIVER=software forces the software renderer).
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // OpenGL without a GPU (Mesa's software rasterisers) draws every frame in full on the CPU; our
+    // own use of SDL's software renderer draws only what changed and costs a fraction of that.
+    // A renderer asked for by name is kept.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer_ && !(asked && *asked) && openGLWithoutGPU(renderer_)) {
+        wd::Log::info("OpenGL draws in software here (" + openGLName() + "); using SDL's software renderer instead");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (!renderer_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }

@@ -22,3 +22,23 @@ TEST(FramePacer, NextDeadlines) {
     for (const Case& c : cases)
         EXPECT_EQ(FramePacer::following(t0, t0 + c.now, period) - t0, c.expected) << (c.now / 1ms) << " ms";
 }
+
+// With vsync the display paces the loop only while its presents really wait: once presents keep
+// returning at once (a virtual display, a driver that ignores vsync) the pacer holds the loop to
+// its rate, and a present that waits again hands the pacing back.
+TEST(FramePacer, PresentsThatDoNotWaitArePacedByThePacer) {
+    using Clock = FramePacer::Clock;
+    FramePacer pacer(500); // 2 ms frames keep the test short
+    const auto period = std::chrono::duration_cast<Clock::duration>(2ms);
+    for (int i = 0; i < FramePacer::kQuickPresents; ++i) {
+        EXPECT_FALSE(pacer.pacingPresents()) << i;
+        pacer.presented(0ms);
+    }
+    EXPECT_TRUE(pacer.pacingPresents());
+    const auto start = Clock::now();
+    for (int i = 0; i < 10; ++i) pacer.presented(0ms);
+    EXPECT_GE(Clock::now() - start, 9 * period) << "ten quick presents take about ten frames";
+    pacer.presented(period); // this one waited for the display
+    EXPECT_FALSE(pacer.pacingPresents());
+    EXPECT_EQ(pacer.lastSleep(), Clock::duration(0));
+}
