@@ -12,6 +12,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/core/Prefab.h"
 #include "platform/render/SpriteRenderer.h"
+#include "props/LooseBody.h"
 #include "props/PropRegistry.h"
 
 namespace content {
@@ -90,6 +91,7 @@ void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec
         placed->transform().setLocalPosition(wd::Vec3(object.position, 0));
         placed->transform().setLocalRotation(wd::rotationZ(object.angle));
         object.prefab.build(*placed);
+        LooseBody::attachIfLoose(*placed);
     }
     int k = 0;
     for (const wd::Vec2& at : spec.placers) {

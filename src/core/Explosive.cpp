@@ -19,7 +19,13 @@ void Explosive::BlowUp() {
     // A second qualifying knock in the same step, or before the blast is over, must not blast again.
     if (blasting_ || !gameObject().activeInHierarchy()) return;
     blasting_ = true;
-    startRoutine(blastRoutine());
+    blast_ = startRoutine(blastRoutine());
+}
+
+void Explosive::Rearm() {
+    if (blast_) stopRoutine(blast_);
+    blast_ = 0;
+    blasting_ = false;
 }
 
 Explosion Explosive::explosion() const {

@@ -30,8 +30,9 @@ public:
     // Starts the blast (once).
     void BlowUp();
     bool blasting() const { return blasting_; }
-    // Lets it blast again (after the level put it back).
-    void Rearm() { blasting_ = false; }
+    // Lets it blast again (after the level put it back); a blast still under way is called off,
+    // so nothing of the run before goes off in the next.
+    void Rearm();
     // The blast this explosive makes where it stands now.
     Explosion explosion() const;
 
@@ -45,4 +46,5 @@ protected:
 
 private:
     bool blasting_ = false;
+    wd::RoutineHandle blast_ = 0;
 };

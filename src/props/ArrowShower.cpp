@@ -23,7 +23,13 @@ void ArrowShower::trigger(wd::Collider& other) {
     if (!gc || gc->State() != GAMESTATE::SIMULATING) return;
     if (!projectile::dollPartOf(other)) return;
     canAttack = false;
-    startRoutine(rain());
+    rain_ = startRoutine(rain());
+}
+
+void ArrowShower::ResetShower() {
+    if (rain_) stopRoutine(rain_);
+    rain_ = 0;
+    allowShoot();
 }
 
 wd::Routine ArrowShower::rain() {

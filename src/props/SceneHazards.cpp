@@ -25,7 +25,7 @@ void SceneHazards::ResetSceneHazards() {
     for (Arrow* arrow : scene.findObjectsOfType<Arrow>(true)) arrow->gameObject().destroy();
     for (ExplodingBlade* blade : scene.findObjectsOfType<ExplodingBlade>(true)) blade->gameObject().destroy();
     for (ArrowTurret* turret : scene.findObjectsOfType<ArrowTurret>(true)) turret->ResetObject();
-    for (ArrowShower* shower : scene.findObjectsOfType<ArrowShower>(true)) shower->allowShoot();
+    for (ArrowShower* shower : scene.findObjectsOfType<ArrowShower>(true)) shower->ResetShower();
     for (BladeTurret* turret : scene.findObjectsOfType<BladeTurret>(true)) turret->allowShoot();
     for (Boxing* glove : scene.findObjectsOfType<Boxing>(true)) glove->ResetBoxing();
 }

@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "props/ExplosiveCrate.h"
 #include "props/ExplosiveSettings.h"
+#include "props/LooseBody.h"
 
 void TNT::awake() {
     rigid = getComponent<wd::Rigidbody>();
@@ -33,14 +34,7 @@ void TNT::SavePosition() {
 
 void TNT::ResetObject() {
     if (!saved_) SavePosition();
-    gameObject().setActive(true);
-    transform().setPosition(basePosition);
-    transform().setRotation(wd::rotationZ(baseRotation));
-    if (rigid) {
-        rigid->setVelocity({0, 0, 0});
-        rigid->setAngularVelocity({0, 0, 0});
-    }
-    if (auto* explosive = getComponent<Explosive>()) explosive->Rearm();
+    LooseBody::putBack(gameObject(), rigid, basePosition, baseRotation);
 }
 
 PropTypeInfo tntType() {

@@ -128,3 +128,46 @@ TEST_F(ExplosivesTest, AShowerWithADurationClearsThatLongAfterEachLaunch) {
         driver.step(1);
     }
 }
+
+// "Try again" plays the level the first run played: its own crates and barrels, knocked about or
+// blown up, stand where the level put them, and one that was going off at the reset stays whole.
+TEST_F(ExplosivesTest, AResetPutsTheLevelsOwnLooseBodiesBackAndCallsOffABlastUnderWay) {
+    playWith({{{"type", "Crate"}, {"position", {20, 1.0}}, {"angle", 0}},
+              {{"type", "ExplosiveBarrel"}, {"position", {30, 1.0}}},
+              {{"type", "TNT"}, {"position", {40, 1.0}}},
+              {{"type", "ExplosiveBarrel"}, {"position", {50, 1.0}}}});
+    const std::vector<std::pair<std::string, int>> bodies = {{"Crate", 0}, {"ExplosiveBarrel", 1}, {"TNT", 2}, {"ExplosiveBarrel", 3}};
+    runFor(1.0);
+    std::vector<wd::Vec3> rest;
+    for (auto [type, index] : bodies)
+        rest.push_back(placed(type, index)->transform().position());
+
+    gc->startSimulate(0);
+    placed("Crate", 0)->getComponent<wd::Rigidbody>()->setVelocity({25, 15, 0});
+    placed("ExplosiveBarrel", 1)->getComponent<Explosive>()->BlowUp();
+    runFor(1.0);
+    ASSERT_FALSE(placed("ExplosiveBarrel", 1)->activeSelf()) << "the first barrel went off in the run";
+    ASSERT_GT(glm::length(placed("Crate", 0)->transform().position() - rest[0]), 2.0f) << "the crate was thrown";
+    // The second barrel and the TNT are set off just before the reset: their blasts are still under way.
+    placed("TNT", 2)->getComponent<Explosive>()->BlowUp();
+    placed("ExplosiveBarrel", 3)->getComponent<Explosive>()->BlowUp();
+    const int blasts = sounds.count("explosion");
+    gc->resetSimulate();
+    runFor(2.0);
+    EXPECT_EQ(sounds.count("explosion"), blasts) << "nothing of the run before goes off after the reset";
+    EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    int i = 0;
+    for (auto [type, index] : bodies) {
+        wd::GameObject* o = placed(type, index);
+        EXPECT_TRUE(o->activeSelf()) << type << index;
+        EXPECT_LT(glm::length(o->transform().position() - rest[i]), 0.05f) << type << index << " stands where the level put it";
+        EXPECT_LT(speedOf(o), 0.1f) << type << index;
+        EXPECT_FALSE(o->getComponent<Explosive>() && o->getComponent<Explosive>()->blasting()) << type << index << " is armed again";
+        ++i;
+    }
+    // And the next run blows the barrel up as the first did.
+    gc->startSimulate(0);
+    placed("ExplosiveBarrel", 1)->getComponent<Explosive>()->BlowUp();
+    runFor(0.5);
+    EXPECT_EQ(sounds.count("explosion"), blasts + 1);
+}

@@ -144,3 +144,16 @@ TEST_F(TurretsTest, AnArrowShowerHoldsItsFireOverADollPosingInItsZoneAndRainsOnc
     EXPECT_TRUE(arrows().empty());
     EXPECT_TRUE(placedComponent<ArrowShower>("ArrowShower", 0)->canAttack);
 }
+
+// A reset in the middle of a volley ends it: no arrow rains on the doll posing for the next run.
+TEST_F(TurretsTest, AResetCallsOffAnArrowShowersVolleyUnderWay) {
+    playWith({{{"type", "ArrowShower"}, {"position", {0, 14}}, {"settings", {{"zoneDepth", 16}, {"arrowCount", 8}, {"delayShoot", 0.3}}}}});
+    gc->startSimulate(0);
+    runFor(0.4);
+    ASSERT_EQ(arrows().size(), 4u) << "two rounds of the eight have rained";
+    gc->resetSimulate();
+    driver.step(1);
+    ASSERT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
+    runFor(3.0);
+    EXPECT_TRUE(arrows().empty()) << "the rest of the volley never comes";
+}
