@@ -396,6 +396,7 @@ void Doll::fixedUpdate() {
         gc->endGame();
         return;
     }
+    if (gc->endIfOutsideWorld(hip->transform().position())) return;
     const wd::Vec3 velocity = hip->rigidbody->velocity();
     const float speed = glm::length(velocity);
     if (t - startSimulateTime > 1) {

@@ -37,7 +37,8 @@
 #include <cmath>
 
 namespace {
-int32_t truncInt(float v) { return int32_t(std::trunc(v)); }
+// A run's figure as a statistic: what is no number, or below zero, counts as nothing.
+int32_t truncInt(float v) { return std::isfinite(v) && v > 0 ? int32_t(std::trunc(std::min(v, 2.0e9f))) : 0; }
 } // namespace
 
 // ---- Life of the controller ----
@@ -143,6 +144,7 @@ void GameController::startNewGame(int dollID, int vehicleID, int kitID) {
     // Nothing of the run before may act on this one: its count-downs, its revival sequence, its
     // slow motion, its pause.
     ++runNumber_;
+    dollLeftWorld = false;
     stopCountEndgame();
     stopCountRevival();
     isShowRevival = false;
@@ -551,6 +553,15 @@ void GameController::endGame() {
         }
 }
 
+bool GameController::endIfOutsideWorld(wd::Vec3 hipAt) {
+    Level* level = currentLevel.get();
+    if (_currentState != GAMESTATE::SIMULATING || !level || !level->outsideWorld(hipAt)) return false;
+    wd::Log::info("The doll left the level");
+    dollLeftWorld = true;
+    endGame();
+    return true;
+}
+
 void GameController::SetDismountData() {
     Doll* doll = currentDoll.get();
     Level* level = currentLevel.get();
@@ -596,13 +607,16 @@ void GameController::UpdateStat() {
     StatsManager::add("STAT_totalarmsBreaks", doll->totalArmBreak);
     StatsManager::add("STAT_totallegsBreaks", doll->totalLegBreak);
     StatsManager::add("STAT_totalDismemberments", doll->totalDismemberments);
+    if (Vehicle* vehicle = currentVehicle.get()) StatsManager::add("STAT_vehicleBreaks", vehicle->totalBreaks);
+    // A doll that left the level was measured falling through nothing: its distance, air time,
+    // flips and speed say nothing about the run.
+    if (dollLeftWorld) return;
     StatsManager::CheckMaxDistance(truncInt(doll->TotalDistance));
     StatsManager::add("STAT_totalDistance", truncInt(doll->TotalDistance));
     StatsManager::CheckMaxFlip(truncInt(doll->TotalFlipCount));
     StatsManager::add("STAT_totalFlip", truncInt(doll->TotalFlipCount));
     StatsManager::CheckMaxAirTime(truncInt(doll->TotalAirTime));
     StatsManager::add("STAT_totalAirTime", truncInt(doll->TotalAirTime));
-    if (Vehicle* vehicle = currentVehicle.get()) StatsManager::add("STAT_vehicleBreaks", vehicle->totalBreaks);
     StatsManager::CheckMaxSpeed(truncInt(doll->maxVelocity));
 }
 

@@ -90,6 +90,11 @@ public:
     void stopCountRevival();
     wd::Task<> Revival();
     void endGame();
+    // Ends the run at once when the doll at `hipAt` has left the level (out through a gap, over a
+    // wall): nothing there can bring it to rest. True if it did.
+    bool endIfOutsideWorld(wd::Vec3 hipAt);
+    // Whether this run's doll left the level; its motion figures then stay out of the statistics.
+    bool dollLeftWorld = false;
     void SetDismountData();
     void AddUnlockItem();
     void UpdateStat();

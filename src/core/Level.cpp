@@ -4,9 +4,11 @@
 #include "core/GameFlowData.h"
 #include "common/Hook.h"
 #include "core/IIngameCamera.h"
+#include "core/GameLayers.h"
 #include "core/Ground.h"
 #include "core/ISceneHazards.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "progression/PlayerPersistentData.h"
@@ -23,7 +25,26 @@ void Level::awake() {
     collectStaticObjects();
 }
 
-void Level::start() { setUpCoins(); }
+bool Level::outsideWorld(wd::Vec3 at) const {
+    if (!hasBounds()) return false;
+    return at.x < xBound.x - kOutsideMargin || at.x > xBound.y + kOutsideMargin || at.y < yBound.x - kOutsideMargin ||
+           at.y > yBound.y + 10 * kOutsideMargin;
+}
+
+void Level::buildWorldFloor() {
+    if (!hasBounds()) return;
+    constexpr float thickness = 10;
+    wd::GameObject* floor = wd::GameObject::create("WorldFloor", &transform());
+    floor->setLayer(GameLayers::Ground);
+    const float width = xBound.y - xBound.x + 4 * kOutsideMargin;
+    floor->transform().setPosition({(xBound.x + xBound.y) * 0.5f, yBound.x - 2 * kOutsideMargin - thickness * 0.5f, 0});
+    floor->addComponent<wd::BoxCollider>(wd::Vec3(width, thickness, 1));
+}
+
+void Level::start() {
+    setUpCoins();
+    buildWorldFloor();
+}
 
 std::vector<CoinIngame*> Level::GetCoinsIngame() const { return gameObject().getComponentsInChildren<CoinIngame>(true); }
 

@@ -42,6 +42,13 @@ public:
 
     void AddTotalLevelScore(int64_t amount);
 
+    // How far past its walls, or under its floor, something may be before it has left the level:
+    // a doll there ends its run at once, and the level's world floor lies further down still.
+    static constexpr float kOutsideMargin = 30;
+    // Whether `at` lies that far outside the bounds (the sky above is ten times as deep). A level
+    // without bounds has no outside.
+    bool outsideWorld(wd::Vec3 at) const;
+
     // The coins among the level's children.
     std::vector<CoinIngame*> GetCoinsIngame() const;
     void OnCollectCoin(int32_t index);
@@ -51,4 +58,8 @@ public:
 private:
     void collectStaticObjects();
     void setUpCoins();
+    bool hasBounds() const { return xBound.x < xBound.y && yBound.x < yBound.y; }
+    // An unseen floor far under the whole level: whatever falls out of it (vehicle parts, props)
+    // comes to rest there instead of falling for ever.
+    void buildWorldFloor();
 };

@@ -3,6 +3,7 @@
 #include "content/DollBuilder.h"
 #include "content/JsonFile.h"
 #include "content/LevelBuilder.h"
+#include "content/LevelGround.h"
 #include "content/PropBuilder.h"
 #include "core/Doll.h"
 #include "core/DollAnima.h"
@@ -90,6 +91,80 @@ TEST(Catalogue, TheBuiltInLevelsMakeAProgression) {
     EXPECT_EQ(catalogue.levels.front()->price, 0) << "the first level is free";
     EXPECT_NE(catalogue.level("Flat Test"), nullptr);
     EXPECT_FALSE(names.count("Flat Test")) << "the test ground is not a player's level";
+}
+
+namespace {
+
+// The stretch of x a ground piece covers, and how high it reaches there.
+struct Span {
+    float left, right, top;
+};
+
+Span spanOf(const content::GroundPiece& piece) {
+    if (piece.outline.empty())
+        return {piece.center.x - piece.size.x * 0.5f, piece.center.x + piece.size.x * 0.5f, piece.center.y + piece.size.y * 0.5f};
+    Span s{1e9f, -1e9f, -1e9f};
+    for (wd::Vec2 p : piece.outline) {
+        s.left = std::min(s.left, piece.center.x + p.x);
+        s.right = std::max(s.right, piece.center.x + p.x);
+        s.top = std::max(s.top, piece.center.y + p.y);
+    }
+    return s;
+}
+
+// Where a level's ground leaves an opening a doll could fall out through: an x between its bounds
+// that no piece covers, or a side wall lower than the level is tall. Empty when it is closed.
+std::string openingIn(const nlohmann::json& level, const std::string& what) {
+    std::vector<content::GroundPiece> ground;
+    for (const auto& piece : level.at("ground")) content::parseGroundPiece(piece, ground, what);
+    std::vector<Span> spans;
+    for (const auto& piece : ground) spans.push_back(spanOf(piece));
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    const float left = level.at("xBound")[0], right = level.at("xBound")[1], top = level.at("yBound")[1];
+    constexpr float kTouch = 1e-3f;
+    float covered = left;
+    for (const Span& s : spans) {
+        if (s.right <= covered) continue;
+        if (s.left > covered + kTouch && covered < right)
+            return "open from x = " + std::to_string(covered) + " to " + std::to_string(std::min(s.left, right));
+        covered = std::max(covered, s.right);
+    }
+    if (covered < right - kTouch) return "open from x = " + std::to_string(covered) + " to the right bound";
+    for (float side : {left, right}) {
+        float wall = -1e9f;
+        for (const Span& s : spans)
+            if (s.left <= side + kTouch && s.right >= side - kTouch) wall = std::max(wall, s.top);
+        if (wall < top) return "the wall at x = " + std::to_string(side) + " is lower than the level's top";
+    }
+    return {};
+}
+
+} // namespace
+
+// A doll never falls out of a level: its ground runs unbroken from wall to wall, and the walls
+// stand as high as the level.
+TEST(Catalogue, EveryLevelFileIsClosedFromWallToWall) {
+    const std::string data = content::assetsDir() + "/data";
+    std::vector<std::string> files;
+    for (const char* folder : {"/levels", "/test-levels"})
+        for (const auto& entry : std::filesystem::directory_iterator(data + folder))
+            if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+    ASSERT_GE(files.size(), 14u);
+    for (const std::string& file : files) EXPECT_EQ(openingIn(content::readJsonFile(file), file), "") << file;
+
+    // The walk finds the kind of slot that once let a doll out between a floor and its wall.
+    const nlohmann::json slot = {{"xBound", {-10, 100}}, {"yBound", {-2, 50}},
+                                 {"ground", {{{"type", "box"}, {"center", {-11, 100}}, {"size", {2, 300}}},
+                                             {{"type", "box"}, {"center", {44.5, -1}}, {"size", {109, 2}}},
+                                             {{"type", "box"}, {"center", {101, 100}}, {"size", {2, 300}}}}}};
+    EXPECT_NE(openingIn(slot, "slot").find("open from x = 99"), std::string::npos) << openingIn(slot, "slot");
+    nlohmann::json lowWall = slot;
+    lowWall["ground"][1] = {{"type", "box"}, {"center", {45, -1}}, {"size", {110, 2}}};
+    lowWall["ground"][2] = {{"type", "box"}, {"center", {101, 10}}, {"size", {2, 20}}};
+    EXPECT_NE(openingIn(lowWall, "low wall").find("wall at x = 100"), std::string::npos) << openingIn(lowWall, "low wall");
+    lowWall["ground"][2]["size"][1] = 300;
+    lowWall["ground"][2]["center"][1] = 100;
+    EXPECT_EQ(openingIn(lowWall, "closed"), "");
 }
 
 TEST(Catalogue, EveryLanguagePackHasEveryKeyOfTheEnglishOne) {

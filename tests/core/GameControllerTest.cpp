@@ -1,5 +1,6 @@
 #include "common/Hook.h"
 #include "GameFixture.h"
+#include "content/LevelBuilder.h"
 #include "core/IMenuReturn.h"
 #include "core/IAchievementService.h"
 #include "core/ICustomLevelLoader.h"
@@ -501,4 +502,70 @@ TEST_F(ControllerTest, ExitsNameTheMenuPageAndLoadTheMenu) {
     gc->ClickEditLevel();
     driver.step(1);
     EXPECT_EQ(loaded, "editor");
+}
+
+namespace {
+
+// A floor with a pit from x = 40 to 44 that goes down for ever, walls at x = -22 and 100; the
+// doll starts over the pit.
+std::shared_ptr<LevelTemplate> levelWithAPit() {
+    return content::makeLevelTemplate(
+        {{"levelID", 901}, {"levelName", "Pit Test"}, {"meanScore", 100000},
+         {"ground", {{{"type", "box"}, {"center", {9, -1}}, {"size", {62, 2}}},
+                     {{"type", "box"}, {"center", {72, -1}}, {"size", {56, 2}}},
+                     {{"type", "box"}, {"center", {-23, 199}}, {"size", {2, 402}}},
+                     {{"type", "box"}, {"center", {101, 199}}, {"size", {2, 402}}}}},
+         {"noVehicleSpawn", {42, 6}}, {"vehicleSpawn", {0, 2.5}}, {"xBound", {-22, 100}}, {"yBound", {-2, 40}},
+         {"mapViewCamPos", {40, 15}}, {"mapViewCamSize", 30}, {"placers", nlohmann::json::array()}},
+        "pit test level");
+}
+
+} // namespace
+
+// A doll that falls out of the level ends its run at once instead of falling to the time limit,
+// and what it measured while falling stays out of the lifetime statistics.
+TEST_F(ControllerTest, ADollThatFallsOutOfTheLevelEndsItsRunAtOnceAndLeavesTheRecordsAlone) {
+    content::bootGame(catalogue);
+    auto pit = levelWithAPit();
+    hub()->levelPrefab = pit;
+    hub()->currentPlayMode = PlayMode::Normal;
+    gc = content::buildGameplayScene();
+    driver.step(1);
+    gc->startSimulate(0);
+    runFor(4.0);
+    ASSERT_EQ(gc->State(), GAMESTATE::POSTGAME) << "the run ended as the doll left the level";
+    EXPECT_TRUE(gc->dollLeftWorld);
+    EXPECT_GT(doll()->hip->transform().position().y, -2 - 2 * Level::kOutsideMargin) << "it ended on the way down";
+    EXPECT_EQ(StatsManager::STAT_totalDismount(), 1);
+    for (int32_t figure : {StatsManager::STAT_maxDistance(), StatsManager::STAT_totalDistance(), StatsManager::STAT_maxSpeed(),
+                           StatsManager::STAT_maxAirTime(), StatsManager::STAT_totalAirTime()})
+        EXPECT_EQ(figure, 0);
+
+    // Whatever else falls out comes to rest on the floor under the world.
+    wd::GameObject* crate = wd::GameObject::create("Lost Crate");
+    crate->transform().setPosition({42, -5, 0});
+    crate->addComponent<wd::Rigidbody>()->setMass(2);
+    crate->addComponent<wd::BoxCollider>(wd::Vec3(1, 1, 1));
+    runFor(6.0);
+    EXPECT_NEAR(crate->transform().position().y, -2 - 2 * Level::kOutsideMargin + 0.5f, 0.1f);
+
+    // The next run on a closed stretch of the level plays as ever.
+    gc->resetSimulate();
+    EXPECT_FALSE(gc->dollLeftWorld);
+}
+
+TEST_F(ControllerTest, OnlyFarOutsideTheBoundsIsOutsideTheLevel) {
+    play();
+    const Level& level = *gc->currentLevel;
+    const float m = Level::kOutsideMargin;
+    const float left = level.xBound.x, right = level.xBound.y, bottom = level.yBound.x, top = level.yBound.y;
+    struct Case {
+        wd::Vec3 at;
+        bool outside;
+    } cases[] = {
+        {{left - m + 1, bottom, 0}, false}, {{left - m - 1, 0, 0}, true},      {{right + m - 1, 0, 0}, false},
+        {{right + m + 1, 0, 0}, true},      {{0, bottom - m + 1, 0}, false},   {{0, bottom - m - 1, 0}, true},
+        {{0, top + 5 * m, 0}, false},       {{0, top + 10 * m + 1, 0}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(level.outsideWorld(c.at), c.outside) << c.at.x << ", " << c.at.y;
 }

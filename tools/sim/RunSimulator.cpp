@@ -263,7 +263,8 @@ private:
         Doll* doll = gc_->currentDoll.get();
         const double runTime = wd::Time::fixedTime() - launchTime_;
         if (endReason_.empty()) {
-            if (runTime > 90) endReason_ = "time limit";
+            if (gc_->dollLeftWorld) endReason_ = "left the level";
+            else if (runTime > 90) endReason_ = "time limit";
             else if (declined_) endReason_ = "revival declined";
             else if (revived_) endReason_ = "rest after revival";
             else if (hud_.offered) endReason_ = "revival not answered";
