@@ -13,6 +13,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/PoseAnimator.h"
+#include "props/PropRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,20 @@ TEST(Catalogue, EveryLevelFileIsClosedFromWallToWall) {
     lowWall["ground"][2]["size"][1] = 300;
     lowWall["ground"][2]["center"][1] = 100;
     EXPECT_EQ(openingIn(lowWall, "closed"), "");
+}
+
+// Every kind of object the level editor offers is met in play first: some built-in level has it.
+TEST(Catalogue, EveryEditorObjectKindStandsInABuiltInLevel) {
+    const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
+    std::set<std::string> used;
+    const nlohmann::json list = content::readJsonFile(content::assetsDir() + "/data/catalogue.json");
+    for (const std::string& file : list.at("levels")) {
+        const nlohmann::json level = content::readJsonFile(content::assetsDir() + "/data/" + file);
+        for (const auto& object : level.value("objects", nlohmann::json::array())) used.insert(object.at("type").get<std::string>());
+    }
+    const PropRegistry& registry = PropRegistry::instance();
+    for (const std::string& name : registry.names())
+        if (!registry.find(name)->editorName.empty()) EXPECT_TRUE(used.count(name)) << name << " stands in no built-in level";
 }
 
 TEST(Catalogue, EveryLanguagePackHasEveryKeyOfTheEnglishOne) {

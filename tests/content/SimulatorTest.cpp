@@ -88,14 +88,31 @@ TEST(Simulator, StrongLaunchesBreakBonesAndBrutalOnesTearLimbsOff) {
     EXPECT_GE(brutalTears, 3) << "most brutal launches tear a part off";
 }
 
-TEST(Simulator, InputsArriveAtTheirTimes) {
-    sim::RunDescription d = example("flat-gentle.json");
-    d.inputs = {{0.5, "pause"}, {0.5, "resume"}};
-    const nlohmann::json run = sim::playRun(d, catalogue());
-    std::vector<std::string> states;
-    for (auto& e : run["timeline"])
-        if (e["event"] == "state") states.push_back(e["state"]);
-    EXPECT_EQ(states, (std::vector<std::string>{"SIMULATING", "PAUSE", "SIMULATING", "POSTGAME"}));
+// Inputs are stamped in physics steps. A pause stops the steps, so the resume that follows it comes
+// as the player's next press whatever its stamp; after it the run goes on counting.
+TEST(Simulator, InputsArriveAtTheirStepsAndAResumeEndsAPause) {
+    const std::pair<uint64_t, uint64_t> pauses[] = {{25, 25}, {25, 50}, {25, 5000}};
+    for (auto [pause, resume] : pauses) {
+        sim::RunDescription d = example("flat-gentle.json");
+        d.maxSeconds = 30;
+        d.inputs = {{.step = pause, .action = "pause"}, {.step = resume, .action = "resume"}};
+        const nlohmann::json run = sim::playRun(d, catalogue());
+        std::vector<std::string> states;
+        double pausedAt = -1;
+        for (auto& e : run["timeline"])
+            if (e["event"] == "state") {
+                states.push_back(e["state"]);
+                if (e["state"] == "PAUSE") pausedAt = e["t"];
+            }
+        EXPECT_EQ(states, (std::vector<std::string>{"SIMULATING", "PAUSE", "SIMULATING", "POSTGAME"})) << pause << " " << resume;
+        EXPECT_NEAR(pausedAt, pause / 60.0, 1e-3) << "the pause comes before step " << pause + 1 << " (60 a second)";
+        EXPECT_NE(run["endReason"], "stopped after maxSeconds");
+    }
+    // Descriptions stamped in seconds of game time still read and play the same way.
+    sim::RunDescription inSeconds = sim::RunDescription::fromJson(
+        {{"level", "Flat Test"}, {"inputs", {{{"at", 0.5}, {"action", "pause"}}, {{"at", 2.0}, {"action", "resume"}}}}});
+    inSeconds.maxSeconds = 30;
+    EXPECT_EQ(sim::playRun(inSeconds, catalogue())["endReason"], "revival not answered");
 }
 
 TEST(Simulator, EachHazardTestLevelPlaysAndItsHazardsAct) {
@@ -143,6 +160,9 @@ TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
         {{{"testLevel", "../levels/flat"}}, "no test level named"},
         {{{"testLevel", "movers"}, {"level", "Flat Test"}}, "not both"},
         {{{"inputs", {{{"at", 1}, {"action", "eject"}}}}}, "\"eject\" needs a \"vehicle\""},
+        {{{"inputs", {{{"at", 1}, {"step", 50}, {"action", "pause"}}}}}, "\"step\" or \"at\", not both"},
+        {{{"inputs", {{{"step", 1.5}, {"action", "pause"}}}}}, "\"step\" must be a whole number"},
+        {{{"inputs", {{{"step", 10}, {"action", "pause"}}, {{"at", 1}, {"action", "resume"}}}}}, "all with \"step\" or all with \"at\""},
         {{{"inputs", {{{"at", 1}, {"action", "use-kit"}}}}}, "\"use-kit\" needs a \"kit\""},
     };
     for (const auto& [j, expected] : refused) EXPECT_NE(reason(j).find(expected), std::string::npos) << j.dump() << ": " << reason(j);

@@ -96,10 +96,20 @@ RunDescription RunDescription::fromJson(const nlohmann::json& j) {
     if (const nlohmann::json* inputs = find(j, "inputs")) {
         if (!inputs->is_array()) throw DescriptionError("\"inputs\" must be a list");
         for (const auto& in : *inputs) {
-            if (!in.is_object()) throw DescriptionError("each input is an object {\"at\": seconds, \"action\": name}");
-            refuseUnknownKeys(in, {"at", "action"}, " in an input");
-            TimedInput t{number(in, "at", 0), text(in, "action", "")};
-            if (!std::isfinite(t.at) || t.at < 0) throw DescriptionError("an input's \"at\" must be a time from 0 on");
+            if (!in.is_object()) throw DescriptionError("each input is an object {\"step\": physics steps, \"action\": name}");
+            refuseUnknownKeys(in, {"step", "at", "action"}, " in an input");
+            TimedInput t;
+            t.action = text(in, "action", "");
+            if (find(in, "step") && find(in, "at")) throw DescriptionError("an input gives \"step\" or \"at\", not both");
+            if (find(in, "at")) {
+                t.at = number(in, "at", 0);
+                if (!std::isfinite(t.at) || t.at < 0) throw DescriptionError("an input's \"at\" must be a time from 0 on");
+            } else {
+                t.step = whole<uint64_t>(in, "step", 0, std::numeric_limits<uint32_t>::max());
+            }
+            // Steps and seconds part ways in slow motion: one description keeps to one of them.
+            if (!d.inputs.empty() && d.inputs.front().step.has_value() != t.step.has_value())
+                throw DescriptionError("\"inputs\" are stamped all with \"step\" or all with \"at\"");
             if (std::find(std::begin(kActions), std::end(kActions), t.action) == std::end(kActions))
                 throw DescriptionError("unknown input action \"" + t.action + "\"");
             // The game shows these buttons only with something to eject from or to use.
@@ -108,7 +118,7 @@ RunDescription RunDescription::fromJson(const nlohmann::json& j) {
             if (t.action == "use-kit" && d.kit.empty()) throw DescriptionError("\"inputs\": \"use-kit\" needs a \"kit\"");
             d.inputs.push_back(t);
         }
-        std::stable_sort(d.inputs.begin(), d.inputs.end(), [](auto& a, auto& b) { return a.at < b.at; });
+        std::stable_sort(d.inputs.begin(), d.inputs.end(), [](auto& a, auto& b) { return a.step ? *a.step < *b.step : a.at < b.at; });
     }
     return d;
 }

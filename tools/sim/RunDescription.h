@@ -14,10 +14,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One timed action of the player during a run, in seconds of game time after the launch.
+// One timed action of the player during a run. It is stamped with the physics steps played since
+// the launch (it acts just before step `step` + 1), or, in descriptions written before steps, with
+// `at` seconds of game time since the launch. No step passes and no game time goes by while the run
+// is paused, so the input after a pause that is on is the player's next press, whatever its stamp.
 struct TimedInput {
+    std::optional<uint64_t> step;
     double at = 0;
     std::string action; // "eject", "use-kit", "pause", "resume", "accept-revival", "decline-revival"
+
+    // Whether its moment has come after `steps` physics steps and `seconds` of game time.
+    bool due(uint64_t steps, double seconds) const { return step ? *step <= steps : at <= seconds; }
 };
 
 // What to play: a level, a cast, a pose, a launch power and a seed, with the player's inputs.

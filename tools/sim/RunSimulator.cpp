@@ -134,13 +134,22 @@ public:
             if (level->specialUnlock) missionCountBefore_ = level->specialUnlock->count();
         }
         launchTime_ = wd::Time::fixedTime();
+        const uint64_t launchStep = wd::Time::fixedStepCount();
         launchReal_ = wd::Time::realtimeSinceStartup();
         event("launch", {{"power", d_.power}});
         gc_->startSimulate(float(d_.power));
         size_t nextInput = 0;
         while (gc_->State() != GAMESTATE::POSTGAME) {
+            const uint64_t steps = wd::Time::fixedStepCount() - launchStep;
             const double since = wd::Time::fixedTime() - launchTime_;
-            while (nextInput < d_.inputs.size() && d_.inputs[nextInput].at <= since) apply(d_.inputs[nextInput++].action);
+            bool pressed = false;
+            while (nextInput < d_.inputs.size() && d_.inputs[nextInput].due(steps, since)) {
+                apply(d_.inputs[nextInput++].action);
+                pressed = true;
+            }
+            // A paused run plays no steps and no game time, so waiting for the next input's stamp
+            // would wait for ever: it is the player's next press, a frame later.
+            if (!pressed && gc_->State() == GAMESTATE::PAUSE && nextInput < d_.inputs.size()) apply(d_.inputs[nextInput++].action);
             answerRevival();
             driver.step(1);
             if (!d_.endOnRest) gc_->stopCountEndgame();
