@@ -161,7 +161,8 @@ bool AppScript::afterFrame(wd::InputSystem& input, wd::Renderer& renderer) {
             ++next_;
             return true;
         } else if (step.verb == "click") {
-            auto point = wd::UIDriver::screenPointOf(wd::GameObject::find(step.argument));
+            // A hidden panel may hold a button of the same name: the one on screen is meant.
+            auto point = wd::UIDriver::screenPointOf(wd::GameObject::findActive(step.argument));
             if (!point) return fail("no widget " + step.argument + " on screen");
             input.moveMouse(*point);
             input.pressMouse(0);

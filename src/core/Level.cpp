@@ -27,8 +27,8 @@ void Level::awake() {
 
 bool Level::outsideWorld(wd::Vec3 at) const {
     if (!hasBounds()) return false;
-    return at.x < xBound.x - kOutsideMargin || at.x > xBound.y + kOutsideMargin || at.y < yBound.x - kOutsideMargin ||
-           at.y > yBound.y + 10 * kOutsideMargin;
+    // The sky has no such edge: whatever flies up comes down again.
+    return at.x < xBound.x - kOutsideMargin || at.x > xBound.y + kOutsideMargin || at.y < yBound.x - kOutsideMargin;
 }
 
 void Level::buildWorldFloor() {

@@ -45,8 +45,8 @@ public:
     // How far past its walls, or under its floor, something may be before it has left the level:
     // a doll there ends its run at once, and the level's world floor lies further down still.
     static constexpr float kOutsideMargin = 30;
-    // Whether `at` lies that far outside the bounds (the sky above is ten times as deep). A level
-    // without bounds has no outside.
+    // Whether `at` lies that far past a side or under the bottom of the bounds (however high it
+    // flies, it is still over the level). A level without bounds has no outside.
     bool outsideWorld(wd::Vec3 at) const;
 
     // The coins among the level's children.

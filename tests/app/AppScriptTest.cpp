@@ -1,4 +1,8 @@
 #include "app/AppScript.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIBuilder.h"
+#include "platform/ui/Widget.h"
+#include "platform/ui/UIScene.h"
 
 #include <gtest/gtest.h>
 
@@ -19,4 +23,27 @@ TEST(AppScript, PadStepsNameAControllerButtonAndHowLongItIsHeld) {
             EXPECT_NE(error.find("script line 1: pad needs a controller button"), std::string::npos) << error;
         }
     }
+}
+
+// "click NAME" presses the button of that name on screen, not a hidden one made before it.
+TEST(AppScript, ClickTakesTheButtonOnScreen) {
+    UIScene s;
+    wd::GameObject* closed = wd::GameObject::create("ClosedPanel", s.top());
+    wd::Button* hidden = wd::UIBuilder::button(&closed->transform(), "Shop", "", wd::Vec2(100, 60));
+    closed->setActive(false);
+    wd::Button* shown = wd::UIBuilder::button(s.top(), "Shop", "", wd::Vec2(100, 60));
+    int hiddenClicks = 0, shownClicks = 0;
+    hidden->clicked.add([&] { ++hiddenClicks; });
+    shown->clicked.add([&] { ++shownClicks; });
+    std::string error;
+    auto script = AppScript::parse("click Shop\n", &error);
+    ASSERT_TRUE(script) << error;
+    // The press goes in after one frame and comes up after the next.
+    for (int frame = 0; frame < 4; ++frame) {
+        s.frames.step();
+        ASSERT_TRUE(script->afterFrame(s.input, s.renderer)) << script->error();
+    }
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(shownClicks, 1);
+    EXPECT_EQ(hiddenClicks, 0);
 }

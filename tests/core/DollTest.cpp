@@ -145,7 +145,8 @@ TEST_F(DollTest, AFallingDollFliesDownWithSwingingLimbsAndBracesNearTheGround) {
 
 TEST_F(DollTest, ARunEndsAfterNinetySecondsOfGameTime) {
     flying(0); // floating, never at rest
-    doll()->hip->rigidbody->setVelocity({10, 0, 0});
+    // Upwards: drifting sideways it would leave the level long before, which ends a run at once.
+    doll()->hip->rigidbody->setVelocity({0, 10, 0});
     runFor(89.9);
     EXPECT_EQ(gc->State(), GAMESTATE::SIMULATING);
     runFor(0.2);

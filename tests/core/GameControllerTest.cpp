@@ -565,7 +565,7 @@ TEST_F(ControllerTest, OnlyFarOutsideTheBoundsIsOutsideTheLevel) {
     } cases[] = {
         {{left - m + 1, bottom, 0}, false}, {{left - m - 1, 0, 0}, true},      {{right + m - 1, 0, 0}, false},
         {{right + m + 1, 0, 0}, true},      {{0, bottom - m + 1, 0}, false},   {{0, bottom - m - 1, 0}, true},
-        {{0, top + 5 * m, 0}, false},       {{0, top + 10 * m + 1, 0}, true},
+        {{0, top + 100 * m, 0}, false},     {{right + m + 1, top + 100 * m, 0}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(level.outsideWorld(c.at), c.outside) << c.at.x << ", " << c.at.y;
 }

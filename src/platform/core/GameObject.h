@@ -21,6 +21,8 @@ public:
     static GameObject* create(std::string name = "GameObject", Transform* parent = nullptr);
     // The first object in the scene with this name (active or not), or a '/' path from a root.
     static GameObject* find(std::string_view nameOrPath);
+    // Of several objects of that name, the first one active in the hierarchy (see Scene::findActive).
+    static GameObject* findActive(std::string_view nameOrPath);
 
     ~GameObject() override;
 

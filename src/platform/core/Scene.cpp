@@ -29,17 +29,36 @@ std::vector<GameObject*> Scene::roots() const {
 }
 
 GameObject* Scene::find(std::string_view nameOrPath) const {
+    GameObject* found = nullptr;
+    forEachMatch(nameOrPath, [&](GameObject* g) {
+        found = g;
+        return true;
+    });
+    return found;
+}
+
+GameObject* Scene::findActive(std::string_view nameOrPath) const {
+    GameObject* first = nullptr;
+    GameObject* active = nullptr;
+    forEachMatch(nameOrPath, [&](GameObject* g) {
+        if (!first) first = g;
+        if (g->activeInHierarchy()) active = g;
+        return active != nullptr;
+    });
+    return active ? active : first;
+}
+
+void Scene::forEachMatch(std::string_view nameOrPath, const std::function<bool(GameObject*)>& visit) const {
     size_t slash = nameOrPath.find('/');
     if (slash != std::string_view::npos) {
         std::string_view rootName = nameOrPath.substr(0, slash);
         for (auto& o : objects_)
             if (!o->transform_.parent_ && o->isAlive() && o->name_ == rootName)
-                if (GameObject* g = o->findChild(nameOrPath.substr(slash + 1))) return g;
-        return nullptr;
+                if (GameObject* g = o->findChild(nameOrPath.substr(slash + 1)); g && visit(g)) return;
+        return;
     }
     for (auto& o : objects_)
-        if (o->isAlive() && o->name_ == nameOrPath) return o.get();
-    return nullptr;
+        if (o->isAlive() && o->name_ == nameOrPath && visit(o.get())) return;
 }
 
 // ---- lifecycle ----

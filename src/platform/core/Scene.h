@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/GameObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ public:
     GameObject* createObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> roots() const;
     GameObject* find(std::string_view nameOrPath) const;
+    // Like find, but of several objects of that name or path the first one active in the
+    // hierarchy (a screen's button rather than the same-named one of a hidden panel).
+    GameObject* findActive(std::string_view nameOrPath) const;
     size_t objectCount() const { return objects_.size(); }
 
     template <class T>
@@ -55,6 +59,8 @@ public:
     size_t liveComponentCount() const { return live_.size() - holes_; }
 
 private:
+    // Calls `visit` on each object that nameOrPath names, in creation order, until it answers true.
+    void forEachMatch(std::string_view nameOrPath, const std::function<bool(GameObject*)>& visit) const;
     friend class GameObject;
     friend class Component;
 

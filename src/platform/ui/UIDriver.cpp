@@ -19,7 +19,7 @@ std::optional<Vec2> UIDriver::screenPointOf(GameObject* object) {
 }
 
 std::optional<Vec2> UIDriver::screenPointOf(const std::string& nameOrPath) const {
-    return screenPointOf(GameObject::find(nameOrPath));
+    return screenPointOf(GameObject::findActive(nameOrPath));
 }
 
 bool UIDriver::press(const std::string& nameOrPath) {

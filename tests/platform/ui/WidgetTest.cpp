@@ -345,3 +345,25 @@ TEST(UIRender, ATintedLabelLooksTheSameWithItsTintBakedIn) {
     const SDL_Color plain = textColour(later);
     EXPECT_EQ(int(plain.r) + plain.g + plain.b + plain.a, 4 * 255) << "then copied plain from the baked picture";
 }
+
+// A hidden panel's button of the same name does not stand in front of the one on screen, whichever
+// was made first; a name with only hidden objects is not on screen at all.
+TEST(Button, ByNameTheOneOnScreenIsMeant) {
+    UIScene s;
+    GameObject* hiddenPanel = GameObject::create("Panel", s.top());
+    Button* hidden = UIBuilder::button(&hiddenPanel->transform(), "Play", "", Vec2(100, 100));
+    hiddenPanel->setActive(false);
+    GameObject* shownPanel = GameObject::create("Panel", s.top());
+    Button* shown = UIBuilder::button(&shownPanel->transform(), "Play", "", Vec2(100, 100));
+    int hiddenClicks = 0, shownClicks = 0;
+    hidden->clicked.add([&] { ++hiddenClicks; });
+    shown->clicked.add([&] { ++shownClicks; });
+    EXPECT_TRUE(s.driver.click("Play"));
+    EXPECT_EQ(shownClicks, 1);
+    EXPECT_EQ(hiddenClicks, 0);
+    EXPECT_EQ(GameObject::findActive("Play"), &shown->gameObject());
+    EXPECT_EQ(GameObject::find("Play"), &hidden->gameObject()) << "find keeps its order";
+    shownPanel->setActive(false);
+    EXPECT_FALSE(s.driver.click("Play"));
+    EXPECT_EQ(GameObject::findActive("Play"), &hidden->gameObject()) << "with none active, the first";
+}
