@@ -48,8 +48,10 @@ void UIButtonCoin::showCoin(int64_t, int64_t newValue) {
 
 wd::Routine UIButtonCoin::countTo(int64_t target) {
     const int64_t from = shown_;
+    // In long double: the steps of a change near the 64-bit limits must not overflow.
+    const long double step = ((long double)target - (long double)from) / 20;
     for (int i = 1; i <= 20; ++i) {
-        show(from + (target - from) * i / 20);
+        show(int64_t((long double)from + step * i));
         co_await wd::realSeconds(0.02);
     }
     show(balance());

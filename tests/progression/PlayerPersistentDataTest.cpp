@@ -196,6 +196,7 @@ TEST_F(ProfileTest, ABalanceReadsAsWholeCoinsWhicheverWayItWasStored) {
 }
 
 TEST_F(ProfileTest, CoinsAreWhole64BitNumbersAndNoChangeOverflowsOrGoesBelowZero) {
+    UIButtonCoin* coins = counter();
     wdtest::setBalance(*profile, 16777217); // 2^24 + 1: one coin more than a float can count
     EXPECT_TRUE(profile->credit(1, "test"));
     EXPECT_EQ(profile->Coin(), 16777218);
@@ -206,9 +207,15 @@ TEST_F(ProfileTest, CoinsAreWhole64BitNumbersAndNoChangeOverflowsOrGoesBelowZero
     EXPECT_FALSE(profile->credit(-1, "test")) << "a credit takes nothing";
     EXPECT_FALSE(profile->checkBuy(-5, "test")) << "a spend adds nothing";
     EXPECT_EQ(profile->Coin(), INT64_MAX - 1);
+    driver.advanceSeconds(1.0);
+    EXPECT_EQ(coins->labelText, std::to_string(INT64_MAX - 1)) << "the counter counts all the way";
     EXPECT_TRUE(profile->checkBuy(INT64_MAX - 1, "test"));
     EXPECT_FALSE(profile->checkBuy(1, "test"));
     EXPECT_EQ(profile->Coin(), 0);
+    driver.step(1);
+    EXPECT_LT(std::stoll(coins->labelText), INT64_MAX - 1) << "and back down without overflowing";
+    driver.advanceSeconds(1.0);
+    EXPECT_EQ(coins->labelText, "0");
 }
 
 TEST_F(ProfileTest, EveryChangeIsAnnouncedWithBothBalancesAndLoggedWithItsReason) {
