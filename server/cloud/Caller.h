@@ -10,7 +10,7 @@ namespace wd::cloud {
 struct Caller {
     bool tokenGiven = false;
     std::optional<std::string> userId;
-    std::string address; // the player's address (the peer's, or what a trusted proxy reports)
+    std::string address; // the player's address as its quotas count it (`quotaAddress`)
 
     // The caller's user id; 401 when the request carried no token or an unknown one.
     const std::string& requireUser() const {

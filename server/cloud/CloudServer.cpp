@@ -14,6 +14,7 @@
 #include "server/cloud/JsonDepth.h"
 #include "server/cloud/LevelFolder.h"
 #include "server/cloud/LevelNames.h"
+#include "server/cloud/QuotaAddress.h"
 #include "server/cloud/QuotaError.h"
 #include "server/cloud/RateLimiter.h"
 #include "server/cloud/SeasonCloser.h"
@@ -202,7 +203,7 @@ struct CloudServer::Impl {
                            : req.path != pattern)
                     continue;
                 Call call{req, prefix ? req.path.substr(pattern.size()) : std::string(), Caller{}};
-                call.caller.address = req.clientAddress;
+                call.caller.address = quotaAddress(req.clientAddress);
                 std::string token = bearer(req);
                 call.caller.tokenGiven = !token.empty();
                 if (call.caller.tokenGiven) {
@@ -292,7 +293,7 @@ struct CloudServer::Impl {
             {"POST", "/v1/analytics",
              [this](Call& c) {
                  json body = parseBody(c.req);
-                 return answer(200, settings->recordEvents(c.caller, c.req.clientAddress,
+                 return answer(200, settings->recordEvents(c.caller, c.caller.address,
                                                            body.value("events", json::array())));
              }},
             {"PUT", "/v1/admin/settings",

@@ -3,6 +3,7 @@
 #include "server/cloud/DailyTally.h"
 #include "server/cloud/DocumentPath.h"
 #include "server/cloud/DocumentStore.h"
+#include "server/cloud/QuotaError.h"
 
 namespace wd::cloud {
 
@@ -36,13 +37,6 @@ void SettingsService::update(const json& patch) {
     });
 }
 
-namespace {
-// Adds `count` to `key`'s tally of the day; false when that goes over `limit`.
-bool withinQuota(SqlConnection& c, const std::string& key, int64_t day, int64_t count, int64_t limit) {
-    return DailyTally::add(c, key, day, count) <= limit;
-}
-} // namespace
-
 json SettingsService::recordEvents(const Caller& caller, const std::string& address, const json& events) {
     if (!events.is_array() || events.size() > 50) throw ApiError(400, "Events must be a list of at most 50");
     for (const auto& e : events) {
@@ -61,9 +55,15 @@ json SettingsService::recordEvents(const Caller& caller, const std::string& addr
         int64_t day = DailyTally::day(now);
         int64_t count = int64_t(events.size());
         if (now % 64 == 0) DailyTally::forgetOldDays(c, day);
-        if ((caller.userId && !withinQuota(c, "d:" + *caller.userId, day, count, eventsPerDevice_)) ||
-            !withinQuota(c, "a:" + address, day, count, eventsPerAddress_))
-            throw ApiError(429, "Analytics quota of the day used up");
+        if (caller.userId && DailyTally::add(c, "d:" + *caller.userId, day, count) > eventsPerDevice_)
+            throw QuotaError(429, "analyticsEventsPerDevicePerDay", eventsPerDevice_, DailyTally::secondsLeftInDay(now),
+                             "This device has sent its " + std::to_string(eventsPerDevice_) +
+                                 " analytics events for today");
+        if (DailyTally::add(c, "a:" + address, day, count) > eventsPerAddress_)
+            throw QuotaError(429, "analyticsEventsPerAddressPerDay", eventsPerAddress_,
+                             DailyTally::secondsLeftInDay(now),
+                             "This address has sent its " + std::to_string(eventsPerAddress_) +
+                                 " analytics events for today");
         for (const auto& e : events)
             c.query("INSERT INTO analytics (received_at, user_id, name, params) VALUES (?, ?, ?, ?)",
                     {now, caller.userId ? SqlValue(*caller.userId) : SqlValue(nullptr), e["name"].get<std::string>(),

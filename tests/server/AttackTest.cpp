@@ -183,7 +183,9 @@ TEST_P(ServerTest, AnalyticsAreBoundedPerDeviceAndAddressADay) {
     json body{{"events", events}};
     EXPECT_EQ(call("POST", "/v1/analytics", body, d.token).status, 200);
     EXPECT_EQ(call("POST", "/v1/analytics", body, d.token).status, 200);
-    EXPECT_EQ(call("POST", "/v1/analytics", body, d.token).status, 429);
+    Answer full = call("POST", "/v1/analytics", body, d.token);
+    EXPECT_EQ(full.status, 429);
+    EXPECT_EQ(full.body.value("quota", ""), "analyticsEventsPerDevicePerDay") << full.body.dump();
     // Anonymous senders share their address's quota (the device's accepted 100 count too).
     int accepted = 0;
     for (int i = 0; i < 5; ++i) accepted += call("POST", "/v1/analytics", body).status == 200 ? 1 : 0;
