@@ -44,7 +44,7 @@ long resetPeak() {
 const EditorMap& bigLevel() {
     static EditorMap level = [] {
         EditorMap m = nrbftest::randomLevel(20000, 20000);
-        m.image.assign(60000, 0x5a); // a preview of typical size
+        m.image->assign(60000, 0x5a); // a preview of typical size
         return m;
     }();
     return level;

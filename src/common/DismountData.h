@@ -12,11 +12,12 @@
 struct DismountData {
     wd::nrbf::DateTime Time;              // local time at the end of the run
     std::optional<std::string> LevelName; // the level's levelName; none for custom levels
-    std::string DollName;
-    std::string VehicleName;              // "" without a vehicle
-    std::string PosePrefix;
+    // The texts are null only as a file has them.
+    wd::SharedString DollName;
+    wd::SharedString VehicleName;         // "" without a vehicle
+    wd::SharedString PosePrefix;
     int32_t PoseIndex = 0;
-    std::string KitName;                  // "" without a kit
+    wd::SharedString KitName;             // "" without a kit
     std::vector<wd::SharedString> PropNames; // per prop placer, "" for an empty one
     std::vector<int32_t> SpawnedIds;      // always empty
     float Score = 0;

@@ -12,7 +12,7 @@
 // file order. A default-made map is a new, never saved level.
 struct EditorMap {
     wd::nrbf::DateTime time;              // local time of the last save; 0 when never saved
-    std::string mapName;                  // the name as typed (not corrected)
+    wd::SharedString mapName;             // the name as typed (not corrected); null only as a file has it
     // Placed objects, the doll excluded. A file may hold a null entry; it stays one (so writing
     // the level again keeps it) and the game treats it as absent.
     std::vector<std::optional<EditorObjectParameter>> param;
@@ -21,7 +21,8 @@ struct EditorMap {
     float camOrthor = 50;                 // editor camera orthographic size at the last save
     CustomVector2 boundX{-100, 100};      // left and right edges relative to the doll
     CustomVector2 boundY{-100, 100};      // bottom and top edges relative to the doll
-    std::vector<uint8_t> image;           // PNG preview; empty when never saved
+    // PNG preview; empty when never saved, null only as a file has it.
+    std::optional<std::vector<uint8_t>> image = std::vector<uint8_t>();
     bool isInvalid = true;                // true when the level passes the editor's check
     bool canUpload = true;                // false for the demo levels copied in on first start
 

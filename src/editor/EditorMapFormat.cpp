@@ -55,14 +55,15 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
         b.set(items, i, Value::ofNode(o));
     }
     b.set(root, 0, dateTimeValue(map.time, "time"));
-    b.set(root, 1, b.text(map.mapName));
+    b.set(root, 1, b.sharedText(map.mapName));
     b.set(root, 2, Value::ofNode(GenericList::make(b, listClass, items, count)));
     b.set(root, 3, CustomVectorFormat::make(b, v2, map.dollPostion));
     b.set(root, 4, CustomVectorFormat::make(b, v2, map.camPos));
     b.set(root, 5, Value::ofSingle(map.camOrthor));
     b.set(root, 6, CustomVectorFormat::make(b, v2, map.boundX));
     b.set(root, 7, CustomVectorFormat::make(b, v2, map.boundY));
-    b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Byte, map.image.data(), uint32_t(map.image.size()))));
+    b.set(root, 8, map.image ? Value::ofNode(b.primitiveArray(PrimitiveType::Byte, map.image->data(), uint32_t(map.image->size())))
+                             : Value::null());
     b.set(root, 9, Value::ofBool(map.isInvalid));
     b.set(root, 10, Value::ofBool(map.canUpload));
     return root;
@@ -82,10 +83,10 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
 
     EditorMap map;
     map.time = asDateTime(member(0), "time");
-    map.mapName = asText(g, member(1), "mapName");
+    SharedTexts texts(g);
+    map.mapName = texts.get(member(1), "mapName");
     auto items = GenericList::items(g, member(2), "param");
     if (items) {
-        SharedTexts texts(g);
         CopyBudget budget(g);
         budget.takeList(*items, 1, "param");
         Layout<8> objectLayout(kObjectMembers);
@@ -117,7 +118,8 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
     map.camOrthor = asSingle(member(5), "camOrthor");
     map.boundX = CustomVectorFormat::read2(g, member(6), "boundX");
     map.boundY = CustomVectorFormat::read2(g, member(7), "boundY");
-    if (auto image = asPrimitiveArray(g, member(8), PrimitiveType::Byte, "image")) map.image.assign(image->begin(), image->end());
+    if (auto image = asPrimitiveArray(g, member(8), PrimitiveType::Byte, "image")) map.image.emplace(image->begin(), image->end());
+    else map.image.reset();
     map.isInvalid = asBool(member(9), "isInvalid");
     map.canUpload = asBool(member(10), "canUpload");
     return map;

@@ -33,17 +33,17 @@ void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
     if (wd::Prefs::getInt(key, 1) != 1) return;
     wd::Prefs::setInt(key, 0);
     for (EditorMap& demo : demoEditorMaps) {
-        wd::Log::debug("SAVE DEMO LEVEL: " + demo.mapName);
+        wd::Log::debug("SAVE DEMO LEVEL: " + demo.mapName.str());
         demo.canUpload = false;
-        if (LevelEditorManager::CheckLevelExist(demo.mapName)) {
-            std::string path = LevelEditorManager::GetLocalLevelPath(LevelEditorManager::CorrectName(demo.mapName), "lvl");
+        if (LevelEditorManager::CheckLevelExist(demo.mapName.str())) {
+            std::string path = LevelEditorManager::GetLocalLevelPath(LevelEditorManager::CorrectName(demo.mapName.str()), "lvl");
             bool earlierDemo = false;
             try {
                 earlierDemo = !LevelEditorManager::LoadLevel(path).canUpload;
             } catch (const std::exception&) {
             }
             if (!earlierDemo) {
-                wd::Log::debug("SAVE DEMO LEVEL skipped: the player has a level named " + demo.mapName);
+                wd::Log::debug("SAVE DEMO LEVEL skipped: the player has a level named " + demo.mapName.str());
                 continue;
             }
         }

@@ -32,9 +32,9 @@ bool LevelEditorManager::CheckLevelExist(const std::string& name) {
 }
 
 bool LevelEditorManager::SaveLevel(const EditorMap& level) {
-    std::string name = CorrectName(level.mapName);
+    std::string name = CorrectName(level.mapName.str());
     if (name.empty()) {
-        wd::Log::error("SAVE LEVEL failed: the name \"" + level.mapName + "\" has no letters or digits");
+        wd::Log::error("SAVE LEVEL failed: the name \"" + level.mapName.str() + "\" has no letters or digits");
         return false;
     }
     if (!Check()) return false;

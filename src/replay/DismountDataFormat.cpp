@@ -21,11 +21,11 @@ uint32_t build(GraphBuilder& b, const DismountData& d) {
     uint32_t root = b.object(cls);
     b.set(root, 0, dateTimeValue(d.Time, "Time"));
     b.set(root, 1, d.LevelName ? b.text(*d.LevelName) : Value::null());
-    b.set(root, 2, b.text(d.DollName));
-    b.set(root, 3, b.text(d.VehicleName));
-    b.set(root, 4, b.text(d.PosePrefix));
+    b.set(root, 2, b.sharedText(d.DollName));
+    b.set(root, 3, b.sharedText(d.VehicleName));
+    b.set(root, 4, b.sharedText(d.PosePrefix));
     b.set(root, 5, Value::ofInt32(d.PoseIndex));
-    b.set(root, 6, b.text(d.KitName));
+    b.set(root, 6, b.sharedText(d.KitName));
     uint32_t props = b.array(RecordType::ArraySingleString, MemberType::ofString(), uint32_t(d.PropNames.size()));
     for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.sharedText(d.PropNames[i]));
     b.set(root, 7, Value::ofNode(props));
@@ -48,13 +48,13 @@ DismountData DismountDataFormat::fromGraph(const Graph& g) {
     DismountData d;
     d.Time = asDateTime(member(0), "Time");
     d.LevelName = asString(g, member(1), "LevelName");
-    d.DollName = asText(g, member(2), "DollName");
-    d.VehicleName = asText(g, member(3), "VehicleName");
-    d.PosePrefix = asText(g, member(4), "PosePrefix");
+    SharedTexts texts(g);
+    d.DollName = texts.get(member(2), "DollName");
+    d.VehicleName = texts.get(member(3), "VehicleName");
+    d.PosePrefix = texts.get(member(4), "PosePrefix");
     d.PoseIndex = asInt32(member(5), "PoseIndex");
-    d.KitName = asText(g, member(6), "KitName");
+    d.KitName = texts.get(member(6), "KitName");
     if (auto props = asArray(g, member(7), "PropNames")) {
-        SharedTexts texts(g);
         CopyBudget(g).takeList(*props, 1, "PropNames");
         d.PropNames.reserve(props->size());
         for (const Value& p : *props) d.PropNames.push_back(texts.get(p, "PropNames item"));

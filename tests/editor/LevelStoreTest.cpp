@@ -100,7 +100,7 @@ TEST_F(LevelStore, AFailedSaveKeepsThePreviousFile) {
     ASSERT_TRUE(LevelEditorManager::SaveLevel(level));
     std::string before = EditorMapFormat::write(level);
     EditorMap bigger = levelWithObjects("Keep", 200);
-    bigger.image.assign(20000, 7);
+    bigger.image->assign(20000, 7);
     {
         FileSizeLimit limit(4096);
         EXPECT_FALSE(LevelEditorManager::SaveLevel(bigger));

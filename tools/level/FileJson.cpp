@@ -88,6 +88,12 @@ std::string text(const json& j, const Path& path) {
     return j.get<std::string>();
 }
 
+// A file's null text is JSON null.
+json text(const wd::SharedString& s) { return s.isNull() ? json(nullptr) : json(s.str()); }
+wd::SharedString sharedText(const json& j, const Path& path) {
+    return j.is_null() ? wd::SharedString::null() : wd::SharedString(text(j, path));
+}
+
 wd::nrbf::DateTime time(const json& j, const Path& path) {
     Members m(j, path);
     int64_t ticks = integer(m.take("ticks"), m.at("ticks"), 0, kMaxTicks, "the date range 0001-01-01 to 9999-12-31");
@@ -280,20 +286,20 @@ json toJson(const EditorMap& m) {
             continue;
         }
         const EditorObjectParameter& p = *entry;
-        objects.push_back({{"id", p.id}, {"objectName", p.objectName.str()}, {"pos", vec(p.pos)}, {"angle", single(p.angle)},
+        objects.push_back({{"id", p.id}, {"objectName", text(p.objectName)}, {"pos", vec(p.pos)}, {"angle", single(p.angle)},
                            {"baseScale", vec(p.baseScale)}, {"scale", vec(p.scale)}, {"isStaticObject", p.isStaticObject},
                            {"speed", p.speed}});
     }
-    return {{"time", time(m.time)},       {"mapName", m.mapName},  {"param", objects},           {"dollPostion", vec(m.dollPostion)},
+    return {{"time", time(m.time)},       {"mapName", text(m.mapName)},  {"param", objects},           {"dollPostion", vec(m.dollPostion)},
             {"camPos", vec(m.camPos)},    {"camOrthor", single(m.camOrthor)}, {"boundX", vec(m.boundX)}, {"boundY", vec(m.boundY)},
-            {"image", base64(m.image)},   {"isInvalid", m.isInvalid}, {"canUpload", m.canUpload}};
+            {"image", m.image ? json(base64(*m.image)) : json(nullptr)},   {"isInvalid", m.isInvalid}, {"canUpload", m.canUpload}};
 }
 
 EditorMap levelFromJson(const json& j) {
     Members root(j, Path(""));
     EditorMap m;
     m.time = time(root.take("time"), root.at("time"));
-    m.mapName = text(root.take("mapName"), root.at("mapName"));
+    m.mapName = sharedText(root.take("mapName"), root.at("mapName"));
     const json& objects = list(root.take("param"), root.at("param"));
     for (size_t i = 0; i < objects.size(); ++i) {
         Path at = root.at("param")[i];
@@ -304,7 +310,7 @@ EditorMap levelFromJson(const json& j) {
         Members o(objects[i], at);
         EditorObjectParameter p;
         p.id = int32(o.take("id"), o.at("id"));
-        p.objectName = wd::SharedString(text(o.take("objectName"), o.at("objectName")));
+        p.objectName = sharedText(o.take("objectName"), o.at("objectName"));
         p.pos = vec2(o.take("pos"), o.at("pos"));
         p.angle = single(o.take("angle"), o.at("angle"));
         p.baseScale = vec3(o.take("baseScale"), o.at("baseScale"));
@@ -319,7 +325,9 @@ EditorMap levelFromJson(const json& j) {
     m.camOrthor = single(root.take("camOrthor"), root.at("camOrthor"));
     m.boundX = vec2(root.take("boundX"), root.at("boundX"));
     m.boundY = vec2(root.take("boundY"), root.at("boundY"));
-    m.image = unbase64(text(root.take("image"), root.at("image")), root.at("image"));
+    const json& image = root.take("image");
+    if (image.is_null()) m.image.reset();
+    else m.image = unbase64(text(image, root.at("image")), root.at("image"));
     m.isInvalid = boolean(root.take("isInvalid"), root.at("isInvalid"));
     m.canUpload = boolean(root.take("canUpload"), root.at("canUpload"));
     root.done();
@@ -337,7 +345,7 @@ json toJson(const Replay& r) {
         json keys = json::array();
         for (const auto& k : c.Keys) keys.push_back({single(k.Time), single(k.Value)});
         json type = c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName.str()}, {"library", c.Type.library.str()}};
-        curves.push_back({{"path", c.GameObjectPath.str()}, {"type", type}, {"property", c.PropertyName.str()}, {"keys", keys}});
+        curves.push_back({{"path", text(c.GameObjectPath)}, {"type", type}, {"property", text(c.PropertyName)}, {"keys", keys}});
     }
     for (const auto& entry : r.Events) {
         if (!entry) {
@@ -345,7 +353,7 @@ json toJson(const Replay& r) {
             continue;
         }
         const ReplayEvent& e = *entry;
-        events.push_back({{"time", single(e.Time)}, {"path", e.GameObjectPath.str()}, {"method", e.MethodName.str()},
+        events.push_back({{"time", single(e.Time)}, {"path", text(e.GameObjectPath)}, {"method", text(e.MethodName)},
                           {"parameter", parameter(e.MethodParameter)}});
     }
     return {{"curves", curves}, {"events", events}};
@@ -363,7 +371,7 @@ Replay replayFromJson(const json& j) {
         }
         Members c(curves[i], at);
         ReplayCurve curve;
-        curve.GameObjectPath = wd::SharedString(text(c.take("path"), c.at("path")));
+        curve.GameObjectPath = sharedText(c.take("path"), c.at("path"));
         const json& type = c.take("type");
         if (!type.is_null()) {
             Members t(type, c.at("type"));
@@ -371,7 +379,7 @@ Replay replayFromJson(const json& j) {
             if (curve.Type.fullName.empty()) t.at("name").fail("a type needs a name (null for none)");
             t.done();
         }
-        curve.PropertyName = wd::SharedString(text(c.take("property"), c.at("property")));
+        curve.PropertyName = sharedText(c.take("property"), c.at("property"));
         const json& keys = list(c.take("keys"), c.at("keys"));
         for (size_t k = 0; k < keys.size(); ++k) {
             Path kp = c.at("keys")[k];
@@ -390,8 +398,8 @@ Replay replayFromJson(const json& j) {
         Members e(events[i], at);
         ReplayEvent event;
         event.Time = single(e.take("time"), e.at("time"));
-        event.GameObjectPath = wd::SharedString(text(e.take("path"), e.at("path")));
-        event.MethodName = wd::SharedString(text(e.take("method"), e.at("method")));
+        event.GameObjectPath = sharedText(e.take("path"), e.at("path"));
+        event.MethodName = sharedText(e.take("method"), e.at("method"));
         event.MethodParameter = parameter(e.take("parameter"), e.at("parameter"));
         e.done();
         r.Events.push_back(std::move(event));
@@ -402,14 +410,14 @@ Replay replayFromJson(const json& j) {
 
 json toJson(const DismountData& d) {
     json props = json::array();
-    for (const auto& p : d.PropNames) props.push_back(p.str());
+    for (const auto& p : d.PropNames) props.push_back(text(p));
     return {{"Time", time(d.Time)},
             {"LevelName", d.LevelName ? json(*d.LevelName) : json(nullptr)},
-            {"DollName", d.DollName},
-            {"VehicleName", d.VehicleName},
-            {"PosePrefix", d.PosePrefix},
+            {"DollName", text(d.DollName)},
+            {"VehicleName", text(d.VehicleName)},
+            {"PosePrefix", text(d.PosePrefix)},
             {"PoseIndex", d.PoseIndex},
-            {"KitName", d.KitName},
+            {"KitName", text(d.KitName)},
             {"PropNames", props},
             {"SpawnedIds", d.SpawnedIds},
             {"Score", single(d.Score)}};
@@ -421,13 +429,13 @@ DismountData summaryFromJson(const json& j) {
     d.Time = time(root.take("Time"), root.at("Time"));
     const json& level = root.take("LevelName");
     if (!level.is_null()) d.LevelName = text(level, root.at("LevelName"));
-    d.DollName = text(root.take("DollName"), root.at("DollName"));
-    d.VehicleName = text(root.take("VehicleName"), root.at("VehicleName"));
-    d.PosePrefix = text(root.take("PosePrefix"), root.at("PosePrefix"));
+    d.DollName = sharedText(root.take("DollName"), root.at("DollName"));
+    d.VehicleName = sharedText(root.take("VehicleName"), root.at("VehicleName"));
+    d.PosePrefix = sharedText(root.take("PosePrefix"), root.at("PosePrefix"));
     d.PoseIndex = int32(root.take("PoseIndex"), root.at("PoseIndex"));
-    d.KitName = text(root.take("KitName"), root.at("KitName"));
+    d.KitName = sharedText(root.take("KitName"), root.at("KitName"));
     const json& props = list(root.take("PropNames"), root.at("PropNames"));
-    for (size_t i = 0; i < props.size(); ++i) d.PropNames.emplace_back(text(props[i], root.at("PropNames")[i]));
+    for (size_t i = 0; i < props.size(); ++i) d.PropNames.push_back(sharedText(props[i], root.at("PropNames")[i]));
     const json& ids = list(root.take("SpawnedIds"), root.at("SpawnedIds"));
     for (size_t i = 0; i < ids.size(); ++i) d.SpawnedIds.push_back(int32(ids[i], root.at("SpawnedIds")[i]));
     d.Score = single(root.take("Score"), root.at("Score"));

@@ -229,6 +229,7 @@ public:
     Value text(std::string_view s) { return Value::ofNode(string(s)); }
     // A shared text is looked up by its buffer: a million handles to one text cost one lookup each.
     Value sharedText(const wd::SharedString& s) {
+        if (s.isNull()) return Value::null();
         auto [at, fresh] = shared_.try_emplace(&s.str(), 0);
         if (fresh) {
             at->second = string(s.view());

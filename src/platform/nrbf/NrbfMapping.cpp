@@ -80,7 +80,7 @@ std::optional<std::string_view> asPrimitiveArray(const Graph& g, const Value& v,
 }
 
 wd::SharedString SharedTexts::get(const Value& v, std::string_view what) {
-    if (v.isNull()) return {};
+    if (v.isNull()) return wd::SharedString::null();
     if (!v.isNode() || g_.nodes[v.node].kind != NodeKind::String) wrongKind(what, "a string");
     if (v.node == lastNode_) return last_;
     auto found = texts_.find(v.node);

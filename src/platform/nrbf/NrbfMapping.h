@@ -91,7 +91,7 @@ std::optional<ValueList> asArray(const Graph& g, const Value& v, std::string_vie
 class SharedTexts {
 public:
     explicit SharedTexts(const Graph& g) : g_(g) {}
-    // A string member, null giving "".
+    // A string member, null giving the null text.
     wd::SharedString get(const Value& v, std::string_view what);
 
 private:

@@ -75,7 +75,7 @@ public:
         for (unsigned char c : text) out_ << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
         return *this;
     }
-    Line& s(const wd::SharedString& text) { return s(text.str()); }
+    Line& s(const wd::SharedString& text) { return text.isNull() ? s(std::optional<std::string>()) : s(text.str()); }
     Line& s(const std::optional<std::string>& text) {
         if (!text) {
             out_ << " -";
@@ -106,7 +106,8 @@ private:
 } // namespace
 
 std::string describe(const EditorMap& m) {
-    std::string image(m.image.begin(), m.image.end());
+    std::optional<std::string> image;
+    if (m.image) image.emplace(m.image->begin(), m.image->end());
     std::string text = Line("L").n(m.time.raw).s(m.mapName).v(m.dollPostion).v(m.camPos).f(m.camOrthor).v(m.boundX).v(m.boundY)
                            .s(image).b(m.isInvalid).b(m.canUpload).n(m.param.size()).str();
     for (const auto& entry : m.param) {

@@ -136,7 +136,7 @@ TEST(LevelTool, BuildRefusesWhatDoesNotFitWithThePathAndTheReason) {
         {"/camOrthor", "NaN:0x00000001", "holds the bits of no NaN"},
         {"/image", "QUJD=", "image: base64 text whose length"},
         {"/param/0/extra", 5, "param[0]: unknown member \"extra\""},
-        {"/mapName", nullptr, "mapName: expected a string"},
+        {"/mapName", 5, "mapName: expected a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointer);

@@ -161,7 +161,7 @@ TEST(MemoryBound, AFileReferringToOneLongListManyTimesIsRefused) {
 
 TEST(MemoryBound, ARealLevelNeedsAFewTimesItsSize) {
     EditorMap m = randomLevel(20000, 20000);
-    m.image.assign(60000, 0x5a);
+    m.image->assign(60000, 0x5a);
     std::string file = EditorMapFormat::write(m);
     size_t peak = 0;
     // A thread of its own starts with no kept buffers, as the game's first read does.

@@ -90,7 +90,7 @@ TEST(HandBuiltStreams, LevelWithUntypedRootForwardStringAndClassReuseDecodes) {
     EXPECT_EQ(m.camOrthor, 42);
     EXPECT_EQ(m.boundX, CustomVector2(-10, 10));
     EXPECT_EQ(m.boundY, CustomVector2(-20, 20));
-    EXPECT_EQ(std::string(m.image.begin(), m.image.end()), "PNG");
+    EXPECT_EQ(std::string(m.image->begin(), m.image->end()), "PNG");
     EXPECT_TRUE(m.isInvalid);
     EXPECT_FALSE(m.canUpload);
     ASSERT_EQ(m.param.size(), 2u);

@@ -13,7 +13,7 @@ const char* kKinds[] = {"GROUND", "FAN", "SAW", "PISTON", "STEAM", "BOXING", "SP
 
 wd::nrbf::DateTime localTime(int64_t ticks) { return wd::nrbf::DateTime::fromTicks(ticks, 2); }
 
-ReplayCurve curve(std::string path, wd::nrbf::TypeName type, std::string property, int keys) {
+ReplayCurve curve(wd::SharedString path, wd::nrbf::TypeName type, wd::SharedString property, int keys) {
     ReplayCurve c;
     c.GameObjectPath = std::move(path);
     c.Type = std::move(type);
@@ -33,7 +33,7 @@ EditorMap randomLevel(uint64_t seed, int objects) {
     m.camOrthor = rnd.range(10.f, 80.f);
     m.boundX = {rnd.range(-200.f, -10.f), rnd.range(10.f, 200.f)};
     m.boundY = {rnd.range(-200.f, -10.f), rnd.range(10.f, 200.f)};
-    for (int i = rnd.range(0, 64); i > 0; --i) m.image.push_back(uint8_t(rnd.range(0, 256)));
+    for (int i = rnd.range(0, 64); i > 0; --i) m.image->push_back(uint8_t(rnd.range(0, 256)));
     m.isInvalid = rnd.range(0, 2) == 1;
     m.canUpload = rnd.range(0, 2) == 1;
     for (int i = 0; i < objects; ++i) {
@@ -58,6 +58,11 @@ std::string someText(wd::RandomSource& rnd, const char* stem, int distinct) {
     if (rnd.range(0, 3) == 0) return std::string(stem) + " " + std::to_string(distinct);
     return kKinds[rnd.range(0, 13)];
 }
+// The same, or now and then the null text.
+wd::SharedString someTextOrNull(wd::RandomSource& rnd, const char* stem, int distinct) {
+    if (rnd.range(0, 12) == 0) return wd::SharedString::null();
+    return someText(rnd, stem, distinct);
+}
 
 } // namespace
 
@@ -69,8 +74,10 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
         EditorMap m = randomLevel(seed + uint64_t(n), n);
         for (int i = 0; i < n; ++i) {
             if (rnd.range(0, 10) == 0) m.param[size_t(i)].reset();
-            else m.param[size_t(i)]->objectName = someText(rnd, "Object", i);
+            else m.param[size_t(i)]->objectName = someTextOrNull(rnd, "Object", i);
         }
+        if (rnd.range(0, 4) == 0) m.mapName = wd::SharedString::null();
+        if (rnd.range(0, 4) == 0) m.image.reset();
         cases.push_back({"random-level-" + std::to_string(n), std::move(m)});
     }
     for (int n : {0, 5, 40, 300}) {
@@ -82,8 +89,8 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
             }
             const wd::nrbf::TypeName* types[] = {&ReplayTypes::Transform, &ReplayTypes::SpriteRenderer, &ReplayTypes::Camera,
                                                  &ReplayTypes::ScoreReplayElement};
-            r.Curves.push_back(curve(someText(rnd, "Level/Part", i), rnd.range(0, 9) == 0 ? wd::nrbf::TypeName{} : *types[rnd.range(0, 4)],
-                                     someText(rnd, "property", i), rnd.range(0, 20)));
+            r.Curves.push_back(curve(someTextOrNull(rnd, "Level/Part", i), rnd.range(0, 9) == 0 ? wd::nrbf::TypeName{} : *types[rnd.range(0, 4)],
+                                     someTextOrNull(rnd, "property", i), rnd.range(0, 20)));
         }
         for (int i = 0; i < 2 * n; ++i) {
             if (rnd.range(0, 8) == 0) {
@@ -102,14 +109,16 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
             case 7: p = CustomVector2{rnd.range(-5.f, 5.f), rnd.range(-5.f, 5.f)}; break;
             default: p = CustomVector3{rnd.range(-5.f, 5.f), 0, 1}; break;
             }
-            r.Events.push_back(ReplayEvent{float(i) / 30, someText(rnd, "Level/Thing", i), someText(rnd, "Method", i), p});
+            r.Events.push_back(ReplayEvent{float(i) / 30, someTextOrNull(rnd, "Level/Thing", i), someTextOrNull(rnd, "Method", i), p});
         }
         cases.push_back({"random-replay-" + std::to_string(n), std::move(r)});
     }
     for (int n : {0, 1, 9, 600}) {
         DismountData d(localTime(638000000000000000LL + rnd.range(0, 1000000)), rnd.range(0, 2) ? std::optional<std::string>("LEVEL 2") : std::nullopt,
                        someText(rnd, "Doll", 0), "", "Pose", rnd.range(-1, 9), someText(rnd, "Kit", 1), {}, {}, rnd.range(0.f, 1e6f));
-        for (int i = 0; i < n; ++i) d.PropNames.emplace_back(rnd.range(0, 3) == 0 ? std::string() : someText(rnd, "Prop", i));
+        for (int i = 0; i < n; ++i) d.PropNames.push_back(rnd.range(0, 3) == 0 ? wd::SharedString() : someTextOrNull(rnd, "Prop", i));
+        if (rnd.range(0, 2) == 0) d.VehicleName = wd::SharedString::null();
+        if (rnd.range(0, 2) == 0) d.KitName = someTextOrNull(rnd, "Kit", 2);
         cases.push_back({"random-summary-" + std::to_string(n), std::move(d)});
     }
     return cases;
@@ -183,6 +192,21 @@ std::vector<SampleCase> sampleCases() {
     untyped.Curves.push_back(curve("Level", ReplayTypes::Transform, "localPosition.x", 0));
     untyped.Curves.push_back(curve("Level", ReplayTypes::Transform, "localPosition.y", 0));
     cases.push_back({"replay-null-type-first", untyped});
+
+    // Null texts, a null preview: other copies of the game write them, and they stay null.
+    EditorMap nulls;
+    nulls.mapName = wd::SharedString::null();
+    nulls.image.reset();
+    nulls.param.emplace_back(EditorObjectParameter{});
+    nulls.param[0]->objectName = wd::SharedString::null();
+    cases.push_back({"level-nulls", nulls});
+    Replay nullTexts;
+    nullTexts.Curves.push_back(curve(wd::SharedString::null(), ReplayTypes::Camera, wd::SharedString::null(), 1));
+    nullTexts.Events.push_back(ReplayEvent{1, wd::SharedString::null(), wd::SharedString::null(), wd::SharedString("")});
+    cases.push_back({"replay-null-texts", nullTexts});
+    DismountData nullSummary(localTime(2), std::nullopt, "", "", "", 0, "", {wd::SharedString::null(), "", "Saw"}, {}, 1);
+    nullSummary.DollName = nullSummary.VehicleName = nullSummary.PosePrefix = nullSummary.KitName = wd::SharedString::null();
+    cases.push_back({"dismount-null-texts", nullSummary});
 
     cases.push_back({"dismount-full", DismountData(localTime(638400000000000000LL), std::string("LEVEL 3"), "Stuntman", "Bike",
                                                    "Pose", 2, "Rocket", {"", "Saw", "", "TNT"}, {}, 123456.75f)});

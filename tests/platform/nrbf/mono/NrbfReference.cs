@@ -78,7 +78,8 @@ public static class NrbfReference {
     static object ParseLevel() {
         Next(); // L
         var m = new EditorMap(); m.time = T(); m.mapName = Str(); m.dollPostion = V2(); m.camPos = V2(); m.camOrthor = F();
-        m.boundX = V2(); m.boundY = V2(); m.image = Hex(Next().Substring(1)); m.isInvalid = B(); m.canUpload = B();
+        m.boundX = V2(); m.boundY = V2(); string image = Next(); m.image = image == "-" ? null : Hex(image.Substring(1));
+        m.isInvalid = B(); m.canUpload = B();
         int n = I();
         for (int i = 0; i < n; i++) {
             if (Next() == "N") { m.param.Add(null); continue; } // else O
@@ -89,7 +90,8 @@ public static class NrbfReference {
     }
     static void DescribeLevel(EditorMap m) {
         o.Append("L"); WT(m.time); WS(m.mapName); WV2(m.dollPostion); WV2(m.camPos); WF(m.camOrthor); WV2(m.boundX); WV2(m.boundY);
-        var sb = new StringBuilder("x"); foreach (byte b in m.image) sb.Append(b.ToString("x2")); W(sb.ToString());
+        if (m.image == null) W("-");
+        else { var sb = new StringBuilder("x"); foreach (byte b in m.image) sb.Append(b.ToString("x2")); W(sb.ToString()); }
         W(m.isInvalid ? "1" : "0"); W(m.canUpload ? "1" : "0"); W(m.param.Count.ToString()); o.Append('\n');
         foreach (var p in m.param) {
             if (p == null) { o.Append("N\n"); continue; }
