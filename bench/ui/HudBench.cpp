@@ -3,7 +3,7 @@
 // - opening the results panel (show(): coins, labels, board request, the count-up routine), CPU time;
 // - a frame with the whole HUD up (every panel shown at once) against the same frame with the HUD's
 //   root switched off, the engine's own work only (the renderer does not draw), side by side.
-#include "core/EndgameUIController.h"
+#include "hud/EndgameUIController.h"
 #include "core/GameController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"

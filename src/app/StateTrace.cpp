@@ -1,8 +1,8 @@
 #include "app/StateTrace.h"
 
 #include "core/GameController.h"
-#include "core/IngameUIController.h"
-#include "core/PowerBar.h"
+#include "hud/IngameUIController.h"
+#include "hud/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

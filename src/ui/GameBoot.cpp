@@ -6,7 +6,7 @@
 #include "services/VorelBridge.h"
 #include "shop/UnlockShopItemManager.h"
 #include "shop/UnlockShopItemUI.h"
-#include "core/App.h"
+#include "dialogs/App.h"
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"

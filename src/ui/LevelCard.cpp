@@ -3,7 +3,7 @@
 #include "content/ContentPaths.h"
 #include "common/Hook.h"
 #include "core/CalendarDate.h"
-#include "core/EndgameCoins.h"
+#include "hud/EndgameCoins.h"
 #include "core/GameFlowData.h"
 #include "core/IServicesBridge.h"
 #include "platform/base/Log.h"

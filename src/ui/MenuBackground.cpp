@@ -6,7 +6,7 @@
 #include "core/GameFlowData.h"
 #include "core/GameLayers.h"
 #include "core/Ground.h"
-#include "core/PhysicVisualMenu.h"
+#include "ui/PhysicVisualMenu.h"
 #include "core/SlowTimeOnHit.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"

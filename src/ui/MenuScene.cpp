@@ -1,6 +1,6 @@
 #include "ui/MenuScene.h"
 
-#include "core/PhysicVisualMenu.h"
+#include "ui/PhysicVisualMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -1,6 +1,6 @@
 #include "ui/UIMenu.h"
 
-#include "core/App.h"
+#include "dialogs/App.h"
 #include "core/GameFlowData.h"
 #include "dialogs/TweenManager.h"
 #include "platform/core/GameObject.h"

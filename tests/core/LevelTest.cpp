@@ -4,7 +4,7 @@
 #include "core/CoinIndexList.h"
 #include "core/CoinIngame.h"
 #include "core/IIngameShop.h"
-#include "core/IngameRaycastProp.h"
+#include "hud/IngameRaycastProp.h"
 #include "core/Level.h"
 #include "core/PropPlacer.h"
 #include "core/RandomHexagon.h"

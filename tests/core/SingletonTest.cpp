@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "dialogs/App.h"
 #include "common/Singleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"

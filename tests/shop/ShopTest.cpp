@@ -26,7 +26,7 @@
 #include "shop/UnlockShopItemUI.h"
 #include "support/TempDir.h"
 #include "support/Wallet.h"
-#include "core/EndgameUIController.h"
+#include "hud/EndgameUIController.h"
 #include "ui/GameplayScene.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "core/Doll.h"
 #include "core/GameController.h"
-#include "core/IngameUIController.h"
+#include "hud/IngameUIController.h"
 #include "core/Level.h"
-#include "core/PowerBar.h"
+#include "hud/PowerBar.h"
 #include "core/PropPlacer.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"

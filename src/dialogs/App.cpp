@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "dialogs/App.h"
 
 #include "platform/base/Log.h"
 #include "platform/core/Tween.h"

@@ -1,4 +1,4 @@
-#include "core/ScorePopups.h"
+#include "hud/ScorePopups.h"
 
 #include "core/GameController.h"
 #include "platform/core/GameObject.h"

@@ -1,5 +1,5 @@
-#include "GameFixture.h"
-#include "core/PhysicVisualMenu.h"
+#include "core/GameFixture.h"
+#include "ui/PhysicVisualMenu.h"
 #include "core/SlowTimeOnHit.h"
 #include "core/Vehicle.h"
 #include "platform/core/GameObject.h"

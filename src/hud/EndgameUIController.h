@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EndgameCoins.h"
+#include "hud/EndgameCoins.h"
 #include "core/GameTypes.h"
 #include "core/UnlockableByPlayShopItem.h"
 #include "platform/core/Component.h"

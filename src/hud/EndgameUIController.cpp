@@ -1,7 +1,7 @@
-#include "core/EndgameUIController.h"
+#include "hud/EndgameUIController.h"
 
 #include "common/Hook.h"
-#include "core/BonusProgressUI.h"
+#include "hud/BonusProgressUI.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/ILeaderBoardManager.h"

@@ -1,4 +1,4 @@
-#include "core/PowerBar.h"
+#include "hud/PowerBar.h"
 
 #include "common/Hook.h"
 #include "core/GameController.h"

@@ -1,4 +1,4 @@
-#include "core/BonusProgressUI.h"
+#include "hud/BonusProgressUI.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -1,5 +1,5 @@
-#include "GameFixture.h"
-#include "core/ScorePopups.h"
+#include "core/GameFixture.h"
+#include "hud/ScorePopups.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>

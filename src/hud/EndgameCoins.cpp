@@ -1,4 +1,4 @@
-#include "core/EndgameCoins.h"
+#include "hud/EndgameCoins.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ClickGuard.h"
+#include "dialogs/ClickGuard.h"
 #include "common/Singleton.h"
 
 #include <functional>

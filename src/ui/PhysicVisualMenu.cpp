@@ -1,4 +1,4 @@
-#include "core/PhysicVisualMenu.h"
+#include "ui/PhysicVisualMenu.h"
 
 #include "core/Doll.h"
 #include "core/Vehicle.h"

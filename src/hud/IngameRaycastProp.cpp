@@ -1,4 +1,4 @@
-#include "core/IngameRaycastProp.h"
+#include "hud/IngameRaycastProp.h"
 
 #include "core/PropPlacer.h"
 #include "platform/core/GameObject.h"

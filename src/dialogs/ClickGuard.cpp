@@ -1,4 +1,4 @@
-#include "core/ClickGuard.h"
+#include "dialogs/ClickGuard.h"
 
 #include "platform/core/Time.h"
 
