@@ -289,6 +289,6 @@ int registerSeries(const char* raw, void (*rawFn)(benchmark::State&), const char
     return 0;
 }
 const int kSeries = registerSeries("BM_RawPile", BM_RawPile, "BM_LayerPile", BM_LayerPile, {1, 10, 50, 200}) +
-                    registerSeries("BM_RawDolls", BM_RawDolls, "BM_LayerDolls", BM_LayerDolls, {1, 4, 14}) +
+                    registerSeries("BM_RawDolls", BM_RawDolls, "BM_LayerDolls", BM_LayerDolls, {1, 4, 14, 50}) +
                     registerSeries("BM_RawSleeping", BM_RawSleeping, "BM_LayerSleeping", BM_LayerSleeping,
                                    {1, 10, 100, 1000});
