@@ -74,7 +74,7 @@ void buildLevel(wd::GameObject& root, const LevelTemplate& data, const LevelSpec
     static_cast<LevelData&>(*level) = data;
     if (data.specialUnlock) level->specialUnlock = std::make_shared<UnlockMission>(*data.specialUnlock);
     int n = 0;
-    for (const Decor& decor : spec.decor) buildDecor(root, decor, n++);
+    for (const Decor& decor : spec.decor) buildDecor(root, decor, n++, data.mapViewCamSize * Level::kOverviewZoomOut);
     n = 0;
     for (const GroundPiece& piece : spec.ground) buildGroundPiece(root, "Ground" + std::to_string(n++), piece);
     n = 0;

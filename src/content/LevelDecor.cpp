@@ -2,6 +2,7 @@
 
 #include "content/ItemKinds.h"
 #include "content/JsonFile.h"
+#include "core/FarLandmark.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -45,8 +46,14 @@ const std::map<std::string, Paint>& painters() {
         {"mountain",
          [](Painter& p, std::optional<wd::Color> color) {
               const wd::Color c = color.value_or(wd::Color::bytes(104, 120, 150));
-              p.shape(ShapeStyle::polygon({{-24, 0}, {-4, 26}, {2, 22}, {24, 0}}), {}, {0, 0}, c, -28);
-              p.shape(ShapeStyle::polygon({{-7.5f, 21.5f}, {-4, 26}, {2, 22}, {0.5f, 19}}), {}, {0, 0}, wd::Color::bytes(238, 242, 248), -27);
+              // The slopes run on far below the foot, so a mountain stood higher than the ground in
+              // front of it never shows a flat base hanging in the sky; the ground hides the rest.
+              constexpr float kRoots = 40;
+              p.shape(ShapeStyle::polygon({{-24 - kRoots * 20 / 26, -kRoots}, {-4, 26}, {2, 22}, {24 + kRoots, -kRoots}}), {}, {0, 0}, c,
+                      -28);
+              // A small cap on the peak: seen close up, a big white one fills the sky.
+              p.shape(ShapeStyle::polygon({{-6.3f, 23}, {-4, 26}, {2, 22}, {0.6f, 20.8f}}), {}, {0, 0}, wd::Color::bytes(226, 232, 242),
+                      -27);
          }},
         {"hill",
          [](Painter& p, std::optional<wd::Color> color) {
@@ -162,11 +169,18 @@ void parseDecor(const nlohmann::json& entry, std::vector<Decor>& out, const std:
     }
 }
 
-void buildDecor(wd::GameObject& parent, const Decor& decor, int index) {
+void buildDecor(wd::GameObject& parent, const Decor& decor, int index, float overviewSize) {
     wd::GameObject* root = wd::GameObject::create("Decor" + std::to_string(index) + "_" + decor.kind, &parent.transform());
     root->transform().setLocalPosition(wd::Vec3(decor.at, 0));
     Painter painter{*root, decor.scale};
     painters().at(decor.kind)(painter, decor.color);
+    // How much of a close camera's zoom the far kinds take (the rest stand in the level).
+    static const std::map<std::string, float> farKinds = {{"mountain", 0.2f}, {"cloud", 0.35f}};
+    if (auto far = farKinds.find(decor.kind); far != farKinds.end()) {
+        auto* landmark = root->addComponent<FarLandmark>();
+        landmark->nearness = far->second;
+        landmark->overviewSize = overviewSize;
+    }
 }
 
 } // namespace content

@@ -31,6 +31,8 @@ const std::vector<PropSetting>& decorSettings();
 
 // Appends one "decor" entry: a single landmark, or a row of `count` of them `step` apart from `at`.
 void parseDecor(const nlohmann::json& entry, std::vector<Decor>& out, const std::string& what);
-void buildDecor(wd::GameObject& parent, const Decor& decor, int index);
+// Builds one landmark. Mountains and clouds stand far behind the level: they stand as placed to a
+// camera of `overviewSize` and take less of a closer camera's zoom (FarLandmark).
+void buildDecor(wd::GameObject& parent, const Decor& decor, int index, float overviewSize);
 
 } // namespace content

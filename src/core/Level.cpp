@@ -158,7 +158,7 @@ void Level::exportPropPlacers() {
 }
 
 void Level::exportPropViewCam() {
-    if (auto* camera = Hook<IIngameCamera>::get()) camera->setOverview(mapViewCamPos, mapViewCamSize * 1.3f);
+    if (auto* camera = Hook<IIngameCamera>::get()) camera->setOverview(mapViewCamPos, mapViewCamSize * kOverviewZoomOut);
 }
 
 void Level::AddTotalLevelScore(int64_t amount) {

@@ -45,6 +45,9 @@ public:
     // How far past its walls, or under its floor, something may be before it has left the level:
     // a doll there ends its run at once, and the level's world floor lies further down still.
     static constexpr float kOutsideMargin = 30;
+    // The overview camera shows this much more than mapViewCamSize, so the prop places keep clear
+    // of the screen's edges.
+    static constexpr float kOverviewZoomOut = 1.3f;
     // Whether `at` lies that far past a side or under the bottom of the bounds (however high it
     // flies, it is still over the level). A level without bounds has no outside.
     bool outsideWorld(wd::Vec3 at) const;

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "core/GameFixture.h"
 #include "core/DollPart.h"
+#include "core/Level.h"
 #include "core/GameTimeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -250,4 +251,33 @@ TEST(IngameCameraOverview, FramesThePropPlacesBetweenTheBarsAndTheLaunchPanel) {
             EXPECT_LE(p.y, framed.position.y + IngameCamera::kPlacesAboveCentre * framed.halfHeight + 1e-4f) << c.what;
         }
     }
+}
+
+// Mountains stand far behind a level: from the overview they stand where the level put them, and
+// a camera close over Cannon Range's floor, as a run after its launch sees it, shows sky at the
+// top of the picture rather than the inside of a mountain.
+TEST_F(IngameCameraTest, ACloseCameraSeesSkyOverTheMountainsAndTheOverviewSeesThemAsPlaced) {
+    play("Cannon Range");
+    auto& renderer = engine.emplaceSystem<wd::Renderer>();
+    ASSERT_TRUE(renderer.createOffscreen(320, 180));
+    const Level& level = *gc->currentLevel;
+    wd::GameObject* mountain = wd::GameObject::find("Decor0_mountain");
+    ASSERT_NE(mountain, nullptr);
+    const wd::Vec3 placed = mountain->transform().position();
+    makeCamera(wd::Vec3(level.mapViewCamPos.x, level.mapViewCamPos.y, -10), level.mapViewCamSize * Level::kOverviewZoomOut, false);
+    EXPECT_LT(glm::length(mountain->transform().position() - placed), 1e-3f);
+    EXPECT_NEAR(mountain->transform().localScale().x, 1, 1e-4f);
+
+    view()->transform().setPosition({100, 8, -10});
+    view()->orthographicSize = 9;
+    driver.step(2);
+    const wd::Picture picture = renderer.readPixels();
+    const wd::Color rock = wd::Color::bytes(104, 120, 150);
+    int rockPixels = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const wd::Color c = picture.at(x, y);
+            rockPixels += std::abs(c.r - rock.r) + std::abs(c.g - rock.g) + std::abs(c.b - rock.b) < 0.02f;
+        }
+    EXPECT_LT(rockPixels, picture.width() * 20 / 10) << "the top rows show the sky";
 }

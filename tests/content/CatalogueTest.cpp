@@ -13,6 +13,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/PoseAnimator.h"
+#include "platform/render/SpriteRenderer.h"
 #include "props/PropRegistry.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,28 @@ TEST(Catalogue, EveryEditorObjectKindStandsInABuiltInLevel) {
     const PropRegistry& registry = PropRegistry::instance();
     for (const std::string& name : registry.names())
         if (!registry.find(name)->editorName.empty()) EXPECT_TRUE(used.count(name)) << name << " stands in no built-in level";
+}
+
+// However a level stands its mountains, none shows a flat base hanging in the sky: each reaches
+// down below the lowest floor of its level, where the ground hides it.
+TEST(Catalogue, NoMountainHangsAboveTheGround) {
+    const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
+    wd::Engine engine;
+    engine.emplaceSystem<wd::PhysicsWorld>();
+    int mountains = 0;
+    for (const auto& level : catalogue.levels) {
+        wd::GameObject* root = wd::instantiate(level->prefab);
+        for (wd::Transform* child : root->transform().children()) {
+            if (!child->gameObject().name().ends_with("_mountain")) continue;
+            ++mountains;
+            float lowest = 1e9f;
+            for (wd::SpriteRenderer* sprite : child->gameObject().getComponentsInChildren<wd::SpriteRenderer>())
+                for (wd::Vec2 p : sprite->shape().points) lowest = std::min(lowest, sprite->transform().position().y + p.y);
+            EXPECT_LT(lowest, level->yBound.x) << level->levelName << ": " << child->gameObject().name();
+        }
+        root->destroy();
+    }
+    EXPECT_GT(mountains, 10);
 }
 
 TEST(Catalogue, EveryLanguagePackHasEveryKeyOfTheEnglishOne) {

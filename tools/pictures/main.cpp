@@ -4,6 +4,7 @@
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/GameplayScene.h"
+#include "core/Level.h"
 #include "core/CustomizeManager.h"
 #include "core/GameFlowData.h"
 #include "platform/base/Log.h"
@@ -40,7 +41,7 @@ bool render(const content::Catalogue& catalogue, const std::shared_ptr<LevelTemp
     // The overview the game frames the placers with.
     cameraObject->transform().setPosition(wd::Vec3(level->mapViewCamPos.x, level->mapViewCamPos.y, -10));
     auto* camera = cameraObject->addComponent<wd::Camera>();
-    camera->orthographicSize = level->mapViewCamSize * 1.3f;
+    camera->orthographicSize = level->mapViewCamSize * Level::kOverviewZoomOut;
     auto* sky = wd::GameObject::create("Background")->addComponent<wd::GradientBackground>();
     const BackgroundColor look = CustomizeManager::backgroundColor();
     sky->top = look.gradientTop;
