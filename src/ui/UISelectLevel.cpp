@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/UIBuilder.h"
@@ -36,6 +37,10 @@ UISelectLevel* UISelectLevel::build(wd::Transform* parent) {
     wd::ScrollView* view = wd::UIBuilder::scrollView(frame.panel, "Levels", {660, 500});
     view->transform().setLocalPosition({0, -40, 0});
     ui->scrollView.reset(view);
+    // In the panel's margin right of the view, clear of the slanted cards.
+    wd::ScrollBar* bar = wd::UIBuilder::scrollBar(frame.panel, "ScrollBar", view, 500);
+    bar->transform().setLocalPosition({340, -40, 0});
+    ui->scrollBar.reset(bar);
     // An opaque well: the cards' alpha is multiplied by the view's.
     view->getComponent<wd::UISprite>()->color = wd::Theme::current().field;
     // The cards start at the top of the view.
@@ -64,6 +69,7 @@ void UISelectLevel::BuildCards(wd::GameObject* content) {
 
 void UISelectLevel::SShow() {
     GameUI::SShow();
+    lastFocused_.reset(); // the first card, focused below, comes into view
     for (auto& card : cards)
         if (card) card->CheckState();
     if (!cards.empty() && cards.front()) wd::KeyboardNavigation::focus(cards.front()->button.get());
@@ -75,6 +81,8 @@ void UISelectLevel::update() {
 
 void UISelectLevel::keepFocusInView() {
     wd::Button* focused = wd::KeyboardNavigation::focused();
+    if (focused == lastFocused_.get()) return;
+    lastFocused_.reset(focused);
     wd::ScrollView* view = scrollView.get();
     if (!focused || !view || !view->content()) return;
     auto it = std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && c->button.get() == focused; });

@@ -7,6 +7,8 @@
 #include <vector>
 
 namespace wd {
+class Button;
+class ScrollBar;
 class ScrollView;
 class Transform;
 } // namespace wd
@@ -29,13 +31,15 @@ private:
 };
 
 // The built-in level list: one card per catalogue level with a price that is not negative, in
-// catalogue order, laid out on a slant; the scroll position is kept between visits.
+// catalogue order, laid out on a slant. The wheel, a drag (gliding on when flicked) and the scroll
+// bar beside it scroll it; the keys bring the card they move to into view.
 class UISelectLevel : public GameUI {
 public:
     static constexpr float kCardStep = 165; // vertical distance between cards
     static constexpr float kSlant = 28;     // sideways shift per card
 
     wd::Ref<wd::ScrollView> scrollView;
+    wd::Ref<wd::ScrollBar> scrollBar;
     std::vector<wd::Ref<LevelCard>> cards;
 
     // The screen under `parent` (hidden), its cards built.
@@ -46,7 +50,10 @@ public:
     void update() override;
 
 private:
+    // Scrolls the card the keys point at into view, once each time the focus moves: between moves
+    // the wheel and the pointer scroll freely.
     void keepFocusInView();
+    wd::Ref<wd::Button> lastFocused_;
 };
 
 // The level list on the menu's stack.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The first ten minutes, played on the real window under a virtual X display and driven only by
-# the window system's keyboard and mouse (xdotool): the menu, the first level, launches until the
-# coins buy the first vehicle, the results, a try again, the vehicle picker, the next level ridden
-# on the bought vehicle, a setting, quit, a restart that must find everything kept, and a
-# five-times advertisement left with Esc while it plays. What the player sees is read from
-# the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
+# the window system's keyboard and mouse (xdotool): the menu, the level list wheeled to its last
+# level and back, the first level, launches until the coins buy the first vehicle, the results, a
+# try again, the vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a
+# restart that must find everything kept, and a five-times advertisement left with Esc while it
+# plays. What the player sees is read from the game's state trace (WRECKDOLL_TRACE) and from
+# pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
 set -euo pipefail
@@ -62,6 +63,26 @@ key Return
 wait_for "focus=Level "
 shot levels menu
 first_level=$(field focus)
+
+# The mouse's wheel takes the list down to its last level and back up to the first.
+button_y() { last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | sed 's/.*,//; s/;//'; }
+wheel_until_shown() {
+    local deadline=$(( $(now) + 10000 )) y
+    xdotool mousemove --window "$WID" $((W / 2)) $((H / 2))
+    while :; do
+        y=$(button_y "$1")
+        [ -n "$y" ] || fail "no button $1 in the list"
+        [ "$y" -gt $((H / 8)) ] && [ "$y" -lt $((H * 7 / 8)) ] && return 0
+        [ "$(now)" -lt "$deadline" ] || fail "the wheel did not bring $1 into view (at y=$y)"
+        xdotool click "$2"
+        sleep 0.1
+    done
+}
+last_level=$(last | grep -o ";Level [^@;]*@" | tail -1 | tr -d ';@')
+[ -n "$last_level" ] && [ "$last_level" != "$first_level" ] || fail "the level list has one level ($last_level)"
+wheel_until_shown "$last_level" 5
+shot levels-end levels
+wheel_until_shown "$first_level" 4
 key Return
 wait_for "^scene=gameplay state=PREGAME_READY"
 shot level levels

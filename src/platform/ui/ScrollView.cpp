@@ -85,6 +85,26 @@ Vec2 ScrollView::scrollAmount() const {
     return out;
 }
 
+void ScrollView::setScrollAmount(Vec2 amount) {
+    Widget* view = getComponent<Widget>();
+    Vec2 lo, hi;
+    if (!view || !contentBounds(lo, hi)) return;
+    velocity_ = Vec2(0);
+    amount = glm::clamp(amount, Vec2(0), Vec2(1));
+    Vec2 vlo = view->localMin(), vhi = view->localMax();
+    float spanX = std::max(0.0f, (hi.x - lo.x) - (vhi.x - vlo.x)), spanY = std::max(0.0f, (hi.y - lo.y) - (vhi.y - vlo.y));
+    // Where the content's start must stand for that amount, against where it stands.
+    moveBy(Vec2((vlo.x - amount.x * spanX) - lo.x, (vhi.y + amount.y * spanY) - hi.y));
+}
+
+Vec2 ScrollView::shownFraction() const {
+    Widget* view = getComponent<Widget>();
+    Vec2 lo, hi;
+    if (!view || !contentBounds(lo, hi)) return Vec2(1);
+    Vec2 content = hi - lo, shown = view->localMax() - view->localMin();
+    return Vec2(content.x > shown.x ? shown.x / content.x : 1.0f, content.y > shown.y ? shown.y / content.y : 1.0f);
+}
+
 void ScrollView::onDragStart(const PointerEvent&) {
     dragging_ = true;
     velocity_ = Vec2(0);

@@ -27,6 +27,10 @@ public:
     void resetPosition();
     // Where the content stands: 0 at the start, 1 at the far end, per axis.
     Vec2 scrollAmount() const;
+    // Moves the content to stand at `amount` (0 to 1 per axis, clamped), standing still.
+    void setScrollAmount(Vec2 amount);
+    // How much of the content the view shows, per axis (1 when it all fits).
+    Vec2 shownFraction() const;
     bool isDragging() const { return dragging_; }
     Vec2 velocity() const { return velocity_; }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/Toggle.h"
@@ -142,6 +143,17 @@ ScrollView* UIBuilder::scrollView(Transform* parent, const std::string& name, Ve
     ScrollView* sv = view->gameObject().addComponent<ScrollView>();
     sv->setContent(content);
     return sv;
+}
+
+ScrollBar* UIBuilder::scrollBar(Transform* parent, const std::string& name, ScrollView* view, float length) {
+    const Theme& th = Theme::current();
+    const float w = 12;
+    UISprite* track = sprite(parent, name, Vec2(w, length), ShapeStyle::capsule(), th.track, depthAbove(parent));
+    UISprite* thumb = sprite(&track->transform(), "Thumb", Vec2(w, length), ShapeStyle::capsule(), th.mutedText, track->depth + 1);
+    ScrollBar* bar = track->gameObject().addComponent<ScrollBar>();
+    bar->view.reset(view);
+    bar->thumb.reset(thumb);
+    return bar;
 }
 
 } // namespace wd

@@ -11,6 +11,7 @@ class GameObject;
 class InputField;
 class Label;
 class ProgressBar;
+class ScrollBar;
 class ScrollView;
 class Slider;
 class Toggle;
@@ -33,6 +34,9 @@ public:
     static InputField* inputField(Transform* parent, const std::string& name, const std::string& placeholder, float width);
     // The view; its items go under `scrollView->content()`.
     static ScrollView* scrollView(Transform* parent, const std::string& name, Vec2 size);
+
+    // A vertical bar of `length` showing and moving what `view` shows; place it beside the view.
+    static ScrollBar* scrollBar(Transform* parent, const std::string& name, ScrollView* view, float length);
 
     // A plain drawn shape of `size` at `at` (local), in `color`, at `depth`: the parts of icons,
     // locks and bars that are not themed widgets.

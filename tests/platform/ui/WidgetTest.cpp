@@ -5,6 +5,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIAnchor.h"
@@ -224,6 +225,43 @@ TEST(ScrollView, DragMovesTheContentGlidesAndResets) {
     s.input.scroll(-2);
     s.frames.step();
     EXPECT_GT(content->transform().localPosition().y, start + 100);
+}
+
+TEST(ScrollBar, TheThumbShowsThePartInViewAndDraggingOrPressingTheBarScrolls) {
+    UIScene s;
+    ScrollView* sv = makeList(s, 10); // 500 units of rows in a view of 200
+    ScrollBar* bar = UIBuilder::scrollBar(s.top(), "Bar", sv, 200);
+    bar->transform().setLocalPosition(Vec3(170, 0, 0));
+    UISprite* thumb = bar->thumb.get();
+    s.frames.step();
+    EXPECT_NEAR(sv->shownFraction().y, 0.4f, 0.01f);
+    EXPECT_NEAR(thumb->height(), 80, 1) << "as long as the part in view";
+    EXPECT_NEAR(thumb->transform().localPosition().y, 60, 0.5) << "at the top of the track";
+
+    // The thumb follows the content; and the content follows the thumb.
+    sv->setScrollAmount(Vec2(0, 1));
+    s.frames.step();
+    EXPECT_NEAR(thumb->transform().localPosition().y, -60, 0.5) << "at the bottom";
+    EXPECT_NEAR(sv->scrollAmount().y, 1, 1e-3);
+    ASSERT_TRUE(s.driver.drag("UIRoot/Bar/Thumb", Vec2(0, 60), 6));
+    s.frames.step();
+    EXPECT_NEAR(sv->scrollAmount().y, 0.5f, 0.02f) << "half its travel up: half way";
+    // A press on the track away from the thumb jumps there.
+    const Vec2 top = *s.driver.screenPointOf("Bar") + Vec2(0, 95);
+    s.input.moveMouse(top);
+    s.input.pressMouse(0);
+    s.frames.step();
+    s.input.releaseMouse(0);
+    s.frames.step();
+    EXPECT_NEAR(sv->scrollAmount().y, 0, 1e-3);
+
+    // A list that fits shows no bar, and the bar takes no touches.
+    ScrollView* shortList = makeList(s, 3);
+    ScrollBar* idle = UIBuilder::scrollBar(s.top(), "IdleBar", shortList, 200);
+    s.frames.step();
+    EXPECT_FLOAT_EQ(shortList->shownFraction().y, 1);
+    EXPECT_FALSE(idle->thumb->gameObject().activeSelf());
+    EXPECT_FALSE(idle->getComponent<UISprite>()->raycastTarget);
 }
 
 TEST(Grid, RepositionSkipsHiddenItems) {
