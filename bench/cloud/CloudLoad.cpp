@@ -1,7 +1,9 @@
 // Load generator for the cloud backend: many concurrent players mixing leaderboard submissions,
 // board reads and level votes for a bounded time, first through the server over loopback, then
-// the same operations straight on the database. Prints throughput and p50/p99 latencies, and
-// checks afterwards that every count adds up (no lost update). Loopback only; stops by itself.
+// the same operations straight on the database by one caller per database connection (the
+// database's own speed, uncrowded, on the same connections). Prints both side by side with
+// throughput, p50/p99 latencies and CPU per operation, and checks afterwards that every count adds
+// up (no lost update). Loopback only; stops by itself.
 #include "cloud/CpuTime.h"
 #include "cloud/Crowd.h"
 #include "cloud/DirectOps.h"
@@ -74,6 +76,7 @@ struct PlayerLog {
 
 struct PhaseResult {
     std::string name;
+    int callers = 0;
     double seconds = 0;
     long requests = 0;
     long errors = 0;
@@ -134,15 +137,15 @@ bool answered(const httplib::Result& r) {
 
 using OpRunner = std::function<bool(Op op, PlayerLog& log, int player, std::mt19937& rng)>;
 
-// Every client first gets ready (connects), then all start together and run until the deadline or
+// Every caller first gets ready (connects), then all start together and run until the deadline or
 // until the shared request budget is spent.
-PhaseResult runPhase(const std::string& name, const Options& o, std::vector<PlayerLog>& logs, const OpRunner& run,
-                     const std::function<void()>& prepare) {
+PhaseResult runPhase(const std::string& name, int callers, const Options& o, std::vector<PlayerLog>& logs,
+                     const OpRunner& run, const std::function<void()>& prepare) {
     std::atomic<long> budget{o.maxRequests};
-    std::latch ready(o.clients + 1);
+    std::latch ready(callers + 1);
     Clock::time_point deadline;
     std::vector<std::thread> threads;
-    for (int p = 0; p < o.clients; ++p) {
+    for (int p = 0; p < callers; ++p) {
         threads.emplace_back([&, p] {
             if (prepare) prepare();
             ready.arrive_and_wait();
@@ -166,6 +169,7 @@ PhaseResult runPhase(const std::string& name, const Options& o, std::vector<Play
     for (auto& t : threads) t.join();
     PhaseResult result;
     result.name = name;
+    result.callers = callers;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (auto& log : logs) {
         result.errors += log.errors;
@@ -186,6 +190,7 @@ json describe(PhaseResult& r) {
                              {"p50_ms", percentile(r.latency[op], 0.5) / 1000},
                              {"p99_ms", percentile(r.latency[op], 0.99) / 1000}};
     return json{{"phase", r.name},
+                {"callers", r.callers},
                 {"seconds", r.seconds},
                 {"operations", r.requests},
                 {"errors", r.errors},
@@ -296,11 +301,13 @@ int main(int argc, char** argv) {
     so.threads = o.workers; // connections hold no thread: workers only keep the database connections busy
     so.databaseConnections = o.connections;
     so.levelNames = kLevels;
-    // The players and downloaders all connect from 127.0.0.1 (the crowd from addresses of its own).
+    // The players, downloaders and uploaders all connect from 127.0.0.1 (the crowd from addresses
+    // of its own): one address's caps would hold them back.
     so.maxConnectionsPerAddress = 2000;
     // ... and so would share one address's daily sign-ups and stored bytes.
     so.signupsPerAddress = 1000000;
     so.uploadBytesPerAddress = int64_t(1) << 40;
+    so.bodyMemoryPerAddressMiB = so.bodyMemoryMiB;
     so.ioThreads = o.ioThreads;
     so.tokenRate = 0;
     so.anonRate = 0;
@@ -419,7 +426,7 @@ int main(int argc, char** argv) {
     bench::resetPeak();
     int postmaster = o.backend == "postgres" ? postmasterOf(o.postgres) : 0;
     CpuSample serverFrom = cpuNow(postmaster);
-    PhaseResult viaHttp = runPhase("server", o, serverLogs, viaServer, connect);
+    PhaseResult viaHttp = runPhase("server", o.clients, o, serverLogs, viaServer, connect);
     json serverCpu = cpuPerOperation(serverFrom, cpuNow(postmaster), viaHttp.requests, true);
     double rssPeak = bench::peakMiB();
     crowd.stop();
@@ -571,7 +578,8 @@ int main(int argc, char** argv) {
         }
     };
     CpuSample directFrom = cpuNow(postmaster);
-    PhaseResult straight = runPhase("database", o, directLogs, viaDatabase, nullptr);
+    // As many callers as connections: more would only queue for a connection and measure the wait.
+    PhaseResult straight = runPhase("database", o.connections, o, directLogs, viaDatabase, nullptr);
     json directCpu = cpuPerOperation(directFrom, cpuNow(postmaster), straight.requests, false);
     auto readDirect = [&](const std::string& path) -> json {
         auto slash = path.rfind('/');
@@ -590,7 +598,8 @@ int main(int argc, char** argv) {
     double directDatabase = directCpu["database_us"].is_null() ? 0.0 : directCpu["database_us"].get<double>();
     double cpuRatio = (serverCpu["server_us"].get<double>() + database) /
                       std::max(1e-9, directCpu["callers_us"].get<double>() + directDatabase);
-    json summary{{"backend", o.backend}, {"clients", o.clients}, {"think_ms", o.thinkMs}, {"server", a}, {"database", b},
+    json summary{{"backend", o.backend}, {"clients", o.clients}, {"database_callers", o.connections},
+                 {"database_connections", o.connections}, {"think_ms", o.thinkMs}, {"server", a}, {"database", b},
                  {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
                  {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
                  {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
@@ -601,8 +610,8 @@ int main(int argc, char** argv) {
                  {"downloads", downloads},
                  {"uploads", uploads}};
     for (json* phase : {&a, &b}) {
-        printf("%-9s %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
-               (*phase)["phase"].get<std::string>().c_str(), (*phase)["operations"].get<long>(),
+        printf("%-9s %4d callers %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
+               (*phase)["phase"].get<std::string>().c_str(), (*phase)["callers"].get<int>(), (*phase)["operations"].get<long>(),
                (*phase)["seconds"].get<double>(), (*phase)["throughput_per_s"].get<double>(),
                (*phase)["p50_ms"].get<double>(), (*phase)["p99_ms"].get<double>(), (*phase)["errors"].get<long>());
         for (auto& [op, v] : (*phase)["by_operation"].items())
@@ -616,6 +625,11 @@ int main(int argc, char** argv) {
            "database: callers %.0f us + database %.0f us; server cost x%.2f\n",
            us(serverCpu, "server_us"), us(serverCpu, "database_us"), us(serverCpu, "callers_us"), us(directCpu, "callers_us"),
            us(directCpu, "database_us"), cpuRatio);
+    // The goals for the server against the uncrowded database on the same connections.
+    double throughputShare = a["throughput_per_s"].get<double>() / std::max(1e-9, b["throughput_per_s"].get<double>());
+    printf("against the database alone: CPU x%.2f (goal at most 1.3), throughput x%.2f (goal at least 0.6), "
+           "server p99 %.1f ms (goal at most 20)\n",
+           cpuRatio, throughputShare, a["p99_ms"].get<double>());
     printf("crowd: %d idle + %d trickling connections (%ld reopened after the server closed them)\n", o.idle,
            o.trickling, crowdReopened);
     printf("memory (whole process, players included): %.0f MiB before, %.0f MiB peak, %.0f MiB after the server phase\n",

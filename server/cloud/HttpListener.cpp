@@ -226,6 +226,7 @@ private:
         stream_.expires_never();
         auto length = parser_ ? parser_->content_length() : bodyParser_->content_length();
         pace_.start(std::chrono::steady_clock::now(), length ? std::optional<uint64_t>(*length) : std::nullopt);
+        if (length && buffer_.size() >= *length) return; // here already, as most small bodies are: nothing to watch
         armPace();
     }
     void armPace() {
