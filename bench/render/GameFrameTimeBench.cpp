@@ -1,6 +1,6 @@
 // The real game, frame by frame, over a whole run: the busiest built-in level (the one with the
-// most physics bodies once built) and the test ground of thirty hazards, each with the bicycle
-// launched at full power (doll, vehicle, hazards, particles, HUD) at 1280 × 720, from the launch
+// most physics bodies once built) and the test ground of thirty hazards, each with the bicycle,
+// and Demolition Yard with the Bulldozer, launched at full power (doll, vehicle, hazards, particles, HUD) at 1280 × 720, from the launch
 // until the results have counted up.
 // Each frame is split in two: the game's own work (update, physics, effects, UI, and building
 // the draw list, with whatever pictures and text that takes) and the software renderer's drawing
@@ -67,12 +67,31 @@ std::shared_ptr<LevelTemplate> busiestLevel(size_t& bodies) {
     return busiest;
 }
 
-// Arg 0: the busiest built-in level; 1: the test ground of thirty hazards of every kind.
+// The id of the vehicle named so in the catalogue, or -1.
+int vehicleNamed(const std::string& name) {
+    const auto& vehicles = scenes::gameCatalogue().vehicles;
+    for (size_t i = 0; i < vehicles.size(); ++i)
+        if (vehicles[i]->itemName == name) return int(i);
+    return -1;
+}
+
+// Arg 0: the built-in level with the most bodies, on the bicycle; 1: the test ground of thirty
+// hazards of every kind, on the bicycle; 2: Demolition Yard on the Bulldozer, the costliest
+// headless run (bench_sim's busiest level), whose blasts scatter the yard.
 void BM_GameFrameTimeOverARun(benchmark::State& state) {
     size_t bodies = 0;
     std::shared_ptr<LevelTemplate> level;
+    int vehicle = 1; // the bicycle
     if (state.range(0) == 0) {
         level = busiestLevel(bodies);
+    } else if (state.range(0) == 2) {
+        {
+            wdbench::BenchScene boot;
+            scenes::ensureGameBooted();
+            level = scenes::gameCatalogue().level("Demolition Yard");
+            vehicle = vehicleNamed("Bulldozer");
+        }
+        if (level) bodies = GameplayRun(level).bodies();
     } else {
         {
             wdbench::BenchScene boot; // the catalogue the test ground's props come from
@@ -81,8 +100,8 @@ void BM_GameFrameTimeOverARun(benchmark::State& state) {
         }
         if (level) bodies = GameplayRun(level).bodies();
     }
-    if (!level) {
-        state.SkipWithError("no level");
+    if (!level || vehicle < 0) {
+        state.SkipWithError("no level or vehicle");
         return;
     }
     std::vector<double> game, drawing;
@@ -95,7 +114,7 @@ void BM_GameFrameTimeOverARun(benchmark::State& state) {
             state.SkipWithError("no game controller");
             break;
         }
-        gc->createVehicle(1);
+        gc->createVehicle(vehicle);
         run.driver->step(10);
         gc->startSimulate(1.0f);
         wd::Renderer& renderer = *run.renderer;
@@ -142,6 +161,6 @@ void BM_GameFrameTimeOverARun(benchmark::State& state) {
     state.counters["drawing_median_ms"] = percentile(drawing, 0.5);
     state.counters["drawing_p99_ms"] = percentile(drawing, 0.99);
 }
-BENCHMARK(BM_GameFrameTimeOverARun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameTimeOverARun)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
