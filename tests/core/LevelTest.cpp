@@ -55,6 +55,14 @@ struct RecordingShop : IIngameShop {
 
 class LevelTest : public GameFixture {
 protected:
+    // 750 coins for scoring more than 5000 points `runs` times.
+    static void payCoinsFor(UnlockMission& mission, int32_t runs) {
+        mission.missionType = MissionType::Score;
+        mission.amount = 5000;
+        mission.requireTime = runs;
+        mission.unlockType = SHOP_TYPE::COIN;
+        mission.unlockSID = 750;
+    }
     GameController* playTestLevel(nlohmann::json coins = nlohmann::json::array()) {
         catalogue.props = content::makePropPool(sixProps(), "test props");
         catalogue.testLevels.push_back(content::makeLevelTemplate(testLevel(std::move(coins)), "test level"));
@@ -233,17 +241,44 @@ TEST_F(LevelTest, CoinRewardOfAMissionPaysTheBalanceOnce) {
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     const int64_t before = profile->Coin();
     UnlockMission mission;
-    mission.missionType = MissionType::Score;
-    mission.amount = 5000;
-    mission.requireTime = 2;
-    mission.unlockType = SHOP_TYPE::COIN;
-    mission.unlockSID = 750;
+    payCoinsFor(mission, 2);
     int completed = 0;
     mission.OnCompleteUnlockMission.add([&](SHOP_TYPE, int32_t) { ++completed; });
     for (int run = 0; run < 4; ++run) mission.AddUnlock(6000, false);
     EXPECT_EQ(profile->Coin() - before, 750);
     EXPECT_EQ(completed, 1);
     for (const std::string& item : profile->listShopItemOwned()) EXPECT_NE(item.rfind("COIN", 0), 0u) << item;
+}
+
+// Killed between the mission's count and its prize: neither is kept, so the next run completes the
+// mission again and pays it (a kept count without the prize would have passed it for ever).
+TEST_F(LevelTest, AKillAsAMissionPaysItsCoinsKeepsNeitherTheCountNorThePrize) {
+    content::bootGame(catalogue);
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    UnlockMission mission;
+    payCoinsFor(mission, 1);
+    const int64_t before = profile->Coin();
+    for (const std::string& key : {std::string("Coin"), mission.prefKey()}) {
+        ASSERT_TRUE(wdtest::killedBeforeWriting(key, [&] { mission.AddUnlock(6000, false); })) << key;
+        auto kept = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+        EXPECT_EQ(kept->getInt(mission.prefKey()), 0) << "killed before writing " << key;
+        EXPECT_EQ(kept->getString("Coin", std::to_string(before)), std::to_string(before)) << key;
+    }
+    mission.AddUnlock(6000, false);
+    EXPECT_EQ(profile->Coin() - before, 750);
+}
+
+// Killed as a coin lands, between paying it and marking it collected: neither is kept, so the coin
+// is still there to take (a payment kept without the mark would pay it twice).
+TEST_F(LevelTest, AKillAsALevelCoinLandsKeepsNeitherThePaymentNorTheMark) {
+    playTestLevel({{0, 2}});
+    const int64_t before = PlayerPersistentData::gInstance()->Coin();
+    driver.step(2);
+    ASSERT_TRUE(level()->coinIngames[0]->flying) << "the doll stands in the coin";
+    ASSERT_TRUE(wdtest::killedBeforeWriting("Placer Yard_CollectedCoinIndexList", [&] { runFor(3); }));
+    auto kept = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
+    EXPECT_EQ(kept->getString("Coin", std::to_string(before)), std::to_string(before));
+    EXPECT_EQ(kept->getString("Placer Yard_CollectedCoinIndexList"), "");
 }
 
 } // namespace
