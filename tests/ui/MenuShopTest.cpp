@@ -66,6 +66,22 @@ TEST_F(MenuShopTest, EveryCategoryListsItsPricedItemsInCatalogueOrder) {
     EXPECT_EQ(ui().topName(), MainMenuScreen::kPanel);
 }
 
+TEST_F(MenuShopTest, TheShopOpensOnTheCategoryAskedForOrOnTheOneShownLast) {
+    open(scenes::kMenu);
+    ui().open(std::make_unique<ShopScreen>(SHOP_TYPE::KIT));
+    frames->advanceSeconds(0.5);
+    EXPECT_EQ(shop().shown, SHOP_TYPE::KIT);
+    EXPECT_TRUE(shop().grids[size_t(SHOP_TYPE::KIT)]->activeSelf());
+    ui().back();
+    frames->advanceSeconds(0.5);
+    ui().open(std::make_unique<ShopScreen>());
+    EXPECT_EQ(shop().shown, SHOP_TYPE::KIT) << "no category asked: the one shown last";
+    ui().back();
+    ui().open(std::make_unique<ShopScreen>(SHOP_TYPE::VEHICLE));
+    EXPECT_TRUE(shop().grids[size_t(SHOP_TYPE::VEHICLE)]->activeSelf());
+    EXPECT_FALSE(shop().grids[size_t(SHOP_TYPE::KIT)]->activeSelf());
+}
+
 TEST_F(MenuShopTest, TappingALockedTileBuysItWithTheWholePriceAndAnEqualBalanceIsEnough) {
     open(scenes::kMenu);
     ui().open(std::make_unique<ShopScreen>());

@@ -3,6 +3,7 @@
 #include "common/Hook.h"
 #include "core/IMenuReturn.h"
 #include "core/CustomizeManager.h"
+#include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/IDailyReward.h"
 #include "core/StatsManager.h"
@@ -86,6 +87,24 @@ TEST_F(MenuTest, TheMenuOpensThePageTheLastSceneHandedBackToOnce) {
     EXPECT_EQ(top(), ComingSoonScreen::kEditorLevels);
     openMenuAfter([](IMenuReturn&) {});
     EXPECT_EQ(ui().names(), Names{"UIMenu"});
+}
+
+TEST_F(MenuTest, LevelsFromARunReopenTheMenuOnTheLevelListAndMenuOnTheMainScreen) {
+    const struct {
+        void (GameController::*leave)();
+        Names expected;
+    } exits[] = {{&GameController::toLevels, {"UIMenu", "UISelectLevel"}}, {&GameController::toMenu, {"UIMenu"}}};
+    for (const auto& e : exits) {
+        open(scenes::kGameplay);
+        GameController* run = GameController::instance();
+        ASSERT_NE(run, nullptr);
+        (run->*e.leave)();
+        frames->stepUntil([&] { return active() == scenes::kMenu && ScreenStack::gInstance(); }, 600);
+        frames->step(2);
+        ASSERT_EQ(active(), scenes::kMenu);
+        EXPECT_EQ(ui().names(), e.expected);
+        expectOnlyTopShown("back from a run");
+    }
 }
 
 TEST_F(MenuTest, APendingDailyRewardWinsOverThePageHandedBack) {
