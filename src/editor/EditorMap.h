@@ -16,6 +16,9 @@ struct EditorMap {
     // Placed objects, the doll excluded. A file may hold a null entry; it stays one (so writing
     // the level again keeps it) and the game treats it as absent.
     std::vector<std::optional<EditorObjectParameter>> param;
+    // Slots of `param` a file fills with the very object of an earlier slot; written shared again
+    // while the two stay equal.
+    wd::nrbf::SharedSlots sharedParam;
     CustomVector2 dollPostion;            // the doll's start position
     CustomVector2 camPos;                 // editor camera at the last save
     float camOrthor = 50;                 // editor camera orthographic size at the last save

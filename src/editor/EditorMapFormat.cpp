@@ -1,5 +1,7 @@
 #include "editor/EditorMapFormat.h"
 
+#include <functional>
+
 #include "editor/CustomVectorFormat.h"
 #include "editor/GameLibrary.h"
 #include "platform/nrbf/NrbfReader.h"
@@ -40,9 +42,7 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
     uint32_t root = b.object(mapClass);
     uint32_t count = uint32_t(map.param.size());
     uint32_t items = GenericList::makeItems(b, kObjectClass, kGameLibrary, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!map.param[i]) continue; // a null entry stays null
-        const EditorObjectParameter& p = *map.param[i];
+    auto make = [&](const EditorObjectParameter& p) {
         uint32_t o = b.object(objectClass);
         b.set(o, 0, Value::ofInt32(p.id));
         b.set(o, 1, b.sharedText(p.objectName));
@@ -52,8 +52,9 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
         b.set(o, 5, CustomVectorFormat::make(b, v3, p.scale));
         b.set(o, 6, Value::ofBool(p.isStaticObject));
         b.set(o, 7, Value::ofInt32(p.speed));
-        b.set(items, i, Value::ofNode(o));
-    }
+        return o;
+    };
+    fillShared(b, items, map.param, map.sharedParam, make, std::equal_to<>());
     b.set(root, 0, dateTimeValue(map.time, "time"));
     b.set(root, 1, b.sharedText(map.mapName));
     b.set(root, 2, Value::ofNode(GenericList::make(b, listClass, items, count)));
@@ -91,6 +92,7 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
         budget.takeList(*items, 1, "param");
         Layout<8> objectLayout(kObjectMembers);
         map.param.reserve(items->size());
+        SlotSharing sharing(map.sharedParam);
         for (size_t i = 0; i < items->size(); ++i) {
             const Value& item = (*items)[i];
             if (item.isNull()) {
@@ -98,6 +100,10 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
                 continue;
             }
             uint32_t o = expectObject(g, item, "param item");
+            if (auto first = sharing.earlier(o, uint32_t(i))) {
+                map.param.push_back(map.param[*first]);
+                continue;
+            }
             const auto& positions = objectLayout.of(g, o);
             const Value* members = g.values.data() + g.nodes[o].first;
             auto at = [&](size_t m) -> const Value& { return members[positions[m]]; };

@@ -14,6 +14,9 @@ struct Replay {
     std::vector<std::optional<ReplayCurve>> Curves;
     std::vector<std::optional<ReplayEvent>> Events;
     ::Level* Level = nullptr;
+    // Slots a file fills with the very curve or call of an earlier slot; they are written shared
+    // again while the two stay equal.
+    wd::nrbf::SharedSlots SharedCurves, SharedEvents;
 
     bool sameContent(const Replay& o) const {
         if (Curves.size() != o.Curves.size() || Events != o.Events || Level != o.Level) return false;

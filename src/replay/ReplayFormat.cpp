@@ -61,12 +61,12 @@ public:
         uint32_t root = b_.object(replayClass_);
         uint32_t curveCount = uint32_t(replay_.Curves.size());
         uint32_t curves = GenericList::makeItems(b_, kCurveClass, kGameLibrary, curveCount);
-        for (uint32_t i = 0; i < curveCount; ++i)
-            if (replay_.Curves[i]) b_.set(curves, i, Value::ofNode(curve(*replay_.Curves[i])));
+        fillShared(b_, curves, replay_.Curves, replay_.SharedCurves, [this](const ReplayCurve& c) { return curve(c); },
+             [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
         uint32_t eventCount = uint32_t(replay_.Events.size());
         uint32_t events = GenericList::makeItems(b_, kEventClass, kGameLibrary, eventCount);
-        for (uint32_t i = 0; i < eventCount; ++i)
-            if (replay_.Events[i]) b_.set(events, i, Value::ofNode(event(*replay_.Events[i])));
+        fillShared(b_, events, replay_.Events, replay_.SharedEvents, [this](const ReplayEvent& e) { return event(e); },
+             [](const ReplayEvent& a, const ReplayEvent& b) { return a == b; });
         b_.set(root, 0, Value::ofNode(GenericList::make(b_, curveList_, curves, curveCount)));
         b_.set(root, 1, Value::ofNode(GenericList::make(b_, eventList_, events, eventCount)));
         b_.set(root, 2, Value::null());
@@ -203,12 +203,19 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
         // A curve object has four members: a real file never has more curves than a quarter of its slots.
         budget.takeList(*curves, 4, "Curves");
         replay.Curves.reserve(curves->size());
+        SlotSharing sharing(replay.SharedCurves);
         for (const Value& item : *curves) {
             if (item.isNull()) {
                 replay.Curves.emplace_back();
                 continue;
             }
             uint32_t o = expectObject(g, item, "curve");
+            if (auto first = sharing.earlier(o, uint32_t(replay.Curves.size()))) {
+                ReplayCurve copy = *replay.Curves[*first];
+                budget.take(copy.Keys.size(), "Keys"); // a copy costs what reading it again would
+                replay.Curves.push_back(std::move(copy));
+                continue;
+            }
             ReplayCurve c;
             c.GameObjectPath = texts.get(curveLayout.get(g, o, 0), "curve path");
             const Value& type = curveLayout.get(g, o, 1);
@@ -232,12 +239,17 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
     if (auto events = GenericList::items(g, replayLayout.get(g, root, 1), "Events")) {
         budget.takeList(*events, 4, "Events");
         replay.Events.reserve(events->size());
+        SlotSharing sharing(replay.SharedEvents);
         for (const Value& item : *events) {
             if (item.isNull()) {
                 replay.Events.emplace_back();
                 continue;
             }
             uint32_t o = expectObject(g, item, "event");
+            if (auto first = sharing.earlier(o, uint32_t(replay.Events.size()))) {
+                replay.Events.push_back(replay.Events[*first]);
+                continue;
+            }
             ReplayEvent e;
             e.Time = asSingle(eventLayout.get(g, o, 0), "event time");
             e.GameObjectPath = texts.get(eventLayout.get(g, o, 1), "event path");

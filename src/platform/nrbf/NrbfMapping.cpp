@@ -98,6 +98,13 @@ std::optional<ValueList> asArray(const Graph& g, const Value& v, std::string_vie
     return g.items(v.node);
 }
 
+std::vector<uint32_t> sharedSlotsOf(const SharedSlots& shared, size_t count) {
+    std::vector<uint32_t> earlier(count, uint32_t(count));
+    for (auto [slot, first] : shared)
+        if (slot < count && first < slot && earlier[first] == count) earlier[slot] = first;
+    return earlier;
+}
+
 std::string GenericList::className(std::string_view elementClass, std::string_view elementLibrary) {
     std::string name = "System.Collections.Generic.List`1[[";
     name.append(elementClass);

@@ -134,6 +134,47 @@ private:
     size_t nullsLeft_ = kNullEntries;
 };
 
+// Slots of a list that refer to the very object an earlier slot refers to, as (slot, earlier slot)
+// in slot order. A record keeps them, so that it is written again with the same sharing.
+using SharedSlots = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// While a list is read: the earlier slot that refers to the same object, if any (noted in `out`).
+class SlotSharing {
+public:
+    explicit SlotSharing(SharedSlots& out) : out_(out) { out_.clear(); }
+    std::optional<uint32_t> earlier(uint32_t node, uint32_t slot) {
+        auto [at, fresh] = first_.try_emplace(node, slot);
+        if (fresh) return std::nullopt;
+        out_.emplace_back(slot, at->second);
+        return at->second;
+    }
+
+private:
+    SharedSlots& out_;
+    std::unordered_map<uint32_t, uint32_t> first_;
+};
+
+// For writing a list of `count` slots: per slot, the earlier slot it shares its object with, or
+// `count` for none. Pairs that do not fit the list are passed over.
+std::vector<uint32_t> sharedSlotsOf(const SharedSlots& shared, size_t count);
+
+// Fills the items array of a list from its entries (null ones stay null): `make` makes an entry's
+// object; a slot shared with an earlier one refers to that slot's object while `same` finds the
+// two entries equal.
+template <class T, class Make, class Same>
+void fillShared(GraphBuilder& b, uint32_t items, const std::vector<std::optional<T>>& entries, const SharedSlots& shared, Make&& make,
+                Same&& same) {
+    std::vector<uint32_t> earlier = sharedSlotsOf(shared, entries.size());
+    std::vector<uint32_t> nodes(entries.size());
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) continue;
+        uint32_t first = earlier[i];
+        bool sharing = first < entries.size() && entries[first] && same(*entries[first], *entries[i]);
+        nodes[i] = sharing ? nodes[first] : make(*entries[i]);
+        b.set(items, i, Value::ofNode(nodes[i]));
+    }
+}
+
 // The generic list of the core library, as the formatter stores it: `_items` (capacity-long array),
 // `_size`, `_version`.
 class GenericList {

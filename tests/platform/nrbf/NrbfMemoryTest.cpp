@@ -85,6 +85,9 @@ TEST(MemoryBound, OneLongTextReferredToAMillionTimesIsHeldOnce) {
     EXPECT_EQ(m.param.back()->objectName.size(), 4096u);
     EXPECT_TRUE(m.param.front()->objectName.sharesWith(m.param.back()->objectName)) << "one text for every reference";
     EXPECT_LT(memory.peakAbove(), bound(file)) << "file of " << file.size() << " bytes";
+    // Written again, still one object referred to a million times (the list's capacity and
+    // change counter are the writer's own).
+    EXPECT_LT(EditorMapFormat::write(m).size(), file.size() + 64);
 }
 
 TEST(MemoryBound, ManyObjectsNamingOneLongTextAndASummaryOfSharedNames) {

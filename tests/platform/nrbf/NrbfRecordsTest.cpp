@@ -216,3 +216,34 @@ TEST(HandBuiltStreams, ArraysEndingInNullsKeepTheirLength) {
         EXPECT_TRUE(ReplayFormat::write(back) == file) << "read and written again, the replay is the same";
     }
 }
+
+// A file may fill two list slots with one curve or one call: read and written again, the slots
+// still share it; once the two differ, each is written on its own.
+TEST(HandBuiltStreams, ACallOrCurveTwoSlotsShareStaysShared) {
+    Replay replay;
+    ReplayCurve curve;
+    curve.GameObjectPath = "Level/Saw";
+    curve.PropertyName = "localPosition.x";
+    curve.Keys = {{0, 1}, {1, 2}};
+    replay.Curves = {curve, curve, std::nullopt};
+    replay.Events = {ReplayEvent{1, "Level/TNT", "Explode", int32_t(3)}, ReplayEvent{2, "Level/TNT", "Explode", {}},
+                     ReplayEvent{1, "Level/TNT", "Explode", int32_t(3)}};
+    wd::nrbf::Graph g = ReplayFormat::toGraph(replay);
+    auto list = [&](size_t member) { return g.items(g.items(g.root)[member].node)[0].node; };
+    auto share = [&](uint32_t items, uint32_t slot, uint32_t first) { g.values[g.nodes[items].first + slot] = g.items(items)[first]; };
+    share(list(0), 1, 0);
+    share(list(1), 2, 0);
+    std::string file = wd::nrbf::write(g);
+
+    Replay back = ReplayFormat::read(file);
+    EXPECT_TRUE(back.sameContent(replay));
+    EXPECT_TRUE(ReplayFormat::write(back) == file) << "written with the same sharing";
+    EXPECT_LT(file.size(), ReplayFormat::write(replay).size()) << "each shared object once";
+
+    back.Events[2]->Time = 5;
+    Replay changed = ReplayFormat::read(ReplayFormat::write(back));
+    EXPECT_EQ(changed.Events[0]->Time, 1);
+    EXPECT_EQ(changed.Events[2]->Time, 5);
+    EXPECT_TRUE(changed.SharedEvents.empty());
+    EXPECT_EQ(changed.SharedCurves, (wd::nrbf::SharedSlots{{1, 0}}));
+}
