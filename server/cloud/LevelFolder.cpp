@@ -55,7 +55,9 @@ void LevelFolder::reserve(SqlConnection& c, const std::string& levelId, const st
     if (staleReservationOfAnother(c, levelId, user, now)) release(c, levelId);
     for (auto& row : c.query("SELECT level_id FROM upload_reservations WHERE user_id = ? AND level_id <> ?", {user, levelId})) {
         Database::lockKey(c, folder(*row[0]));
-        release(c, *row[0]);
+        // Looked at again under the folder's lock: the level's document may have come meanwhile.
+        auto held = reservationOf(c, *row[0]);
+        if (held && held->user == user && !DocumentStore::get(c, "level_editor", *row[0])) release(c, *row[0]);
     }
     c.query("INSERT INTO upload_reservations (level_id, user_id, expires_at) VALUES (?, ?, ?) "
             "ON CONFLICT (level_id) DO UPDATE SET user_id = excluded.user_id, expires_at = excluded.expires_at",

@@ -102,6 +102,31 @@ TEST_P(LevelFolderTest, ADeletedLevelsFolderIsClosedForGood) {
     EXPECT_EQ(served(other, "level_data.lvl"), 404);
 }
 
+TEST_P(LevelFolderTest, ALevelWhoseDocumentComesWhileItsDeviceStartsAnotherKeepsItsFiles) {
+    if (GetParam() != "postgres") GTEST_SKIP() << "SQLite runs one writer at a time: nothing comes in between";
+    Device d = newDevice();
+    std::string first = guid(12), second = guid(13);
+    ASSERT_EQ(put(first, "level_data.lvl", d), 200);
+    // The first level's document is being created (its folder locked) when the second level's
+    // first file arrives, which would release the first folder as the device's old reservation.
+    PostgresConnection creating(db_->target()), watching(db_->target());
+    creating.script("BEGIN");
+    creating.query("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))", {"level_editor/" + first});
+    int secondUpload = 0;
+    std::thread upload([&] { secondUpload = put(second, "level_data.lvl", d); });
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i, std::this_thread::sleep_for(10ms))
+        waiting = toInt(watching.query("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")[0][0]) > 0;
+    EXPECT_TRUE(waiting);
+    DocumentStore::put(creating, StoredDocument{"level_editor", first, levelRecord(first), d.id, 0}, nowMicros());
+    creating.query("DELETE FROM upload_reservations WHERE level_id = ?", {first});
+    creating.script("COMMIT");
+    upload.join();
+    EXPECT_EQ(secondUpload, 200);
+    EXPECT_EQ(served(first, "level_data.lvl"), 200);
+    EXPECT_EQ(served(second, "level_data.lvl"), 200);
+}
+
 TEST_P(LevelFolderTest, FoldersAnOlderServerLeftWithoutTheirLevelAreClearedOnUpgrade) {
     server_.reset();
     db_ = std::make_unique<TestDatabase>(GetParam());
