@@ -20,6 +20,7 @@ struct DismountData {
     wd::SharedString KitName;             // "" without a kit
     std::vector<wd::SharedString> PropNames; // per prop placer, "" for an empty one
     std::vector<int32_t> SpawnedIds;      // always empty
+    bool PropNamesIsNull = false, SpawnedIdsIsNull = false; // a file's null arrays, kept while empty
     float Score = 0;
 
     DismountData() = default;

@@ -19,6 +19,7 @@ struct EditorMap {
     // Slots of `param` a file fills with the very object of an earlier slot; written shared again
     // while the two stay equal.
     wd::nrbf::SharedSlots sharedParam;
+    bool paramIsNull = false;             // a file's null list, kept null while `param` stays empty
     CustomVector2 dollPostion;            // the doll's start position
     CustomVector2 camPos;                 // editor camera at the last save
     float camOrthor = 50;                 // editor camera orthographic size at the last save

@@ -57,7 +57,7 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
     fillShared(b, items, map.param, map.sharedParam, make, std::equal_to<>());
     b.set(root, 0, dateTimeValue(map.time, "time"));
     b.set(root, 1, b.sharedText(map.mapName));
-    b.set(root, 2, Value::ofNode(GenericList::make(b, listClass, items, count)));
+    b.set(root, 2, map.paramIsNull && count == 0 ? Value::null() : Value::ofNode(GenericList::make(b, listClass, items, count)));
     b.set(root, 3, CustomVectorFormat::make(b, v2, map.dollPostion));
     b.set(root, 4, CustomVectorFormat::make(b, v2, map.camPos));
     b.set(root, 5, Value::ofSingle(map.camOrthor));
@@ -87,6 +87,7 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
     SharedTexts texts(g);
     map.mapName = texts.get(member(1), "mapName");
     auto items = GenericList::items(g, member(2), "param");
+    map.paramIsNull = !items;
     if (items) {
         CopyBudget budget(g);
         budget.takeList(*items, 1, "param");

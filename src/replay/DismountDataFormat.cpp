@@ -28,8 +28,10 @@ uint32_t build(GraphBuilder& b, const DismountData& d) {
     b.set(root, 6, b.sharedText(d.KitName));
     uint32_t props = b.array(RecordType::ArraySingleString, MemberType::ofString(), uint32_t(d.PropNames.size()));
     for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.sharedText(d.PropNames[i]));
-    b.set(root, 7, Value::ofNode(props));
-    b.set(root, 8, Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
+    b.set(root, 7, d.PropNamesIsNull && d.PropNames.empty() ? Value::null() : Value::ofNode(props));
+    b.set(root, 8, d.SpawnedIdsIsNull && d.SpawnedIds.empty()
+                       ? Value::null()
+                       : Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
     b.set(root, 9, Value::ofSingle(d.Score));
     return root;
 }
@@ -54,12 +56,16 @@ DismountData DismountDataFormat::fromGraph(const Graph& g) {
     d.PosePrefix = texts.get(member(4), "PosePrefix");
     d.PoseIndex = asInt32(member(5), "PoseIndex");
     d.KitName = texts.get(member(6), "KitName");
-    if (auto props = asArray(g, member(7), "PropNames")) {
+    auto props = asArray(g, member(7), "PropNames");
+    d.PropNamesIsNull = !props;
+    if (props) {
         CopyBudget(g).takeList(*props, 1, "PropNames");
         d.PropNames.reserve(props->size());
         for (const Value& p : *props) d.PropNames.push_back(texts.get(p, "PropNames item"));
     }
-    if (auto ids = asPrimitiveArray(g, member(8), PrimitiveType::Int32, "SpawnedIds")) {
+    auto ids = asPrimitiveArray(g, member(8), PrimitiveType::Int32, "SpawnedIds");
+    d.SpawnedIdsIsNull = !ids;
+    if (ids) {
         d.SpawnedIds.resize(ids->size() / 4);
         if (!d.SpawnedIds.empty()) std::memcpy(d.SpawnedIds.data(), ids->data(), d.SpawnedIds.size() * 4);
     }

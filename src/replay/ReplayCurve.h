@@ -25,12 +25,13 @@ struct ReplayCurve {
     wd::nrbf::TypeName Type;         // the component kind holding the property; empty for none
     wd::SharedString PropertyName;
     std::vector<ReplayKey> Keys;    // in time order
+    bool KeysIsNull = false;        // a file's null list, kept null while `Keys` stays empty
 
     // Appends (time, the sampler's current value).
     void AddKey(float time) { Keys.push_back({time, sampler ? sampler() : 0.0f}); }
 
     // Equal stored content (the sampler is not compared).
     bool sameContent(const ReplayCurve& o) const {
-        return GameObjectPath == o.GameObjectPath && Type == o.Type && PropertyName == o.PropertyName && Keys == o.Keys;
+        return GameObjectPath == o.GameObjectPath && Type == o.Type && PropertyName == o.PropertyName && Keys == o.Keys && KeysIsNull == o.KeysIsNull;
     }
 };

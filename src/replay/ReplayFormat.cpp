@@ -67,13 +67,17 @@ public:
         uint32_t events = GenericList::makeItems(b_, kEventClass, kGameLibrary, eventCount);
         fillShared(b_, events, replay_.Events, replay_.SharedEvents, [this](const ReplayEvent& e) { return event(e); },
              [](const ReplayEvent& a, const ReplayEvent& b) { return a == b; });
-        b_.set(root, 0, Value::ofNode(GenericList::make(b_, curveList_, curves, curveCount)));
-        b_.set(root, 1, Value::ofNode(GenericList::make(b_, eventList_, events, eventCount)));
+        b_.set(root, 0, list(replay_.CurvesIsNull && curveCount == 0, curveList_, curves, curveCount));
+        b_.set(root, 1, list(replay_.EventsIsNull && eventCount == 0, eventList_, events, eventCount));
         b_.set(root, 2, Value::null());
         return root;
     }
 
 private:
+    Value list(bool null, uint32_t listClass, uint32_t items, uint32_t count) {
+        return null ? Value::null() : Value::ofNode(GenericList::make(b_, listClass, items, count));
+    }
+
     uint32_t curve(const ReplayCurve& c) {
         uint32_t o = b_.object(curveClass_);
         b_.set(o, 0, b_.sharedText(c.GameObjectPath));
@@ -91,7 +95,7 @@ private:
             uint32_t capacity = GenericList::capacityFor(count);
             for (uint32_t i = 0; i < capacity; ++i) b_.set(items, i, key(i < count ? c.Keys[i] : ReplayKey{}));
         }
-        b_.set(o, 3, Value::ofNode(GenericList::make(b_, keyList_, items, count)));
+        b_.set(o, 3, list(c.KeysIsNull && count == 0, keyList_, items, count));
         return o;
     }
 
@@ -199,7 +203,9 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
     auto storedGraph = std::make_shared<Graph>();
     GraphBuilder storedBuilder;
     GraphImporter stored(storedBuilder, g);
-    if (auto curves = GenericList::items(g, replayLayout.get(g, root, 0), "Curves")) {
+    auto curves = GenericList::items(g, replayLayout.get(g, root, 0), "Curves");
+    replay.CurvesIsNull = !curves;
+    if (curves) {
         // A curve object has four members: a real file never has more curves than a quarter of its slots.
         budget.takeList(*curves, 4, "Curves");
         replay.Curves.reserve(curves->size());
@@ -225,7 +231,9 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
                 c.Type = known->second;
             }
             c.PropertyName = texts.get(curveLayout.get(g, o, 2), "curve property");
-            if (auto keys = GenericList::items(g, curveLayout.get(g, o, 3), "Keys")) {
+            auto keys = GenericList::items(g, curveLayout.get(g, o, 3), "Keys");
+            c.KeysIsNull = !keys;
+            if (keys) {
                 budget.takeList(*keys, 1, "Keys");
                 c.Keys.reserve(keys->size());
                 for (const Value& k : *keys) {
@@ -236,7 +244,9 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
             replay.Curves.push_back(std::move(c));
         }
     }
-    if (auto events = GenericList::items(g, replayLayout.get(g, root, 1), "Events")) {
+    auto events = GenericList::items(g, replayLayout.get(g, root, 1), "Events");
+    replay.EventsIsNull = !events;
+    if (events) {
         budget.takeList(*events, 4, "Events");
         replay.Events.reserve(events->size());
         SlotSharing sharing(replay.SharedEvents);

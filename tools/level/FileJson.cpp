@@ -158,10 +158,15 @@ CustomVector3 vec3(const json& j, const Path& p) {
     return {single(element(j, p, 3, 0), p[0]), single(element(j, p, 3, 1), p[1]), single(element(j, p, 3, 2), p[2])};
 }
 
-const json& list(const json& j, const Path& path) {
+// A list, or JSON null for a file's null list.
+const json& list(const json& j, const Path& path, bool& isNull) {
+    static const json empty = json::array();
+    isNull = j.is_null();
+    if (isNull) return empty;
     if (!j.is_array()) path.fail("expected an array, found " + j.dump());
     return j;
 }
+json list(bool isNull, json items) { return isNull && items.empty() ? json(nullptr) : std::move(items); }
 
 const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -290,7 +295,7 @@ json toJson(const EditorMap& m) {
                            {"baseScale", vec(p.baseScale)}, {"scale", vec(p.scale)}, {"isStaticObject", p.isStaticObject},
                            {"speed", p.speed}});
     }
-    return {{"time", time(m.time)},       {"mapName", text(m.mapName)},  {"param", objects},           {"dollPostion", vec(m.dollPostion)},
+    return {{"time", time(m.time)},       {"mapName", text(m.mapName)},  {"param", list(m.paramIsNull, objects)},           {"dollPostion", vec(m.dollPostion)},
             {"camPos", vec(m.camPos)},    {"camOrthor", single(m.camOrthor)}, {"boundX", vec(m.boundX)}, {"boundY", vec(m.boundY)},
             {"image", m.image ? json(base64(*m.image)) : json(nullptr)},   {"isInvalid", m.isInvalid}, {"canUpload", m.canUpload}};
 }
@@ -300,7 +305,7 @@ EditorMap levelFromJson(const json& j) {
     EditorMap m;
     m.time = time(root.take("time"), root.at("time"));
     m.mapName = sharedText(root.take("mapName"), root.at("mapName"));
-    const json& objects = list(root.take("param"), root.at("param"));
+    const json& objects = list(root.take("param"), root.at("param"), m.paramIsNull);
     for (size_t i = 0; i < objects.size(); ++i) {
         Path at = root.at("param")[i];
         if (objects[i].is_null()) {
@@ -345,7 +350,7 @@ json toJson(const Replay& r) {
         json keys = json::array();
         for (const auto& k : c.Keys) keys.push_back({single(k.Time), single(k.Value)});
         json type = c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName.str()}, {"library", c.Type.library.str()}};
-        curves.push_back({{"path", text(c.GameObjectPath)}, {"type", type}, {"property", text(c.PropertyName)}, {"keys", keys}});
+        curves.push_back({{"path", text(c.GameObjectPath)}, {"type", type}, {"property", text(c.PropertyName)}, {"keys", list(c.KeysIsNull, keys)}});
     }
     for (const auto& entry : r.Events) {
         if (!entry) {
@@ -356,13 +361,13 @@ json toJson(const Replay& r) {
         events.push_back({{"time", single(e.Time)}, {"path", text(e.GameObjectPath)}, {"method", text(e.MethodName)},
                           {"parameter", parameter(e.MethodParameter)}});
     }
-    return {{"curves", curves}, {"events", events}};
+    return {{"curves", list(r.CurvesIsNull, curves)}, {"events", list(r.EventsIsNull, events)}};
 }
 
 Replay replayFromJson(const json& j) {
     Members root(j, Path(""));
     Replay r;
-    const json& curves = list(root.take("curves"), root.at("curves"));
+    const json& curves = list(root.take("curves"), root.at("curves"), r.CurvesIsNull);
     for (size_t i = 0; i < curves.size(); ++i) {
         Path at = root.at("curves")[i];
         if (curves[i].is_null()) {
@@ -380,7 +385,7 @@ Replay replayFromJson(const json& j) {
             t.done();
         }
         curve.PropertyName = sharedText(c.take("property"), c.at("property"));
-        const json& keys = list(c.take("keys"), c.at("keys"));
+        const json& keys = list(c.take("keys"), c.at("keys"), curve.KeysIsNull);
         for (size_t k = 0; k < keys.size(); ++k) {
             Path kp = c.at("keys")[k];
             curve.Keys.push_back({single(element(keys[k], kp, 2, 0), kp[0]), single(element(keys[k], kp, 2, 1), kp[1])});
@@ -388,7 +393,7 @@ Replay replayFromJson(const json& j) {
         c.done();
         r.Curves.push_back(std::move(curve));
     }
-    const json& events = list(root.take("events"), root.at("events"));
+    const json& events = list(root.take("events"), root.at("events"), r.EventsIsNull);
     for (size_t i = 0; i < events.size(); ++i) {
         Path at = root.at("events")[i];
         if (events[i].is_null()) {
@@ -418,8 +423,8 @@ json toJson(const DismountData& d) {
             {"PosePrefix", text(d.PosePrefix)},
             {"PoseIndex", d.PoseIndex},
             {"KitName", text(d.KitName)},
-            {"PropNames", props},
-            {"SpawnedIds", d.SpawnedIds},
+            {"PropNames", list(d.PropNamesIsNull, props)},
+            {"SpawnedIds", list(d.SpawnedIdsIsNull, d.SpawnedIds)},
             {"Score", single(d.Score)}};
 }
 
@@ -434,9 +439,9 @@ DismountData summaryFromJson(const json& j) {
     d.PosePrefix = sharedText(root.take("PosePrefix"), root.at("PosePrefix"));
     d.PoseIndex = int32(root.take("PoseIndex"), root.at("PoseIndex"));
     d.KitName = sharedText(root.take("KitName"), root.at("KitName"));
-    const json& props = list(root.take("PropNames"), root.at("PropNames"));
+    const json& props = list(root.take("PropNames"), root.at("PropNames"), d.PropNamesIsNull);
     for (size_t i = 0; i < props.size(); ++i) d.PropNames.push_back(sharedText(props[i], root.at("PropNames")[i]));
-    const json& ids = list(root.take("SpawnedIds"), root.at("SpawnedIds"));
+    const json& ids = list(root.take("SpawnedIds"), root.at("SpawnedIds"), d.SpawnedIdsIsNull);
     for (size_t i = 0; i < ids.size(); ++i) d.SpawnedIds.push_back(int32(ids[i], root.at("SpawnedIds")[i]));
     d.Score = single(root.take("Score"), root.at("Score"));
     root.done();

@@ -88,6 +88,18 @@ TEST(LevelTool, DumpAndBuildGiveBackEveryFileExactly) {
     auto cases = sampleCases();
     for (auto& c : randomCases(7)) cases.push_back(std::move(c));
     cases.push_back({"untyped-arguments", untypedArguments()});
+    // Null lists, as other copies of the game may write them.
+    EditorMap noList("No list");
+    noList.paramIsNull = true;
+    cases.push_back({"null-list-level", noList});
+    Replay noLists;
+    noLists.EventsIsNull = true;
+    noLists.Curves.emplace_back(ReplayCurve{});
+    noLists.Curves[0]->KeysIsNull = true;
+    cases.push_back({"null-list-replay", noLists});
+    DismountData noArrays;
+    noArrays.PropNamesIsNull = noArrays.SpawnedIdsIsNull = true;
+    cases.push_back({"null-list-summary", noArrays});
     // NaNs of other bits and negative zero, which a plain JSON number cannot hold.
     EditorMap odd("Odd floats");
     odd.camOrthor = fromBits(0x7fc00001);

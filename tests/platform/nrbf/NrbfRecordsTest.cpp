@@ -247,3 +247,41 @@ TEST(HandBuiltStreams, ACallOrCurveTwoSlotsShareStaysShared) {
     EXPECT_TRUE(changed.SharedEvents.empty());
     EXPECT_EQ(changed.SharedCurves, (wd::nrbf::SharedSlots{{1, 0}}));
 }
+
+// Lists and arrays a file holds as null (a level's objects, a replay's curves, calls and keys, a
+// summary's prop names and ids) stay null through a read and a write, in the game and the tool.
+TEST(HandBuiltStreams, NullListsStayNull) {
+    using wd::nrbf::Graph;
+    auto nulled = [](Graph g, std::initializer_list<std::pair<const char*, const char*>> members) {
+        for (auto [holder, member] : members) {
+            uint32_t node = g.root;
+            if (std::string(holder) == "curve") node = g.items(g.items(g.items(g.root)[0].node)[0].node)[0].node;
+            const auto& cls = g.classOf(node);
+            g.values[g.nodes[node].first + uint32_t(cls.memberIndex(member))] = wd::nrbf::Value::null();
+        }
+        return wd::nrbf::write(g);
+    };
+    Replay oneCurve;
+    oneCurve.Curves.emplace_back(ReplayCurve{});
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string (*again)(const std::string&);
+    };
+    const Case cases[] = {
+        {"level", nulled(EditorMapFormat::toGraph(EditorMap("Empty")), {{"root", "param"}}),
+         [](const std::string& f) { return EditorMapFormat::write(EditorMapFormat::read(f)); }},
+        {"replay", nulled(ReplayFormat::toGraph(Replay{}), {{"root", "<Curves>k__BackingField"}, {"root", "<Events>k__BackingField"}}),
+         [](const std::string& f) { return ReplayFormat::write(ReplayFormat::read(f)); }},
+        {"curve", nulled(ReplayFormat::toGraph(oneCurve), {{"curve", "<Keys>k__BackingField"}}),
+         [](const std::string& f) { return ReplayFormat::write(ReplayFormat::read(f)); }},
+        {"summary", nulled(DismountDataFormat::toGraph(DismountData{}), {{"root", "PropNames"}, {"root", "SpawnedIds"}}),
+         [](const std::string& f) { return DismountDataFormat::write(DismountDataFormat::read(f)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.again(c.file) == c.file);
+    }
+    EXPECT_TRUE(EditorMapFormat::read(cases[0].file).paramIsNull);
+    EXPECT_TRUE(ReplayFormat::read(cases[2].file).Curves[0]->KeysIsNull);
+}
