@@ -50,8 +50,10 @@ struct HttpListener::Impl {
 
     // Each I/O thread runs its own loop and serves the connections placed on it from start to end,
     // so a request's events never wait for another thread to be woken. The first loop also accepts.
-    asio::io_context ioc{1};
+    // The other loops are declared first so that they go last: an accept still queued on the first
+    // loop when it goes holds a socket of one of them.
     std::vector<std::unique_ptr<asio::io_context>> moreLoops;
+    asio::io_context ioc{1};
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> loopsKept;
     size_t nextLoop = 0;
     tcp::acceptor acceptor{ioc};
