@@ -164,9 +164,12 @@ bool SoftwareTriangles::fillFan(SDL_Renderer* renderer, const SDL_Vertex* vertic
     }
     // Opaque rows replace what is under them: a plain fill, no blending.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        SDL_SetRenderDrawColor(renderer, rowColors_[i].r, rowColors_[i].g, rowColors_[i].b, 255);
-        SDL_RenderFillRect(renderer, &rows_[i]);
+    // One call for each run of rows in one colour (a slope's rows differ only in width).
+    for (size_t i = 0, end = 0; i < rows_.size(); i = end) {
+        const SDL_Color& c = rowColors_[i];
+        for (end = i + 1; end < rows_.size() && rowColors_[end].r == c.r && rowColors_[end].g == c.g && rowColors_[end].b == c.b;) ++end;
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRects(renderer, &rows_[i], int(end - i));
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
