@@ -7,9 +7,9 @@
 
 namespace wd::cloud {
 
-// Who uses how much, for the operator: the devices holding the most bytes of files (with their
-// file count and the bytes they stored today) and the addresses that stored the most today (with
-// their sign-ups today), each list the `limit` largest.
+// Who uses how much, for the operator: the devices holding or having stored today the most bytes
+// of files (with their file count) and the addresses that stored the most today (with their
+// sign-ups today), each list the `limit` largest.
 //   {"day": "2027-01-03", "devices": [{"user", "files", "bytesHeld", "storedToday"}],
 //    "addresses": [{"address", "storedToday", "signupsToday"}]}
 class UsageReport {

@@ -127,6 +127,11 @@ TEST_P(QuotaTest, TheOperatorSeesWhoUsesHowMuch) {
         putFile("level_editor/" + a + "/level_image.png", std::string(500, 'p'), "image/png", json::array(), heavy.token).status,
         200);
     ASSERT_EQ(upload(b, 100, light, "127.0.0.3").status, 200);
+    // A device whose files are gone again still shows what it stored today.
+    Device gone = newDevice("Noname_3");
+    std::string c = newLevel(3, gone);
+    ASSERT_EQ(upload(c, 700, gone, "127.0.0.3").status, 200);
+    ASSERT_EQ(call("DELETE", "/v1/documents/level_editor/" + c, json(), gone.token).status, 200);
 
     EXPECT_EQ(call("GET", "/v1/admin/usage").status, 401);
     EXPECT_EQ(call("GET", "/v1/admin/usage", json(), heavy.token).status, 401);
@@ -135,13 +140,14 @@ TEST_P(QuotaTest, TheOperatorSeesWhoUsesHowMuch) {
     Answer usage = call("GET", "/v1/admin/usage?limit=10", json(), admin);
     ASSERT_EQ(usage.status, 200) << usage.body.dump();
     const json& devices = usage.body["devices"];
-    ASSERT_EQ(devices.size(), 2u) << usage.body.dump();
+    ASSERT_EQ(devices.size(), 3u) << usage.body.dump();
     EXPECT_EQ(devices[0], (json{{"user", heavy.id}, {"files", 2}, {"bytesHeld", 2500}, {"storedToday", 5500}}));
-    EXPECT_EQ(devices[1], (json{{"user", light.id}, {"files", 1}, {"bytesHeld", 100}, {"storedToday", 100}}));
+    EXPECT_EQ(devices[1], (json{{"user", gone.id}, {"files", 0}, {"bytesHeld", 0}, {"storedToday", 700}}));
+    EXPECT_EQ(devices[2], (json{{"user", light.id}, {"files", 1}, {"bytesHeld", 100}, {"storedToday", 100}}));
     const json& addresses = usage.body["addresses"];
     ASSERT_EQ(addresses.size(), 2u) << usage.body.dump();
-    EXPECT_EQ(addresses[0], (json{{"address", "127.0.0.1"}, {"storedToday", 5500}, {"signupsToday", 2}}));
-    EXPECT_EQ(addresses[1], (json{{"address", "127.0.0.3"}, {"storedToday", 100}, {"signupsToday", 0}}));
+    EXPECT_EQ(addresses[0], (json{{"address", "127.0.0.1"}, {"storedToday", 5500}, {"signupsToday", 3}}));
+    EXPECT_EQ(addresses[1], (json{{"address", "127.0.0.3"}, {"storedToday", 800}, {"signupsToday", 0}}));
     EXPECT_EQ(call("GET", "/v1/admin/usage?limit=1", json(), admin).body["devices"].size(), 1u);
 }
 
