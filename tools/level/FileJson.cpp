@@ -1,6 +1,7 @@
 #include "FileJson.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -281,16 +282,51 @@ ReplayParameter parameter(const json& j, const Path& path) {
     path.fail("unknown parameter kind \"" + kind + "\"");
 }
 
+// A slot that refers to an earlier slot's object (while the two are equal, as the file writer
+// keeps them shared) is {"sameAs": that slot}.
+// Per slot, the earlier slot written in its place, or the list's size for none.
+template <class T, class Same>
+std::vector<uint32_t> sharedSlots(const std::vector<std::optional<T>>& entries, const wd::nrbf::SharedSlots& shared, Same&& same) {
+    std::vector<uint32_t> earlier = wd::nrbf::sharedSlotsOf(shared, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        size_t first = earlier[i];
+        if (first < entries.size() && !(entries[first] && entries[i] && same(*entries[first], *entries[i])))
+            earlier[i] = uint32_t(entries.size());
+    }
+    return earlier;
+}
+// The JSON of a slot that is null or written as an earlier one's; nothing for one of its own.
+template <class T>
+std::optional<json> nullOrSameAs(const std::vector<std::optional<T>>& entries, const std::vector<uint32_t>& earlier, size_t i) {
+    if (earlier[i] < entries.size()) return json{{"sameAs", earlier[i]}};
+    if (!entries[i]) return json(nullptr);
+    return std::nullopt;
+}
+template <class T>
+bool readSameAs(const json& j, const Path& path, std::vector<std::optional<T>>& entries, wd::nrbf::SharedSlots& shared) {
+    if (!j.is_object() || !j.contains("sameAs")) return false;
+    Members m(j, path);
+    const json& v = m.take("sameAs");
+    m.done();
+    size_t slot = entries.size();
+    auto first = size_t(integer(v, m.at("sameAs"), 0, int64_t(slot) - 1, "an earlier slot"));
+    if (!entries[first]) m.at("sameAs").fail("slot " + std::to_string(first) + " is null");
+    entries.push_back(entries[first]);
+    shared.emplace_back(uint32_t(slot), uint32_t(first));
+    return true;
+}
+
 } // namespace
 
 json toJson(const EditorMap& m) {
     json objects = json::array();
-    for (const auto& entry : m.param) {
-        if (!entry) {
-            objects.push_back(nullptr);
+    auto shared = sharedSlots(m.param, m.sharedParam, std::equal_to<>());
+    for (size_t i = 0; i < m.param.size(); ++i) {
+        if (auto j = nullOrSameAs(m.param, shared, i)) {
+            objects.push_back(std::move(*j));
             continue;
         }
-        const EditorObjectParameter& p = *entry;
+        const EditorObjectParameter& p = *m.param[i];
         objects.push_back({{"id", p.id}, {"objectName", text(p.objectName)}, {"pos", vec(p.pos)}, {"angle", single(p.angle)},
                            {"baseScale", vec(p.baseScale)}, {"scale", vec(p.scale)}, {"isStaticObject", p.isStaticObject},
                            {"speed", p.speed}});
@@ -312,6 +348,7 @@ EditorMap levelFromJson(const json& j) {
             m.param.emplace_back();
             continue;
         }
+        if (readSameAs(objects[i], at, m.param, m.sharedParam)) continue;
         Members o(objects[i], at);
         EditorObjectParameter p;
         p.id = int32(o.take("id"), o.at("id"));
@@ -341,23 +378,25 @@ EditorMap levelFromJson(const json& j) {
 
 json toJson(const Replay& r) {
     json curves = json::array(), events = json::array();
-    for (const auto& entry : r.Curves) {
-        if (!entry) {
-            curves.push_back(nullptr);
+    auto sharedCurves = sharedSlots(r.Curves, r.SharedCurves, [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
+    auto sharedEvents = sharedSlots(r.Events, r.SharedEvents, std::equal_to<>());
+    for (size_t i = 0; i < r.Curves.size(); ++i) {
+        if (auto j = nullOrSameAs(r.Curves, sharedCurves, i)) {
+            curves.push_back(std::move(*j));
             continue;
         }
-        const ReplayCurve& c = *entry;
+        const ReplayCurve& c = *r.Curves[i];
         json keys = json::array();
         for (const auto& k : c.Keys) keys.push_back({single(k.Time), single(k.Value)});
         json type = c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName.str()}, {"library", c.Type.library.str()}};
         curves.push_back({{"path", text(c.GameObjectPath)}, {"type", type}, {"property", text(c.PropertyName)}, {"keys", list(c.KeysIsNull, keys)}});
     }
-    for (const auto& entry : r.Events) {
-        if (!entry) {
-            events.push_back(nullptr);
+    for (size_t i = 0; i < r.Events.size(); ++i) {
+        if (auto j = nullOrSameAs(r.Events, sharedEvents, i)) {
+            events.push_back(std::move(*j));
             continue;
         }
-        const ReplayEvent& e = *entry;
+        const ReplayEvent& e = *r.Events[i];
         events.push_back({{"time", single(e.Time)}, {"path", text(e.GameObjectPath)}, {"method", text(e.MethodName)},
                           {"parameter", parameter(e.MethodParameter)}});
     }
@@ -374,6 +413,7 @@ Replay replayFromJson(const json& j) {
             r.Curves.emplace_back();
             continue;
         }
+        if (readSameAs(curves[i], at, r.Curves, r.SharedCurves)) continue;
         Members c(curves[i], at);
         ReplayCurve curve;
         curve.GameObjectPath = sharedText(c.take("path"), c.at("path"));
@@ -400,6 +440,7 @@ Replay replayFromJson(const json& j) {
             r.Events.emplace_back();
             continue;
         }
+        if (readSameAs(events[i], at, r.Events, r.SharedEvents)) continue;
         Members e(events[i], at);
         ReplayEvent event;
         event.Time = single(e.take("time"), e.at("time"));

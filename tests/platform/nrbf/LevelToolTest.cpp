@@ -97,6 +97,18 @@ TEST(LevelTool, DumpAndBuildGiveBackEveryFileExactly) {
     noLists.Curves.emplace_back(ReplayCurve{});
     noLists.Curves[0]->KeysIsNull = true;
     cases.push_back({"null-list-replay", noLists});
+    // Slots that share one object, written as {"sameAs": slot}.
+    EditorMap sharing = randomLevel(5, 3);
+    sharing.param.push_back(sharing.param[0]);
+    sharing.sharedParam = {{3, 0}};
+    cases.push_back({"shared-slots-level", sharing});
+    Replay sharedCalls;
+    ReplayEvent call{1, "Level/TNT", "Explode", int32_t(2)};
+    sharedCalls.Events = {call, std::nullopt, call, call};
+    sharedCalls.SharedEvents = {{2, 0}, {3, 0}};
+    sharedCalls.Curves = {ReplayCurve{}, ReplayCurve{}};
+    sharedCalls.SharedCurves = {{1, 0}};
+    cases.push_back({"shared-slots-replay", sharedCalls});
     DismountData noArrays;
     noArrays.PropNamesIsNull = noArrays.SpawnedIdsIsNull = true;
     cases.push_back({"null-list-summary", noArrays});
@@ -149,6 +161,7 @@ TEST(LevelTool, BuildRefusesWhatDoesNotFitWithThePathAndTheReason) {
         {"/image", "QUJD=", "image: base64 text whose length"},
         {"/param/0/extra", 5, "param[0]: unknown member \"extra\""},
         {"/mapName", 5, "mapName: expected a string"},
+        {"/param/0", {{"sameAs", 0}}, "param[0].sameAs: 0 does not fit an earlier slot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointer);
