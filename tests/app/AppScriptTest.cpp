@@ -1,3 +1,4 @@
+#include "app/AppOptions.h"
 #include "app/AppScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIBuilder.h"
@@ -46,4 +47,14 @@ TEST(AppScript, ClickTakesTheButtonOnScreen) {
     EXPECT_TRUE(script->finished());
     EXPECT_EQ(shownClicks, 1);
     EXPECT_EQ(hiddenClicks, 0);
+}
+
+// --help names every step a script may take.
+TEST(AppScript, TheHelpNamesEveryStep) {
+    for (const std::string step : {"wait 1", "scene menu", "key Space", "pad A", "click Play", "shot out.png", "quit"}) {
+        std::string error;
+        ASSERT_TRUE(AppScript::parse(step + "\n", &error)) << error;
+        const std::string verb = step.substr(0, step.find(' '));
+        EXPECT_NE(AppOptions::usage().find(" " + verb + (verb == "quit" ? "" : " ")), std::string::npos) << verb;
+    }
 }

@@ -28,6 +28,7 @@ void Button::onDisable() {
     hovered_ = false;
     feedback_ = 0;
     if (Widget* w = target()) {
+        w->focusRing = false;
         w->stateTint = interactable_ ? Color::white() : Theme::current().disabledTint;
         w->stateScale = Vec2(1);
     }
@@ -43,6 +44,7 @@ void Button::update() {
     w->stateTint = lerp(rest, theme.pressedTint, feedback_);
     float s = (focused_ && interactable_ ? theme.focusedScale : 1.0f) + (theme.pressedScale - 1.0f) * feedback_;
     w->stateScale = Vec2(s);
+    w->focusRing = focused_ && interactable_;
 }
 
 void Button::onPress(bool down, const PointerEvent&) {

@@ -45,6 +45,11 @@ struct Theme {
     Color disabledTint = Color(0.55f, 0.55f, 0.55f, 0.6f);
     float pressedScale = 0.95f;
     float focusedScale = 1.06f; // the button the keyboard points at
+    // Its ring: a light band round the button inside a dark one, so it reads on dark panels and
+    // on light cards alike.
+    Color focusRing = Color::bytes(255, 226, 110);
+    Color focusRingEdge = Color::bytes(20, 22, 30, 230);
+    float focusRingWidth = 4;
     float feedbackSeconds = 0.08f;
 
     static Theme& current();

@@ -29,10 +29,12 @@ public:
     void drawWidget(UIDrawContext& context) override;
 
 private:
+    void drawFocusRing(UIDrawContext& context, float alpha);
     ShapeStyle shape_ = ShapeStyle::rect();
     std::shared_ptr<Image> image_;
     FillRange fill_;
     ShapeMeshCache cache_;
+    ShapeMeshCache ringCache_[2]; // the ring's dark edge and its light band
     ShapePicture picture_;
 };
 

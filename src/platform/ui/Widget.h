@@ -43,6 +43,8 @@ public:
     // so tweens of `color` and the button's feedback do not fight.
     Color stateTint = Color::white();
     Vec2 stateScale{1, 1};
+    // Set by a button the keyboard or a controller points at: its sprite draws the focus ring.
+    bool focusRing = false;
 
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollBar.h"
@@ -404,4 +405,33 @@ TEST(Button, ByNameTheOneOnScreenIsMeant) {
     shownPanel->setActive(false);
     EXPECT_FALSE(s.driver.click("Play"));
     EXPECT_EQ(GameObject::findActive("Play"), &hidden->gameObject()) << "with none active, the first";
+}
+
+// The button the keys point at wears a ring: a light band inside a dark edge, just outside it.
+TEST(UIRender, TheFocusedButtonWearsARingThatGoesWithTheFocus) {
+    UIScene s(1280, 720);
+    Button* a = UIBuilder::button(s.top(), "A", "A", Vec2(200, 60));
+    Button* b = UIBuilder::button(s.top(), "B", "B", Vec2(200, 60));
+    a->transform().setLocalPosition({0, 100, 0});
+    b->transform().setLocalPosition({0, -100, 0});
+    const auto ringAt = [&](float y) {
+        const Picture p = s.renderer.readPixels();
+        // Just outside the right edge (the focused button is 6 % larger), half way up.
+        const Color c = p.at(640 + 106 + 2, int(360 - y));
+        return c.r > 0.9f && c.g > 0.8f && c.b < 0.6f;
+    };
+    s.frames.step(2);
+    EXPECT_FALSE(ringAt(100));
+    EXPECT_FALSE(ringAt(-100));
+    KeyboardNavigation::focus(a);
+    s.frames.step(2);
+    EXPECT_TRUE(ringAt(100));
+    EXPECT_FALSE(ringAt(-100));
+    KeyboardNavigation::focus(b);
+    s.frames.step(2);
+    EXPECT_FALSE(ringAt(100)) << "the ring goes with the focus";
+    EXPECT_TRUE(ringAt(-100));
+    KeyboardNavigation::clearFocus();
+    s.frames.step(2);
+    EXPECT_FALSE(ringAt(-100));
 }
