@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The first ten minutes, played on the real window under a virtual X display and driven only by
 # the window system's keyboard and mouse (xdotool): the menu, the level list wheeled to its last
-# level and back, the first level, launches until the coins buy the first vehicle, the results, a
-# try again, the vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a
-# restart that must find everything kept, and a five-times advertisement left with Esc while it
-# plays. What the player sees is read from the game's state trace (WRECKDOLL_TRACE) and from
-# pictures of the window.
+# level and back, the first level, an alt-tab in the middle of a swing, a run whose count-downs
+# are skipped, launches until the coins buy the first vehicle, the results, a try again, the
+# vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a restart that
+# must find everything kept, and a five-times advertisement left with Esc while it plays. What the
+# player sees is read from the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
 set -euo pipefail
 EXE=$1
 OUT=$2
-for tool in xvfb-run xdotool import identify compare sqlite3; do
+for tool in xvfb-run xdotool xmessage import identify compare sqlite3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${PLAYTHROUGH_INNER:-}" ]; then
@@ -87,9 +87,51 @@ key Return
 wait_for "^scene=gameplay state=PREGAME_READY"
 shot level levels
 
-# 2. Launch, results, coins; try again (R) until the coins buy the cheapest vehicle (300).
-launch_to_results
+# 2. Alt-tab mid-swing: another window takes the focus while Space is held. The window system
+# lets go of Space as the focus goes: that launches nothing, and the run waits on the pause panel.
+xmessage -geometry +0+0 "another window" 2>/dev/null &
+other=$!
+other_window=
+deadline=$(( $(now) + 10000 ))
+until [ -n "$other_window" ]; do
+    [ "$(now)" -lt "$deadline" ] || fail "no other window to switch to"
+    sleep 0.1
+    other_window=$(xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1)
+done
+xdotool keydown space
+wait_for "power=([3-9]|10) " 20
+xdotool windowfocus --sync "$other_window"
+wait_for "state=PAUSE" 10
+xdotool keyup space
+sleep 1
+grep -q "state=SIMULATING" "$TRACE" && fail "the doll was launched by the focus going"
+shot alt-tab level
+kill "$other" 2>/dev/null || true
+xdotool windowfocus --sync "$WID"
+key Escape # back from the pause panel, the swing starts afresh
+wait_for "state=PREGAME_READY .*power=0 "
+
+# 3. A run whose count-downs are skipped: one press for the run's count-down, one for the offer to
+# revive; the run ends at once and the results follow half a second later.
+xdotool keydown space
+wait_for "power=(8|9|10) " 20
+xdotool keyup space
+wait_for "state=SIMULATING"
+wait_for "SkipCountButton@" 30
+counted_at=$(now)
+shot count-down level
+key space
+wait_for "NoThanksButton@" 5
+shot revival-offer count-down
+key space
+wait_for "state=POSTGAME" 5
+skipped=$(( $(now) - counted_at ))
+echo "the count-down and the revival offer skipped: the run ended $skipped ms after the count-down showed"
+[ "$skipped" -le 1500 ] || fail "skipping both took $skipped ms"
+wait_for "state=POSTGAME .*ReplayButton@"
 shot results level
+
+# 4. Results, coins; try again (R) until the coins buy the cheapest vehicle (300).
 sleep 1.5 # the coins count up
 coins=$(field coins)
 [ "$coins" -gt 0 ] || fail "no coins after the first run"
@@ -106,7 +148,7 @@ echo "after $runs runs: $coins coins"
 key r
 wait_for "state=PREGAME_READY"
 
-# 3. The vehicle picker: the bicycle, bought and used.
+# 5. The vehicle picker: the bicycle, bought and used.
 click VehicleButton
 wait_for "buttons=.*TileVEHICLE1@"
 shot picker level
@@ -121,7 +163,7 @@ vehicle=$(field vehicle)
 echo "bought and riding: $vehicle"
 shot vehicle picker
 
-# 4. Back to the menu and into the next level.
+# 6. Back to the menu and into the next level.
 key Escape
 wait_for "state=PAUSE|scene=menu"
 if last | grep -q "state=PAUSE"; then click MenuButton 2>/dev/null || key Escape; fi
@@ -170,7 +212,7 @@ balance=$(field coins)
 key Escape
 wait_for "^scene=menu .*buttons=Play@" 20
 
-# 5. A setting: the sound off.
+# 7. A setting: the sound off.
 click Settings
 wait_for "buttons=.*Sound@"
 click Sound
@@ -180,7 +222,7 @@ shot settings menu 2000
 key Escape
 quit_game
 
-# 6. Everything kept after a restart.
+# 8. Everything kept after a restart.
 q() { sqlite3 "$DATA/prefs.db" "SELECT value FROM prefs WHERE key='$1'"; }
 [ "$(q Sound)" = 0 ] || fail "the sound setting was not kept ($(q Sound))"
 q ShopItemOwned | grep -q "VEHICLE1" || fail "the bicycle is not owned ($(q ShopItemOwned))"
@@ -192,7 +234,7 @@ start_game
 [ "$(field coins)" = "${balance%.*}" ] || fail "the balance was not kept: $(field coins), had $balance"
 shot restart
 
-# 7. Five times the coins: the advertisement watched, and Esc pressed while it plays. The results
+# 9. Five times the coins: the advertisement watched, and Esc pressed while it plays. The results
 # are gone by its end, and the bonus is paid all the same.
 key Return
 wait_for "focus=Level "
