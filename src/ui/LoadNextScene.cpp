@@ -24,7 +24,7 @@ wd::Routine LoadNextScene::load() {
             logged = op->progress();
             char text[32];
             std::snprintf(text, sizeof text, "Pro :%.2f", double(logged));
-            wd::Log::info(text);
+            wd::Log::debug(text);
         }
         if (op->progress() >= 0.9f && logoDone) op->allowActivation = true;
         co_await wd::nextFrame();

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/SoundLibraryLog.h"
+
 #include "platform/base/Log.h"
 
 #include <AL/al.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace wd {
 
@@ -23,9 +26,11 @@ AudioSystem::AudioSystem(bool forceSilent) {
     gCurrent = this;
     const char* env = std::getenv("WRECKDOLL_AUDIO");
     if (forceSilent || (env && std::strcmp(env, "silent") == 0)) return;
+    SoundLibraryLog::route();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        if (!gWarnedSilent) Log::warning("Audio: no sound device could be opened; the game runs without sound");
+        const std::string details = *SoundLibraryLog::openAlLogFile() ? std::string(" (details in ") + SoundLibraryLog::openAlLogFile() + ")" : "";
+        if (!gWarnedSilent) Log::warning("Audio: no sound device could be opened; the game runs without sound" + details);
         gWarnedSilent = true;
         return;
     }
