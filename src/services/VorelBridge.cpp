@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/PreferenceStore.h"
 #include "services/HouseAds.h"
+#include "services/RemoteSettings.h"
 
 VorelBridge* VorelBridge::ensure() {
     if (VorelBridge* live = Instance()) return live;
@@ -19,6 +20,7 @@ void VorelBridge::onAwake() {
     ads_ = getComponent<HouseAds>();
     if (!ads_) ads_ = gameObject().addComponent<HouseAds>();
     Hook<IServicesBridge>::set(this);
+    RemoteSettings::fetch(); // the pacing of this session's ads, among others
 }
 
 void VorelBridge::onDestroy() {

@@ -118,16 +118,19 @@ wait_for "power=(8|9|10) " 20
 xdotool keyup space
 wait_for "state=SIMULATING"
 wait_for "SkipCountButton@" 30
-counted_at=$(now)
 shot count-down level
+# Each press is answered within a few frames (the time the pictures take is not counted).
+pressed_at=$(now)
 key space
 wait_for "NoThanksButton@" 5
+count_skipped=$(( $(now) - pressed_at ))
 shot revival-offer count-down
+pressed_at=$(now)
 key space
 wait_for "state=POSTGAME" 5
-skipped=$(( $(now) - counted_at ))
-echo "the count-down and the revival offer skipped: the run ended $skipped ms after the count-down showed"
-[ "$skipped" -le 1500 ] || fail "skipping both took $skipped ms"
+offer_skipped=$(( $(now) - pressed_at ))
+echo "skipped: the count-down in $count_skipped ms, the revival offer in $offer_skipped ms"
+[ "$count_skipped" -le 1000 ] && [ "$offer_skipped" -le 1000 ] || fail "a skip took more than a second"
 wait_for "state=POSTGAME .*ReplayButton@"
 shot results level
 

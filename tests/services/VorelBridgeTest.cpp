@@ -1,5 +1,8 @@
 #include "services/VorelBridge.h"
 
+#include "platform/cloud/CloudFixture.h"
+#include "services/RemoteSettings.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/store/PreferenceStore.h"
@@ -8,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -100,3 +107,58 @@ TEST_F(VorelBridgeTest, ThePacingComesFromTheStoredRemoteSettingsAndEachSessionS
     EXPECT_EQ(endRun(), "-");
     EXPECT_EQ(endRun(), "ad");
 }
+
+namespace wd::test {
+
+// The ad pacing comes from the backend's remote settings over HTTP; what does not parse, and a
+// backend that does not answer, leave the stored values as they were.
+class RemoteSettingsTest : public CloudFixture {
+protected:
+    void SetUp() override {
+        CloudFixture::SetUp();
+        prefs = PreferenceStore::open(path("prefs.sqlite"));
+        PreferenceStore::setCurrent(prefs.get());
+    }
+    void TearDown() override {
+        PreferenceStore::setCurrent(nullptr);
+        CloudFixture::TearDown();
+    }
+    void setOnServer(const nlohmann::json& settings) {
+        std::string adminToken;
+        std::ifstream file(path("server") + "/admin-token");
+        std::getline(file, adminToken);
+        HttpRequest put = Cloud::connection().request("PUT", "/v1/admin/settings", nlohmann::json{{"settings", settings}}.dump());
+        put.headers.emplace_back("Authorization", "Bearer " + adminToken);
+        ASSERT_TRUE(get(HttpClient::forEngine().send(put)).ok());
+    }
+    std::optional<bool> fetch() {
+        std::optional<bool> answer;
+        RemoteSettings::fetch([&](bool ok) { answer = ok; });
+        for (int i = 0; i < 20000 && !answer; ++i) {
+            driver_.step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return answer;
+    }
+    std::unique_ptr<PreferenceStore> prefs;
+};
+
+TEST_F(RemoteSettingsTest, TheAdPacingComesFromTheBackendAndBadValuesChangeNothing) {
+    EXPECT_EQ(VorelBridge::TimeShowAds(), 180) << "three minutes unless told otherwise";
+    EXPECT_EQ(VorelBridge::RunsBeforeAds(), 3);
+    setOnServer({{"game_time_show_ad", "90"}, {"game_runs_before_ad", "5"}});
+    EXPECT_EQ(fetch(), true);
+    EXPECT_EQ(VorelBridge::TimeShowAds(), 90);
+    EXPECT_EQ(VorelBridge::RunsBeforeAds(), 5);
+
+    setOnServer({{"game_time_show_ad", "soon"}, {"game_runs_before_ad", "-2"}});
+    EXPECT_EQ(fetch(), true);
+    EXPECT_EQ(VorelBridge::TimeShowAds(), 90);
+    EXPECT_EQ(VorelBridge::RunsBeforeAds(), 5);
+
+    stopServer();
+    EXPECT_EQ(fetch(), false);
+    EXPECT_EQ(VorelBridge::TimeShowAds(), 90) << "the last values fetched hold offline";
+}
+
+} // namespace wd::test
