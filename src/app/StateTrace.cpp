@@ -1,6 +1,7 @@
 #include "app/StateTrace.h"
 
 #include "core/GameController.h"
+#include "hud/EndgameUIController.h"
 #include "hud/IngameUIController.h"
 #include "hud/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
@@ -64,6 +65,12 @@ std::string StateTrace::describe(int windowHeight) {
     if (gc) line << " vehicle=" << (gc->lastVehicleName.empty() ? "-" : gc->lastVehicleName);
     PlayerPersistentData* player = PlayerPersistentData::gInstance();
     line << " coins=" << (player ? player->Coin() : -1);
+    // The coins the results paid for the run itself, without the level's coins picked up on the way
+    // (what the five-times offer multiplies).
+    if (gc && gc->State() == GAMESTATE::POSTGAME) {
+        auto results = wd::Engine::current().scene().findObjectsOfType<EndgameUIController>();
+        if (!results.empty()) line << " runcoins=" << results.front()->coinEarnedAmount;
+    }
     line << " device=" << (wd::Input::lastDevice() == wd::InputDevice::Gamepad ? "pad" : "keys");
     if (gc) {
         auto huds = wd::Engine::current().scene().findObjectsOfType<IngameUIController>();

@@ -247,8 +247,9 @@ before=$(field coins)
 launch_to_results
 wait_for "buttons=.*X5Button@.*MenuButton@"
 balance=$(field coins)
-earned=$((balance - before))
-[ "$earned" -gt 100 ] || fail "a run with the full bonus earned $earned coins: no five-times offer"
+# The offer multiplies the run's own coins, not the level's coins picked up on the way.
+earned=$(field runcoins)
+[ "$earned" -gt 100 ] || fail "a run with the full bonus earned $earned coins ($((balance - before)) with the level's): no five-times offer"
 click X5Button
 wait_for "buttons=.*AdSkip@"
 shot x5-ad
