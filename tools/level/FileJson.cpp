@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "editor/GameLibrary.h"
@@ -211,22 +213,10 @@ std::vector<uint8_t> unbase64(const std::string& text, const Path& path) {
     return out;
 }
 
-// A stored argument (a kind the game does not pass itself) travels as a small stream of its own,
-// base64, whose root holds it: exact to the bit, whatever it is.
+// A stored argument (a kind the game does not pass itself) travels inside a small stream, base64:
+// exact to the bit, whatever it is. Dumps of old gave each argument a stream of its own whose
+// root's one member holds it; build still takes those.
 constexpr const char* kStoredHolder = "StoredValue";
-
-std::string storedStream(const ReplayStoredValue& v) {
-    static const wd::nrbf::Graph none;
-    wd::nrbf::GraphBuilder b;
-    wd::nrbf::ClassInfo holder;
-    holder.name = kStoredHolder;
-    holder.memberNames = {"value"};
-    holder.memberTypes = {wd::nrbf::MemberType::ofObject()};
-    uint32_t root = b.object(b.addClass(holder));
-    wd::nrbf::GraphImporter importer(b, v.graph ? *v.graph : none);
-    b.set(root, 0, importer.copy(v.value));
-    return wd::nrbf::write(b.finish(root));
-}
 
 ReplayStoredValue storedValue(const std::string& stream, const Path& path) {
     std::string why;
@@ -242,8 +232,68 @@ ReplayStoredValue storedValue(const std::string& stream, const Path& path) {
 
 std::vector<uint8_t> unbase64(const std::string& text, const Path& path);
 
-json parameter(const ReplayParameter& p) {
+// The stored arguments of a whole replay travel as one such stream, its root's "values" an object
+// array, and each call's argument as {"stored": its index}: what two calls share stays shared.
+constexpr const char* kStoredArguments = "StoredArguments";
+
+class StoredArguments {
+public:
+    size_t add(const ReplayStoredValue& v) {
+        static const wd::nrbf::Graph none;
+        const wd::nrbf::Graph& from = v.graph ? *v.graph : none;
+        auto& importer = importers_[&from];
+        if (!importer) importer = std::make_unique<wd::nrbf::GraphImporter>(b_, from);
+        values_.push_back(importer->copy(v.value));
+        return values_.size() - 1;
+    }
+    bool empty() const { return values_.empty(); }
+    json stream() {
+        wd::nrbf::ClassInfo holder;
+        holder.name = kStoredArguments;
+        holder.memberNames = {"values"};
+        holder.memberTypes = {wd::nrbf::MemberType::ofObjectArray()};
+        uint32_t root = b_.object(b_.addClass(holder));
+        uint32_t values = b_.array(wd::nrbf::RecordType::ArraySingleObject, wd::nrbf::MemberType::ofObject(), uint32_t(values_.size()));
+        for (uint32_t i = 0; i < values_.size(); ++i) b_.set(values, i, values_[i]);
+        b_.set(root, 0, wd::nrbf::Value::ofNode(values));
+        std::string bytes = wd::nrbf::write(b_.finish(root));
+        return base64(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+
+private:
+    wd::nrbf::GraphBuilder b_;
+    std::unordered_map<const wd::nrbf::Graph*, std::unique_ptr<wd::nrbf::GraphImporter>> importers_;
+    std::vector<wd::nrbf::Value> values_;
+};
+
+// The values of a replay's "stored" stream, in a graph the calls share.
+struct StoredValues {
+    std::shared_ptr<const wd::nrbf::Graph> graph;
+    std::optional<wd::nrbf::ValueList> values;
+};
+
+StoredValues storedValues(const json& j, const Path& path) {
+    std::vector<uint8_t> bytes = unbase64(text(j, path), path);
+    std::string why;
+    auto graph = wd::nrbf::tryRead(std::string(bytes.begin(), bytes.end()), &why, {}, &gameClassLayouts());
+    if (!graph) path.fail("not stored arguments: " + why);
+    const wd::nrbf::Node& root = graph->nodes[graph->root];
+    if (root.kind != wd::nrbf::NodeKind::Object || graph->classOf(graph->root).name != kStoredArguments || root.count != 1)
+        path.fail("not stored arguments: its root is no " + std::string(kStoredArguments));
+    auto shared = std::make_shared<const wd::nrbf::Graph>(std::move(*graph));
+    std::optional<wd::nrbf::ValueList> values;
+    try {
+        values = wd::nrbf::asArray(*shared, shared->items(shared->root)[0], "values");
+    } catch (const wd::nrbf::FormatError& e) {
+        path.fail(std::string("not stored arguments: ") + e.what());
+    }
+    if (!values) path.fail("not stored arguments: no values");
+    return {shared, values};
+}
+
+json parameter(const ReplayParameter& p, StoredArguments& stored) {
     struct Visitor {
+        StoredArguments& stored;
         json operator()(std::monostate) { return nullptr; }
         json operator()(bool v) { return {{"bool", v}}; }
         json operator()(int32_t v) { return {{"int32", v}}; }
@@ -253,15 +303,13 @@ json parameter(const ReplayParameter& p) {
         json operator()(const wd::SharedString& v) { return {{"string", v.str()}}; }
         json operator()(CustomVector2 v) { return {{"vector2", vec(v)}}; }
         json operator()(CustomVector3 v) { return {{"vector3", vec(v)}}; }
-        json operator()(const ReplayStoredValue& v) {
-            std::string stream = storedStream(v);
-            return {{"stored", base64(std::vector<uint8_t>(stream.begin(), stream.end()))}};
-        }
+        json operator()(const ReplayStoredValue& v) { return {{"stored", stored.add(v)}}; }
     };
-    return std::visit(Visitor{}, p);
+    return std::visit(Visitor{stored}, p);
 }
 
-ReplayParameter parameter(const json& j, const Path& path) {
+// A stored argument is an index into the replay's stored values, or a stream of its own.
+ReplayParameter parameter(const json& j, const Path& path, const StoredValues& stored) {
     if (j.is_null()) return std::monostate{};
     if (!j.is_object() || j.size() != 1) path.fail("expected null or an object of one member naming the value's kind");
     const std::string& kind = j.begin().key();
@@ -275,6 +323,11 @@ ReplayParameter parameter(const json& j, const Path& path) {
     if (kind == "string") return wd::SharedString(text(v, at));
     if (kind == "vector2") return vec2(v, at);
     if (kind == "vector3") return vec3(v, at);
+    if (kind == "stored" && v.is_number_integer()) {
+        if (!stored.values) at.fail("the replay has no stored values");
+        auto index = size_t(integer(v, at, 0, int64_t(stored.values->size()) - 1, "an index of the stored values"));
+        return ReplayStoredValue{stored.graph, (*stored.values)[index]};
+    }
     if (kind == "stored") {
         std::vector<uint8_t> bytes = unbase64(text(v, at), at);
         return storedValue(std::string(bytes.begin(), bytes.end()), at);
@@ -380,6 +433,7 @@ json toJson(const Replay& r) {
     json curves = json::array(), events = json::array();
     auto sharedCurves = sharedSlots(r.Curves, r.SharedCurves, [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
     auto sharedEvents = sharedSlots(r.Events, r.SharedEvents, std::equal_to<>());
+    StoredArguments stored;
     for (size_t i = 0; i < r.Curves.size(); ++i) {
         if (auto j = nullOrSameAs(r.Curves, sharedCurves, i)) {
             curves.push_back(std::move(*j));
@@ -398,14 +452,18 @@ json toJson(const Replay& r) {
         }
         const ReplayEvent& e = *r.Events[i];
         events.push_back({{"time", single(e.Time)}, {"path", text(e.GameObjectPath)}, {"method", text(e.MethodName)},
-                          {"parameter", parameter(e.MethodParameter)}});
+                          {"parameter", parameter(e.MethodParameter, stored)}});
     }
-    return {{"curves", list(r.CurvesIsNull, curves)}, {"events", list(r.EventsIsNull, events)}};
+    json out = {{"curves", list(r.CurvesIsNull, curves)}, {"events", list(r.EventsIsNull, events)}};
+    if (!stored.empty()) out["stored"] = stored.stream();
+    return out;
 }
 
 Replay replayFromJson(const json& j) {
     Members root(j, Path(""));
     Replay r;
+    StoredValues stored;
+    if (j.is_object() && j.contains("stored")) stored = storedValues(root.take("stored"), root.at("stored"));
     const json& curves = list(root.take("curves"), root.at("curves"), r.CurvesIsNull);
     for (size_t i = 0; i < curves.size(); ++i) {
         Path at = root.at("curves")[i];
@@ -446,7 +504,7 @@ Replay replayFromJson(const json& j) {
         event.Time = single(e.take("time"), e.at("time"));
         event.GameObjectPath = sharedText(e.take("path"), e.at("path"));
         event.MethodName = sharedText(e.take("method"), e.at("method"));
-        event.MethodParameter = parameter(e.take("parameter"), e.at("parameter"));
+        event.MethodParameter = parameter(e.take("parameter"), e.at("parameter"), stored);
         e.done();
         r.Events.push_back(std::move(event));
     }

@@ -55,8 +55,8 @@ int tool(const wdtest::TempDir& dir, const std::string& arguments, std::string* 
 }
 
 // Arguments as a file written with types only where needed holds them: a level's object list
-// (game classes), a List<string> ending in nulls and a List<int>, every class record without
-// member types.
+// (game classes) and, in another call, one of its objects; a List<string> ending in nulls and a
+// List<int>; every class record without member types.
 Replay untypedArguments() {
     using namespace wd::nrbf;
     Graph level = EditorMapFormat::toGraph(randomLevel(11, 3));
@@ -79,6 +79,7 @@ Replay untypedArguments() {
     r.Events.push_back(ReplayEvent{1, "Level", "Place", ReplayStoredValue{graph, list}});
     r.Events.push_back(ReplayEvent{2, "Level", "Name", ReplayStoredValue{graph, lists[0]}});
     r.Events.push_back(ReplayEvent{3, "Level", "Count", ReplayStoredValue{graph, lists[1]}});
+    r.Events.push_back(ReplayEvent{4, "Level", "Place", ReplayStoredValue{graph, graph->items(graph->items(list.node)[0].node)[1]}});
     return r;
 }
 

@@ -107,8 +107,9 @@ std::string keyedReplay(const std::vector<std::string>& keys, int nullEvery = 0)
             text += "N\n";
             continue;
         }
-        ReplayEvent e{t += 0.25f, "Level/Doll", "Pick", {}};
-        std::string line = describe(Replay{{}, {e}, nullptr});
+        Replay one;
+        one.Events.push_back(ReplayEvent{t += 0.25f, "Level/Doll", "Pick", {}});
+        std::string line = describe(one);
         line = line.substr(line.find('\n') + 1);   // the event's line alone
         line = line.substr(0, line.rfind(" null")); // its parameter by key instead
         text += line + " key " + keys[i] + "\n";
@@ -160,9 +161,9 @@ bool runMono(const wdtest::TempDir& dir, const char* mode) {
 // must be the same) and with types only where needed (we must read the same values); it reads
 // what we wrote. The keyed cases carry arguments of every other kind, arrays and lists ending in
 // nulls among them: we read them from the reference's streams of both styles and write them back,
-// through the game (read, write) and through wreckdoll-level (dump, build). Written back by the
-// game from the stream with types always, they are its bytes; otherwise the reference reads the
-// same values from them. A stream without member types holding an enum is refused, naming it.
+// through the game (read, write) and through wreckdoll-level (dump, build). Written back from the
+// stream with types always, they are its bytes; from the other, the reference reads the same
+// values from them. A stream without member types holding an enum is refused, naming it.
 TEST(MonoReference, OurStreamsMatchTheReferenceFormatterBothWays) {
     if (!onPath("mcs") || !onPath("mono")) GTEST_SKIP() << "mcs or mono is not installed (Debian mono-mcs, mono-runtime)";
     wdtest::TempDir dir;
@@ -233,6 +234,8 @@ TEST(MonoReference, OurStreamsMatchTheReferenceFormatterBothWays) {
         std::string reference = slurp(dir.file("mono/" + k.name + ".bin"));
         std::string ours = slurp(dir.file("ours/" + k.name + ".bin"));
         EXPECT_TRUE(ours == reference) << firstDifference(ours, reference);
+        std::string tool = slurp(dir.file("ours/" + k.name + "-tool.bin"));
+        EXPECT_TRUE(tool == reference) << "dump and build: " << firstDifference(tool, reference);
         for (const char* path : keyedPaths) {
             SCOPED_TRACE(path);
             if (std::string(path).find("when") != std::string::npos && !k.knownLayouts) continue;
