@@ -15,7 +15,7 @@ ScorePopups* ScorePopups::create(GameController* gc) {
     wd::GameObject* column = wd::GameObject::create("PopupColumn", &root->transform());
     auto* anchor = column->addComponent<wd::UIAnchor>();
     anchor->side = wd::UIAnchor::Side::Top;
-    anchor->offset = wd::Vec2(0, -110);
+    anchor->offset = wd::Vec2(0, -122); // the newest slides in from a line higher, clear of the name plate
     auto* popups = column->addComponent<ScorePopups>();
     popups->gc_ = gc;
     return popups;
