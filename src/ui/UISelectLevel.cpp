@@ -16,14 +16,10 @@
 
 #include <algorithm>
 
-void gridcheo::Anchor() {
+void gridcheo::start() {
     x0_ = transform().localPosition().x;
     if (auto* c = scrollContent.get()) y0_ = c->transform().localPosition().y;
     started_ = true;
-}
-
-void gridcheo::start() {
-    if (!started_) Anchor();
 }
 
 void gridcheo::update() {
@@ -69,55 +65,18 @@ void UISelectLevel::BuildCards(wd::GameObject* content) {
     }
     auto* slide = slant->addComponent<gridcheo>();
     slide->scrollContent.reset(content);
-    slide->Anchor(); // before a kept scroll position moves the content
 }
 
 void UISelectLevel::SShow() {
     GameUI::SShow();
-    if (!restored_) {
-        restored_ = true;
-        // Where the player left the list last time (a position past the ends springs back).
-        const wd::Vec3 kept = GameFlowData::posScrollView();
-        if (kept != wd::Vec3(0) && scrollView && scrollView->content()) scrollView->content()->transform().setLocalPosition(kept);
-    }
-    lastFocused_.reset(); // the card focused below comes into view
+    lastFocused_.reset(); // the first card, focused below, comes into view
     for (auto& card : cards)
         if (card) card->CheckState();
-    // The keys start from the first level in view.
-    auto first = std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && cardShift(*c) == 0; });
-    if (first == cards.end()) first = cards.begin();
-    if (first != cards.end() && *first) wd::KeyboardNavigation::focus((*first)->button.get());
-}
-
-void UISelectLevel::HHide() {
-    keepScrollPosition();
-    GameUI::HHide();
-}
-
-void UISelectLevel::onDestroy() {
-    if (IsShow) keepScrollPosition();
-}
-
-void UISelectLevel::keepScrollPosition() const {
-    if (scrollView && scrollView->content()) GameFlowData::setPosScrollView(scrollView->content()->transform().localPosition());
+    if (!cards.empty() && cards.front()) wd::KeyboardNavigation::focus(cards.front()->button.get());
 }
 
 void UISelectLevel::update() {
     if (IsShow) keepFocusInView();
-}
-
-float UISelectLevel::cardShift(const LevelCard& card) const {
-    wd::ScrollView* view = scrollView.get();
-    wd::Widget* viewWidget = view ? view->getComponent<wd::Widget>() : nullptr;
-    const wd::Widget* cardWidget = card.getComponent<wd::Widget>();
-    if (!viewWidget || !cardWidget) return 0;
-    const float viewTop = viewWidget->uiCenter().y + viewWidget->height() / 2;
-    const float viewBottom = viewTop - viewWidget->height();
-    const float cardTop = cardWidget->uiCenter().y + cardWidget->height() / 2;
-    const float cardBottom = cardTop - cardWidget->height();
-    if (cardTop > viewTop) return viewTop - cardTop;
-    if (cardBottom < viewBottom) return viewBottom - cardBottom;
-    return 0;
 }
 
 void UISelectLevel::keepFocusInView() {
@@ -129,7 +88,16 @@ void UISelectLevel::keepFocusInView() {
     auto it = std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && c->button.get() == focused; });
     if (it == cards.end()) return;
     // Scrolls just enough that the card the keys point at is inside the view.
-    const float shift = cardShift(**it);
+    wd::Widget* viewWidget = view->getComponent<wd::Widget>();
+    wd::Widget* cardWidget = (*it)->getComponent<wd::Widget>();
+    if (!viewWidget || !cardWidget) return;
+    const float viewTop = viewWidget->uiCenter().y + viewWidget->height() / 2;
+    const float viewBottom = viewTop - viewWidget->height();
+    const float cardTop = cardWidget->uiCenter().y + cardWidget->height() / 2;
+    const float cardBottom = cardTop - cardWidget->height();
+    float shift = 0;
+    if (cardTop > viewTop) shift = viewTop - cardTop;
+    else if (cardBottom < viewBottom) shift = viewBottom - cardBottom;
     if (shift == 0) return;
     wd::Transform& content = view->content()->transform();
     wd::Vec3 p = content.localPosition();

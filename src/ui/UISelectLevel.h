@@ -22,8 +22,6 @@ public:
     float sen = -0.17f; // about the slant per card over the step between cards: the card on top stays put
     wd::Ref<wd::GameObject> scrollContent;
 
-    // Takes the slant's start from where the list stands now.
-    void Anchor();
     void start() override;
     void update() override;
 
@@ -34,8 +32,7 @@ private:
 
 // The built-in level list: one card per catalogue level with a price that is not negative, in
 // catalogue order, laid out on a slant. The wheel, a drag (gliding on when flicked) and the scroll
-// bar beside it scroll it; the keys bring the card they move to into view. The list opens where
-// the player left it (kept in the preference store), the keys starting from the first level in view.
+// bar beside it scroll it; the keys bring the card they move to into view.
 class UISelectLevel : public GameUI {
 public:
     static constexpr float kCardStep = 165; // vertical distance between cards
@@ -50,20 +47,13 @@ public:
     // Fills the list under `content` (once).
     void BuildCards(wd::GameObject* content);
     void SShow() override;
-    void HHide() override;
     void update() override;
-    void onDestroy() override;
 
 private:
-    // How far the list must move for `card` to stand wholly inside the view (0 when it does).
-    float cardShift(const LevelCard& card) const;
-    // The list's position, kept in the preference store for the next visit.
-    void keepScrollPosition() const;
     // Scrolls the card the keys point at into view, once each time the focus moves: between moves
     // the wheel and the pointer scroll freely.
     void keepFocusInView();
     wd::Ref<wd::Button> lastFocused_;
-    bool restored_ = false;
 };
 
 // The level list on the menu's stack.

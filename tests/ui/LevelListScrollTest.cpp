@@ -118,28 +118,3 @@ TEST_F(LevelListScrollTest, TheScrollBarFollowsTheListAndADragOnItReachesTheLast
     frames->advanceSeconds(0.5);
     EXPECT_FLOAT_EQ(shownPart(*list->cards.back()), 1) << "the last level in full view";
 }
-
-TEST_F(LevelListScrollTest, TheListOpensWhereThePlayerLeftItWithTheKeysOnALevelInView) {
-    wheel(-1, 60);
-    frames->advanceSeconds(0.5);
-    const float leftAt = contentY();
-    ASSERT_GT(leftAt, 500);
-    // Back and in again within the menu, and a new menu after a run.
-    ScreenStack::gInstance()->back();
-    frames->advanceSeconds(0.5);
-    ScreenStack::gInstance()->open(std::make_unique<LevelListScreen>());
-    frames->advanceSeconds(0.5);
-    EXPECT_NEAR(contentY(), leftAt, 0.5f);
-    engine->scenes().loadScene(scenes::kMenu);
-    frames->step(2);
-    ScreenStack::gInstance()->open(std::make_unique<LevelListScreen>());
-    frames->advanceSeconds(0.5);
-    list = ScreenStack::gInstance()->panelAs<UISelectLevel>(LevelListScreen::kPanel);
-    view = list->scrollView.get();
-    EXPECT_NEAR(contentY(), leftAt, 0.5f) << "the position is kept across scenes";
-    wd::Button* focused = wd::KeyboardNavigation::focused();
-    auto card = std::find_if(list->cards.begin(), list->cards.end(), [&](const auto& c) { return c->button.get() == focused; });
-    ASSERT_NE(card, list->cards.end());
-    EXPECT_NE(card, list->cards.begin()) << "not the first level, scrolled away";
-    EXPECT_FLOAT_EQ(shownPart(**card), 1) << "the keys start from a level in view";
-}
