@@ -182,6 +182,28 @@ TEST(LevelTool, BuildRefusesWhatDoesNotFitWithThePathAndTheReason) {
     EXPECT_NE(error.find("missing member \"canUpload\""), std::string::npos) << error;
 }
 
+// check refuses a file whose arguments other copies of the game cannot read, and says why.
+TEST(LevelTool, CheckRefusesArgumentsOtherCopiesCannotRead) {
+    wdtest::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"crafted", replayWithArgument([](auto& b) { return untypedObject(b, "Pickup", {{"a", 723466}, {"b", 7}}); }),
+         "class Pickup is stored without member types"},
+        {"exponent", replayWithArgument([](auto& b) { return decimal(b, "1.0e+5"); }), "\"1.0e+5\" is not a Decimal number"},
+        {"fine", replayWithArgument([](auto& b) { return decimal(b, "1.5"); }), "a valid replay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(dir.file("f.rpl"), c.file);
+        EXPECT_EQ(tool(dir, "check " + dir.file("f.rpl"), nullptr, dir.file("out")), std::string(c.name) == "fine" ? 0 : 1);
+        EXPECT_NE(slurp(dir.file("out")).find(c.reason), std::string::npos) << slurp(dir.file("out"));
+    }
+}
+
 // The fuzz seeds are what the writer writes (WD_WRITE_SEEDS=1 writes them again).
 TEST(LevelTool, TheReplaySeedIsTheWritersOwn) {
     std::string path = std::string(WD_SOURCE_DIR) + "/tests/platform/nrbf/seeds/replay-mixed.rpl";

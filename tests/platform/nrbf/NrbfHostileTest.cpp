@@ -198,39 +198,6 @@ TEST(HostileStreams, TimesBeyondTheYear9999AreRefusedBothWays) {
 
 namespace {
 
-// A replay of one call whose argument `make` builds; the file as our writer writes it.
-template <class Make>
-std::string replayWithArgument(Make&& make) {
-    wd::nrbf::GraphBuilder b;
-    wd::nrbf::Value argument = make(b);
-    auto graph = std::make_shared<wd::nrbf::Graph>(b.finish(0));
-    Replay r;
-    r.Events.push_back(ReplayEvent{1, "Level/Doll", "Pick", ReplayStoredValue{graph, argument}});
-    return ReplayFormat::write(r);
-}
-
-wd::nrbf::Value decimal(wd::nrbf::GraphBuilder& b, std::string_view text) {
-    wd::nrbf::Value v = wd::nrbf::Value::raw(wd::nrbf::PrimitiveType::Decimal, 0);
-    v.node = b.uniqueString(text);
-    return v;
-}
-
-// An object of a class stored without member types whose members are raw Int32s.
-wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name, std::initializer_list<std::pair<const char*, int32_t>> members) {
-    wd::nrbf::ClassInfo c;
-    c.name = name;
-    c.library = kGameLibrary;
-    c.typed = false;
-    for (const auto& [member, value] : members) {
-        c.memberNames.emplace_back(member);
-        c.memberTypes.push_back(wd::nrbf::MemberType::ofPrimitive(wd::nrbf::PrimitiveType::Int32));
-    }
-    uint32_t o = b.object(b.addClass(std::move(c)));
-    uint32_t slot = 0;
-    for (const auto& member : members) b.set(o, slot++, wd::nrbf::Value::ofInt32(member.second));
-    return wd::nrbf::Value::ofNode(o);
-}
-
 std::string ticksBytes(uint64_t raw) {
     std::string out(8, 0);
     for (int i = 0; i < 8; ++i) out[size_t(i)] = char(raw >> (8 * i));

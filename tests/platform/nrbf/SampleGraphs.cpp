@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "editor/GameLibrary.h"
 #include "platform/base/Random.h"
+#include "replay/ReplayFormat.h"
 
 namespace nrbftest {
 namespace {
@@ -122,6 +124,36 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
         cases.push_back({"random-summary-" + std::to_string(n), std::move(d)});
     }
     return cases;
+}
+
+std::string replayWithArgument(const std::function<wd::nrbf::Value(wd::nrbf::GraphBuilder&)>& make) {
+    wd::nrbf::GraphBuilder b;
+    wd::nrbf::Value argument = make(b);
+    auto graph = std::make_shared<wd::nrbf::Graph>(b.finish(0));
+    Replay r;
+    r.Events.push_back(ReplayEvent{1, "Level/Doll", "Pick", ReplayStoredValue{graph, argument}});
+    return ReplayFormat::write(r);
+}
+
+wd::nrbf::Value decimal(wd::nrbf::GraphBuilder& b, std::string_view text) {
+    wd::nrbf::Value v = wd::nrbf::Value::raw(wd::nrbf::PrimitiveType::Decimal, 0);
+    v.node = b.uniqueString(text);
+    return v;
+}
+
+wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name, std::initializer_list<std::pair<const char*, int32_t>> members) {
+    wd::nrbf::ClassInfo c;
+    c.name = name;
+    c.library = kGameLibrary;
+    c.typed = false;
+    for (const auto& member : members) {
+        c.memberNames.emplace_back(member.first);
+        c.memberTypes.push_back(wd::nrbf::MemberType::ofPrimitive(wd::nrbf::PrimitiveType::Int32));
+    }
+    uint32_t o = b.object(b.addClass(std::move(c)));
+    uint32_t slot = 0;
+    for (const auto& member : members) b.set(o, slot++, wd::nrbf::Value::ofInt32(member.second));
+    return wd::nrbf::Value::ofNode(o);
 }
 
 std::vector<SampleCase> sampleCases() {

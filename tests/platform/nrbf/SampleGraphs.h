@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,5 +23,12 @@ std::vector<SampleCase> sampleCases();
 // distinct, null entries in every list, every argument kind the game passes.
 std::vector<SampleCase> randomCases(uint64_t seed);
 EditorMap randomLevel(uint64_t seed, int objects);
+
+// A replay of one call whose argument `make` builds, as our writer writes it.
+std::string replayWithArgument(const std::function<wd::nrbf::Value(wd::nrbf::GraphBuilder&)>& make);
+// A Decimal argument of any text.
+wd::nrbf::Value decimal(wd::nrbf::GraphBuilder& b, std::string_view text);
+// An object of a game class stored without member types whose members are raw Int32s.
+wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name, std::initializer_list<std::pair<const char*, int32_t>> members);
 
 } // namespace nrbftest
