@@ -103,46 +103,45 @@ private:
     std::ostringstream out_;
 };
 
+// A list's length, "-" for a file's null list.
+std::string count(bool isNull, size_t size) { return isNull && size == 0 ? "-" : std::to_string(size); }
+
+// One line per list slot: "S k" for a slot sharing slot k's object, "N" for null, else `line`'s.
+template <class T, class Describe>
+void lines(std::string& text, const std::vector<std::optional<T>>& entries, const wd::nrbf::SharedSlots& shared, Describe&& line) {
+    std::vector<uint32_t> earlier = wd::nrbf::sharedSlotsOf(shared, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (earlier[i] < entries.size()) text += Line("S").n(earlier[i]).str();
+        else if (!entries[i]) text += "N\n";
+        else text += line(*entries[i]);
+    }
+}
+
 } // namespace
 
 std::string describe(const EditorMap& m) {
     std::optional<std::string> image;
     if (m.image) image.emplace(m.image->begin(), m.image->end());
     std::string text = Line("L").n(m.time.raw).s(m.mapName).v(m.dollPostion).v(m.camPos).f(m.camOrthor).v(m.boundX).v(m.boundY)
-                           .s(image).b(m.isInvalid).b(m.canUpload).n(m.param.size()).str();
-    for (const auto& entry : m.param) {
-        if (!entry) {
-            text += "N\n";
-            continue;
-        }
-        const auto& p = *entry;
-        text += Line("O").n(p.id).s(p.objectName).v(p.pos).f(p.angle).v(p.baseScale).v(p.scale).b(p.isStaticObject).n(p.speed).str();
-    }
+                           .s(image).b(m.isInvalid).b(m.canUpload).n(count(m.paramIsNull, m.param.size())).str();
+    lines(text, m.param, m.sharedParam, [](const EditorObjectParameter& p) {
+        return Line("O").n(p.id).s(p.objectName).v(p.pos).f(p.angle).v(p.baseScale).v(p.scale).b(p.isStaticObject).n(p.speed).str();
+    });
     return text;
 }
 
 std::string describe(const Replay& r) {
-    std::string text = Line("R").n(r.Curves.size()).n(r.Events.size()).str();
-    for (const auto& entry : r.Curves) {
-        if (!entry) {
-            text += "N\n";
-            continue;
-        }
-        const auto& c = *entry;
+    std::string text = Line("R").n(count(r.CurvesIsNull, r.Curves.size())).n(count(r.EventsIsNull, r.Events.size())).str();
+    lines(text, r.Curves, r.SharedCurves, [](const ReplayCurve& c) {
         Line line("C");
         line.s(c.GameObjectPath);
         if (c.Type.fullName.empty()) line.s(std::optional<std::string>()).s(std::optional<std::string>());
         else line.s(c.Type.fullName).s(c.Type.library);
-        line.s(c.PropertyName).n(c.Keys.size());
+        line.s(c.PropertyName).n(count(c.KeysIsNull, c.Keys.size()));
         for (const auto& k : c.Keys) line.f(k.Time).f(k.Value);
-        text += line.str();
-    }
-    for (const auto& entry : r.Events) {
-        if (!entry) {
-            text += "N\n";
-            continue;
-        }
-        const auto& e = *entry;
+        return line.str();
+    });
+    lines(text, r.Events, r.SharedEvents, [](const ReplayEvent& e) {
         Line line("E");
         line.f(e.Time).s(e.GameObjectPath).s(e.MethodName);
         struct Visitor {
@@ -166,17 +165,17 @@ std::string describe(const Replay& r) {
             }
         };
         std::visit(Visitor{line}, e.MethodParameter);
-        text += line.str();
-    }
+        return line.str();
+    });
     return text;
 }
 
 std::string describe(const DismountData& d) {
     Line line("D");
     line.n(d.Time.raw).s(d.LevelName).s(d.DollName).s(d.VehicleName).s(d.PosePrefix).n(d.PoseIndex).s(d.KitName).f(d.Score);
-    line.n(d.PropNames.size());
+    line.n(count(d.PropNamesIsNull, d.PropNames.size()));
     for (const auto& p : d.PropNames) line.s(p);
-    line.n(d.SpawnedIds.size());
+    line.n(count(d.SpawnedIdsIsNull, d.SpawnedIds.size()));
     for (int32_t id : d.SpawnedIds) line.n(id);
     return line.str();
 }

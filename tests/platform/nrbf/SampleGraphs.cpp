@@ -66,6 +66,18 @@ wd::SharedString someTextOrNull(wd::RandomSource& rnd, const char* stem, int dis
     return someText(rnd, stem, distinct);
 }
 
+// Appends a few slots that share the object of an earlier one, as other writers' lists may.
+template <class T>
+void shareSome(wd::RandomSource& rnd, std::vector<std::optional<T>>& entries, wd::nrbf::SharedSlots& shared) {
+    size_t n = entries.size();
+    for (int k = 0; n > 0 && k < 3; ++k) {
+        auto first = uint32_t(rnd.range(0, int(n)));
+        if (!entries[first]) continue;
+        shared.emplace_back(uint32_t(entries.size()), first);
+        entries.push_back(entries[first]);
+    }
+}
+
 } // namespace
 
 std::vector<SampleCase> randomCases(uint64_t seed) {
@@ -79,6 +91,8 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
             else m.param[size_t(i)]->objectName = someTextOrNull(rnd, "Object", i);
         }
         if (rnd.range(0, 4) == 0) m.mapName = wd::SharedString::null();
+        if (n == 0) m.paramIsNull = rnd.range(0, 2) == 0;
+        shareSome(rnd, m.param, m.sharedParam);
         if (rnd.range(0, 4) == 0) m.image.reset();
         cases.push_back({"random-level-" + std::to_string(n), std::move(m)});
     }
@@ -113,6 +127,11 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
             }
             r.Events.push_back(ReplayEvent{float(i) / 30, someTextOrNull(rnd, "Level/Thing", i), someTextOrNull(rnd, "Method", i), p});
         }
+        if (n == 0) r.CurvesIsNull = r.EventsIsNull = true;
+        for (auto& c : r.Curves)
+            if (c && c->Keys.empty()) c->KeysIsNull = rnd.range(0, 2) == 0;
+        shareSome(rnd, r.Curves, r.SharedCurves);
+        shareSome(rnd, r.Events, r.SharedEvents);
         cases.push_back({"random-replay-" + std::to_string(n), std::move(r)});
     }
     for (int n : {0, 1, 9, 600}) {
@@ -120,6 +139,7 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
                        someText(rnd, "Doll", 0), "", "Pose", rnd.range(-1, 9), someText(rnd, "Kit", 1), {}, {}, rnd.range(0.f, 1e6f));
         for (int i = 0; i < n; ++i) d.PropNames.push_back(rnd.range(0, 3) == 0 ? wd::SharedString() : someTextOrNull(rnd, "Prop", i));
         if (rnd.range(0, 2) == 0) d.VehicleName = wd::SharedString::null();
+        if (n == 0) d.PropNamesIsNull = d.SpawnedIdsIsNull = true;
         if (rnd.range(0, 2) == 0) d.KitName = someTextOrNull(rnd, "Kit", 2);
         cases.push_back({"random-summary-" + std::to_string(n), std::move(d)});
     }

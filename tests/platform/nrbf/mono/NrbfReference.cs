@@ -60,6 +60,15 @@ public static class NrbfReference {
     static string Next() { return tokens.Dequeue(); }
     static string Str() { string t = Next(); if (t == "-") return null; return string.Intern(Encoding.UTF8.GetString(Hex(t.Substring(1)))); }
     static byte[] Hex(string h) { var b = new byte[h.Length / 2]; for (int i = 0; i < b.Length; i++) b[i] = Convert.ToByte(h.Substring(2 * i, 2), 16); return b; }
+    // A list's length, or "-" for a null list (-1).
+    static int Count() { string t = Next(); return t == "-" ? -1 : int.Parse(t); }
+    static void WCount(System.Collections.ICollection c) { W(c == null ? "-" : c.Count.ToString()); }
+    // "S k": the slot holds the very object of slot k. Slots are described so by first appearance.
+    static bool Shared<T>(string tag, List<T> list) { if (tag != "S") return false; list.Add(list[I()]); return true; }
+    static bool WShared(object item, Dictionary<object, int> seen, int slot) {
+        int first; if (item != null && seen.TryGetValue(item, out first)) { o.Append("S"); W(first.ToString()); o.Append('\n'); return true; }
+        if (item != null) seen[item] = slot; return false;
+    }
     static float F() { return BitConverter.ToSingle(BitConverter.GetBytes(uint.Parse(Next())), 0); }
     static int I() { return int.Parse(Next()); }
     static bool B() { return Next() == "1"; }
@@ -80,9 +89,12 @@ public static class NrbfReference {
         var m = new EditorMap(); m.time = T(); m.mapName = Str(); m.dollPostion = V2(); m.camPos = V2(); m.camOrthor = F();
         m.boundX = V2(); m.boundY = V2(); string image = Next(); m.image = image == "-" ? null : Hex(image.Substring(1));
         m.isInvalid = B(); m.canUpload = B();
-        int n = I();
+        int n = Count();
+        if (n < 0) m.param = null;
         for (int i = 0; i < n; i++) {
-            if (Next() == "N") { m.param.Add(null); continue; } // else O
+            string tag = Next();
+            if (tag == "N") { m.param.Add(null); continue; }
+            if (Shared(tag, m.param)) continue; // else O
             var p = new EditorObjectParameter(); p.id = I(); p.objectName = Str(); p.pos = V2(); p.angle = F();
             p.baseScale = V3(); p.scale = V3(); p.isStaticObject = B(); p.speed = I(); m.param.Add(p);
         }
@@ -92,8 +104,10 @@ public static class NrbfReference {
         o.Append("L"); WT(m.time); WS(m.mapName); WV2(m.dollPostion); WV2(m.camPos); WF(m.camOrthor); WV2(m.boundX); WV2(m.boundY);
         if (m.image == null) W("-");
         else { var sb = new StringBuilder("x"); foreach (byte b in m.image) sb.Append(b.ToString("x2")); W(sb.ToString()); }
-        W(m.isInvalid ? "1" : "0"); W(m.canUpload ? "1" : "0"); W(m.param.Count.ToString()); o.Append('\n');
-        foreach (var p in m.param) {
+        W(m.isInvalid ? "1" : "0"); W(m.canUpload ? "1" : "0"); WCount(m.param); o.Append('\n');
+        var seen = new Dictionary<object, int>(); int slot = 0;
+        foreach (var p in m.param ?? new List<EditorObjectParameter>()) {
+            if (WShared(p, seen, slot++)) continue;
             if (p == null) { o.Append("N\n"); continue; }
             o.Append("O"); W(p.id.ToString()); WS(p.objectName); WV2(p.pos); WF(p.angle); WV3(p.baseScale); WV3(p.scale);
             W(p.isStaticObject ? "1" : "0"); W(p.speed.ToString()); o.Append('\n');
@@ -103,19 +117,26 @@ public static class NrbfReference {
     static object ParseReplay() {
         Next(); // R
         var r = new ReplaySystem.Models.Replay(); r.Curves = new List<ReplaySystem.Models.ReplayCurve>(); r.Events = new List<ReplaySystem.Models.ReplayEvent>();
-        int curves = I(), events = I();
+        int curves = Count(), events = Count();
+        if (curves < 0) r.Curves = null;
+        if (events < 0) r.Events = null;
         for (int i = 0; i < curves; i++) {
-            if (Next() == "N") { r.Curves.Add(null); continue; } // else C
+            string tag = Next();
+            if (tag == "N") { r.Curves.Add(null); continue; }
+            if (Shared(tag, r.Curves)) continue; // else C
             var c = new ReplaySystem.Models.ReplayCurve(); c.GameObjectPath = Str();
             string type = Str(), lib = Str();
             c.Type = type == null ? null : Type.GetType(type + ", " + lib, true);
             c.PropertyName = Str(); c.Keys = new List<ReplaySystem.Models.ReplayKey>();
-            int keys = I();
+            int keys = Count();
+            if (keys < 0) c.Keys = null;
             for (int k = 0; k < keys; k++) { var key = new ReplaySystem.Models.ReplayKey(); key.Time = F(); key.Value = F(); c.Keys.Add(key); }
             r.Curves.Add(c);
         }
         for (int i = 0; i < events; i++) {
-            if (Next() == "N") { r.Events.Add(null); continue; } // else E
+            string tag = Next();
+            if (tag == "N") { r.Events.Add(null); continue; }
+            if (Shared(tag, r.Events)) continue; // else E
             var e = new ReplaySystem.Models.ReplayEvent(); e.Time = F(); e.GameObjectPath = Str(); e.MethodName = Str();
             string kind = Next();
             switch (kind) {
@@ -136,16 +157,20 @@ public static class NrbfReference {
         return r;
     }
     static void DescribeReplay(ReplaySystem.Models.Replay r) {
-        o.Append("R"); W(r.Curves.Count.ToString()); W(r.Events.Count.ToString()); o.Append('\n');
-        foreach (var c in r.Curves) {
+        o.Append("R"); WCount(r.Curves); WCount(r.Events); o.Append('\n');
+        var seen = new Dictionary<object, int>(); int slot = 0;
+        foreach (var c in r.Curves ?? new List<ReplaySystem.Models.ReplayCurve>()) {
+            if (WShared(c, seen, slot++)) continue;
             if (c == null) { o.Append("N\n"); continue; }
             o.Append("C"); WS(c.GameObjectPath);
             if (c.Type == null) { W("-"); W("-"); } else { WS(c.Type.FullName); WS(c.Type.Assembly.FullName); }
-            WS(c.PropertyName); W(c.Keys.Count.ToString());
-            foreach (var k in c.Keys) { WF(k.Time); WF(k.Value); }
+            WS(c.PropertyName); WCount(c.Keys);
+            foreach (var k in c.Keys ?? new List<ReplaySystem.Models.ReplayKey>()) { WF(k.Time); WF(k.Value); }
             o.Append('\n');
         }
-        foreach (var e in r.Events) {
+        seen.Clear(); slot = 0;
+        foreach (var e in r.Events ?? new List<ReplaySystem.Models.ReplayEvent>()) {
+            if (WShared(e, seen, slot++)) continue;
             if (e == null) { o.Append("N\n"); continue; }
             o.Append("E"); WF(e.Time); WS(e.GameObjectPath); WS(e.MethodName);
             object p = e.MethodParameter;
@@ -167,14 +192,14 @@ public static class NrbfReference {
         Next(); // D
         var d = new DismountData(); d.Time = T(); d.LevelName = Str(); d.DollName = Str(); d.VehicleName = Str(); d.PosePrefix = Str();
         d.PoseIndex = I(); d.KitName = Str(); d.Score = F();
-        d.PropNames = new string[I()]; for (int i = 0; i < d.PropNames.Length; i++) d.PropNames[i] = Str();
-        d.SpawnedIds = new int[I()]; for (int i = 0; i < d.SpawnedIds.Length; i++) d.SpawnedIds[i] = I();
+        int props = Count(); d.PropNames = props < 0 ? null : new string[props]; for (int i = 0; i < props; i++) d.PropNames[i] = Str();
+        int ids = Count(); d.SpawnedIds = ids < 0 ? null : new int[ids]; for (int i = 0; i < ids; i++) d.SpawnedIds[i] = I();
         return d;
     }
     static void DescribeDismount(DismountData d) {
         o.Append("D"); WT(d.Time); WS(d.LevelName); WS(d.DollName); WS(d.VehicleName); WS(d.PosePrefix); W(d.PoseIndex.ToString());
-        WS(d.KitName); WF(d.Score); W(d.PropNames.Length.ToString()); foreach (var p in d.PropNames) WS(p);
-        W(d.SpawnedIds.Length.ToString()); foreach (var i in d.SpawnedIds) W(i.ToString()); o.Append('\n');
+        WS(d.KitName); WF(d.Score); WCount(d.PropNames); foreach (var p in d.PropNames ?? new string[0]) WS(p);
+        WCount(d.SpawnedIds); foreach (var i in d.SpawnedIds ?? new int[0]) W(i.ToString()); o.Append('\n');
     }
 
     // One instance per key, so two calls given one key share the object.
