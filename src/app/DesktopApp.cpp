@@ -19,6 +19,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 #include "ui/GameBoot.h"
+#include "progression/GameClock.h"
 #include "ui/GameScenes.h"
 #include "ui/GameplayScene.h"
 
@@ -204,6 +205,12 @@ int DesktopApp::runGame() {
                 std::cerr << "wreckdoll: " << e.what() << "\n";
                 return 2;
             }
+        }
+        // A run that pretends to be on another day (tests of the daily reward in the window).
+        static ShiftedClock shiftedClock;
+        if (const char* when = std::getenv("WRECKDOLL_CLOCK"); when && *when) {
+            if (shiftedClock.setTo(when)) GameClock::setCurrent(&shiftedClock);
+            else wd::Log::warning(std::string("WRECKDOLL_CLOCK is not a date (YYYY-MM-DD[THH:MM:SS]): ") + when);
         }
         // The first scene makes the long-lived managers; --scene skips its wait for the menu.
         engine.scenes().loadScene(scenes::kFirstScene);

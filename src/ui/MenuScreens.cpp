@@ -1,8 +1,10 @@
 #include "ui/ComingSoonScreen.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ScreenTable.h"
+#include "ui/UIDailyReward.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UISpin.h"
 #include "ui/UIStat.h"
 
 // The menu's screens, one line each: the panel's name and its builder. A screen is opened with
@@ -11,8 +13,8 @@ void registerMenuScreens(ScreenTable& table) {
     table.add(MainMenuScreen::kPanel, UIMenu::build);
     table.add(LevelListScreen::kPanel, UISelectLevel::build);
     table.add(StatsScreen::kPanel, UIStat::build);
-    ComingSoonScreen::add(table, ComingSoonScreen::kDailyReward, "Daily reward", "A coin gift for every day you play.");
-    ComingSoonScreen::add(table, ComingSoonScreen::kSpin, "Spin wheel", "Spin the wheel for coins and prizes.");
+    table.add(DailyRewardScreen::kPanel, UIDailyReward::build);
+    table.add(SpinScreen::kPanel, UISpin::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kAchievement, "Achievements", "Goals to reach and rewards to collect.");
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineLevels, "Online levels", "Play the levels other players share.");
     ComingSoonScreen::add(table, ComingSoonScreen::kEditorLevels, "My levels", "Build your own levels and share them.");

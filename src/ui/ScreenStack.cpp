@@ -10,11 +10,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "progression/UIButtonCoin.h"
-#include "ui/ComingSoonScreen.h"
 #include "ui/GameUI.h"
 #include "ui/LoadUIAsync.h"
 #include "ui/MenuReturn.h"
 #include "ui/ScreenTable.h"
+#include "ui/UIDailyReward.h"
 #include "ui/UIMenu.h"
 
 #include <algorithm>
@@ -95,7 +95,7 @@ void ScreenStack::OpenFirstScreens() {
     stack_.push_back(std::make_unique<MainMenuScreen>());
     // A daily reward waiting wins over the page the last scene handed back to.
     if (IDailyReward* daily = Hook<IDailyReward>::peek(); daily && daily->ClaimToday()) {
-        place(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kDailyReward));
+        place(std::make_unique<DailyRewardScreen>());
         return;
     }
     if (GameUI* main = panelOf(*stack_.back())) stack_.back()->show(*main);

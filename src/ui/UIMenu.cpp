@@ -23,6 +23,7 @@
 #include "ui/MenuShopUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UISpin.h"
 #include "ui/UIStat.h"
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
@@ -235,7 +236,7 @@ void UIMenu::ClickAchievement() {
     if (accept(&kGuardTags[3], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kAchievement));
 }
 void UIMenu::ClickSpin() {
-    if (accept(&kGuardTags[4], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kSpin));
+    if (accept(&kGuardTags[4], kButtonGuard)) open(std::make_unique<SpinScreen>());
 }
 void UIMenu::ClickStat() {
     if (accept(&kGuardTags[5], kButtonGuard)) open(std::make_unique<StatsScreen>());

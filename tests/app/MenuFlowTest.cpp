@@ -29,11 +29,14 @@ std::string readAll(const std::string& path) {
 TEST(MenuFlow, FromTheFirstSceneThroughTheMenuIntoALevelAndBack) {
     if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     wdtest::TempDir dir;
-    const char* shots[] = {"first", "menu", "stats", "soon", "levels", "gameplay", "back"};
+    const char* shots[] = {"first", "daily", "menu", "spin", "prize", "stats", "soon", "levels", "gameplay", "back"};
     {
         std::ofstream script(dir.file("flow.txt"));
         script << "shot " << dir.file("first.png") << "\n"
-               << "scene menu\nwait 30\nshot " << dir.file("menu.png") << "\n"
+               // A new player's first day: the gift first, then the menu.
+               << "scene menu\nwait 30\nshot " << dir.file("daily.png") << "\nclick Collect\nwait 150\nshot " << dir.file("menu.png") << "\n"
+               << "click Spin\nwait 20\nshot " << dir.file("spin.png") << "\nclick FreeSpin\nwait 480\nshot " << dir.file("prize.png")
+               << "\nclick PrizeOk\nwait 5\nkey Escape\nwait 15\n"
                << "click Stat\nwait 20\nshot " << dir.file("stats.png") << "\nkey Escape\nwait 15\n"
                << "click Shop\nwait 20\nshot " << dir.file("soon.png") << "\nkey Escape\nwait 15\n"
                << "click Play\nwait 20\nshot " << dir.file("levels.png") << "\n"
@@ -53,6 +56,8 @@ TEST(MenuFlow, FromTheFirstSceneThroughTheMenuIntoALevelAndBack) {
     }
     const std::string log = readAll(dir.file("data/wreckdoll.log"));
     EXPECT_NE(log.find("The menu's first frame"), std::string::npos);
+    EXPECT_NE(log.find("COINS +100 for daily_reward"), std::string::npos) << "the first day's gift";
+    EXPECT_NE(log.find("SPIN slot"), std::string::npos) << "the free spin";
 }
 
 // A game controller in the real window: SDL's virtual controller, plugged in by the script, drives
@@ -63,7 +68,8 @@ TEST(MenuFlow, AControllerPlaysTheRealWindowAndTheHintsNameItsButtons) {
     wdtest::TempDir dir;
     {
         std::ofstream script(dir.file("pad.txt"));
-        script << "scene menu\nwait 30\npad A\nwait 20\npad A\nscene gameplay\nwait 30\nshot " << dir.file("pregame.png")
+        // A: the day's gift (its Collect has the focus); the menu comes back after it.
+        script << "scene menu\nwait 30\npad A\nwait 150\npad A\nwait 20\npad A\nscene gameplay\nwait 30\nshot " << dir.file("pregame.png")
                << "\npad A 30\nwait 20\npad Start\nwait 10\npad B\nwait 10\nquit\n";
     }
     const int code = run(std::string("ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=") + WRECKDOLL_LSAN_SUPPRESSIONS +

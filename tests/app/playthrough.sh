@@ -4,8 +4,10 @@
 # level and back, the first level, an alt-tab in the middle of a swing, a run whose count-downs
 # are skipped, launches until the coins buy the first vehicle, the results, a try again, the
 # vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a restart that
-# must find everything kept, and a five-times advertisement left with Esc while it plays. What the
-# player sees is read from the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
+# must find everything kept, a five-times advertisement left with Esc while it plays, the first
+# day's gift, a free spin of the wheel and its clock, and the next day's gift paid once over two
+# starts. What the player sees is read from the game's state trace (WRECKDOLL_TRACE) and from
+# pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
 set -euo pipefail
@@ -26,10 +28,21 @@ W=800 H=450
 export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
 export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
+# The calendar the game sees: a first day, and later the next.
+export WRECKDOLL_CLOCK=2027-03-01T10:00:00
 . "$(dirname "$0")/window_driver.sh"
 
+# With an amount: the day's gift opens first and is collected (it must pay that amount).
 start_game() {
     start_window
+    if [ -n "${1:-}" ]; then
+        wait_for "^scene=menu .*buttons=.*Collect@" 30
+        local before
+        before=$(field coins)
+        shot "gift-$1"
+        click Collect
+        wait_for "coins=$((before + $1)) "
+    fi
     wait_for "^scene=menu .*buttons=Play@" 30
     # The menu's first frames are its slowest (its pictures are made): on a busy machine the
     # window may still show the title for a moment.
@@ -56,8 +69,8 @@ launch_to_results() {
     run_to_results
 }
 
-# 1. The menu, the level list, the first level.
-start_game
+# 1. The first day's gift, the menu, the level list, the first level.
+start_game 100
 shot menu
 key Return
 wait_for "focus=Level "
@@ -259,6 +272,30 @@ balance=$((balance + 5 * earned))
 wait_for "^scene=menu .*coins=$balance .*buttons=Play@" 20
 echo "five times $earned paid after the results were gone: $balance"
 shot x5-paid x5-ad
+
+# 8. The spin wheel: the free spin turns to its prize, then its clock counts to the next.
+click Spin
+wait_for "buttons=.*FreeSpin@"
+shot spin
+click FreeSpin
+wait_for "buttons=.*PrizeOk@" 20
+shot spin-prize spin
+click PrizeOk
+wait_for "buttons=.*SpinButton@" # the first day's spin is still held
+last | grep -q "FreeSpin@" && fail "the free spin was ready again at once"
+shot spin-timer
+grep -q "SPIN slot" "$DATA/wreckdoll.log" || fail "no spin in the log"
+key Escape
+quit_game
+
+# 9. The next day: its gift (the second of the cycle) once, however often the game starts.
+export WRECKDOLL_CLOCK=2027-03-02T10:00:00
+start_game 150
+balance=$(field coins)
+quit_game
+start_game
+[ "$(field coins)" = "$balance" ] || fail "the day paid twice: $(field coins), had $balance"
+[ "$(q Spin)" = 2 ] || fail "two days should hold a spin each: $(q Spin)"
 quit_game
 echo "best scores: $best; balance $balance; owned $(q ShopItemOwned)"
 

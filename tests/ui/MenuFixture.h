@@ -11,6 +11,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UISystem.h"
+#include "progression/GameClock.h"
 #include "ui/GameScenes.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ protected:
         store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
         wd::PreferenceStore::setCurrent(store.get());
         CalendarDate::clockOverride = [] { return CalendarDate{2026, 12, 23}; };
+        GameClock::setCurrent(&clock);
+        // Today's gift is collected already, so the menu opens on its main screen.
+        wd::Prefs::setString("DailyReward", "2026:12:23:0");
         engine = std::make_unique<wd::Engine>();
         input = &engine->emplaceSystem<wd::InputSystem>();
         renderer = &engine->emplaceSystem<wd::Renderer>();
@@ -39,6 +43,7 @@ protected:
         frames.reset();
         engine.reset();
         CalendarDate::clockOverride = nullptr;
+        GameClock::setCurrent(nullptr);
         wd::PreferenceStore::setCurrent(nullptr);
     }
     // Opens a scene the way the app does: the first scene, then the one asked for.
@@ -50,6 +55,7 @@ protected:
     const std::string& active() const { return engine->scenes().activeScene(); }
 
     TempDir dir;
+    SimulatedClock clock{{2026, 12, 23}};
     std::unique_ptr<wd::PreferenceStore> store;
     std::unique_ptr<wd::Engine> engine;
     wd::InputSystem* input = nullptr;

@@ -5,7 +5,6 @@
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
-#include "core/IDailyReward.h"
 #include "core/StatsManager.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/MessageBoxManager.h"
@@ -26,6 +25,7 @@
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UIStat.h"
+#include "ui/UIDailyReward.h"
 #include "ui/ComingSoonScreen.h"
 #include "ui/MenuReturn.h"
 #include "ui/MenuShopUI.h"
@@ -35,10 +35,6 @@
 using wdtest::MenuFixture;
 
 namespace {
-
-struct PendingDailyReward : IDailyReward {
-    bool ClaimToday() override { return true; }
-};
 
 using Names = std::vector<std::string>;
 
@@ -58,7 +54,7 @@ protected:
     // Only the top screen's panel is shown.
     void expectOnlyTopShown(const std::string& what) {
         for (const std::string& name : {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
-                                        ComingSoonScreen::kEditorLevels, ComingSoonScreen::kOnlineLevels, ComingSoonScreen::kDailyReward})
+                                        ComingSoonScreen::kEditorLevels, ComingSoonScreen::kOnlineLevels, DailyRewardScreen::kPanel})
             EXPECT_EQ(ui().panel(name)->IsShow, name == top()) << what << ": " << name;
     }
 };
@@ -108,14 +104,12 @@ TEST_F(MenuTest, LevelsFromARunReopenTheMenuOnTheLevelListAndMenuOnTheMainScreen
 }
 
 TEST_F(MenuTest, APendingDailyRewardWinsOverThePageHandedBack) {
-    PendingDailyReward daily;
-    Hook<IDailyReward>::set(&daily);
+    wd::Prefs::setString("DailyReward", "2026:12:22:0"); // collected yesterday
     openMenuAfter([](IMenuReturn& r) { r.ReturnToLevelList(); });
     EXPECT_EQ(ui().names(), (Names{"UIMenu", "UIDailyReward"}));
     expectOnlyTopShown("daily reward");
     driver->tapKey(wd::Key::Escape);
     EXPECT_EQ(top(), MainMenuScreen::kPanel) << "back to the screen under it";
-    Hook<IDailyReward>::clear(&daily);
 }
 
 TEST_F(MenuTest, BackFromAnOnlineRunTheOnlinePageOpensOnlyWithANetwork) {
