@@ -42,14 +42,19 @@ begin() {
     export WRECKDOLL_TRACE=$TRACE
 }
 
+# A new player's menu opens on the day's gift: collected, or passed by with Esc.
 begin menu
 start_window
-wait_for "^scene=menu .*buttons=Play@" 30
+wait_for "^scene=menu .*buttons=.*Collect@" 30
+click Collect
+wait_for "^scene=menu .*buttons=Play@" 10
 close_and_expect_clean_exit "the menu"
 
 begin box
 start_window
-wait_for "^scene=menu .*buttons=Play@" 30
+wait_for "^scene=menu .*buttons=.*Collect@" 30
+key Escape
+wait_for "^scene=menu .*buttons=Play@" 10
 key Escape
 wait_for "buttons=.*Ok@"
 close_and_expect_clean_exit "the box that asks before quitting"
