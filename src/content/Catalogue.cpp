@@ -52,6 +52,20 @@ void checkLevelOrder(const LevelList& levels, const std::string& what) {
     }
 }
 
+// A look sample's price in coins: none is free; a negative one is a mistake in the file.
+int32_t price(const nlohmann::json& sample, const std::string& what) {
+    const float coins = number(sample, "price", what, 0.0f);
+    if (coins < 0 || coins != float(int32_t(coins))) throw ContentError(what + ": a sample's price must be whole coins, 0 or more");
+    return int32_t(coins);
+}
+
+// The colours screen steps through a sample list by id, so each id is its position.
+template <class T>
+void checkSamplePositions(const std::vector<T>& samples, const char* list, const std::string& what) {
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (samples[i].id != int32_t(i)) throw ContentError(what + ": " + list + " ids must equal their positions");
+}
+
 } // namespace
 
 std::shared_ptr<LevelTemplate> Catalogue::level(const std::string& levelName) const {
@@ -85,13 +99,17 @@ Catalogue loadCatalogue(const std::string& assets) {
     }
     for (const auto& s : entries(j, "backgroundColorSamples"))
         c.backgroundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "gradientTop", what), color(s, "gradientBot", what),
-                                            text(s, "gradientBackgroundSprite", what, "")});
+                                            text(s, "gradientBackgroundSprite", what, ""), price(s, what)});
     for (const auto& s : entries(j, "groundColorSamples"))
-        c.groundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "color", what)});
+        c.groundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "color", what), price(s, what)});
     for (const auto& s : entries(j, "elementSamples"))
-        c.elementSamples.push_back({int32_t(number(s, "id", what)), text(s, "sprite", what), s.value("isRotate", false)});
+        c.elementSamples.push_back({int32_t(number(s, "id", what)), text(s, "sprite", what), s.value("isRotate", false), price(s, what)});
     for (const auto& s : entries(j, "backgroundMusicSamples"))
-        c.backgroundMusicSamples.push_back({int32_t(number(s, "id", what)), text(s, "clip", what)});
+        c.backgroundMusicSamples.push_back({int32_t(number(s, "id", what)), text(s, "clip", what), price(s, what)});
+    checkSamplePositions(c.backgroundColorSamples, "backgroundColorSamples", what);
+    checkSamplePositions(c.groundColorSamples, "groundColorSamples", what);
+    checkSamplePositions(c.elementSamples, "elementSamples", what);
+    checkSamplePositions(c.backgroundMusicSamples, "backgroundMusicSamples", what);
     c.flagIds = names(j, "flagIds", what);
     const nlohmann::json packs = fields(j, "languagePacks");
     auto pack = [&](const char* key) {

@@ -12,7 +12,6 @@ public:
     static constexpr const char* kAchievement = "UIAchievement";
     static constexpr const char* kOnlineLevels = "UIOnlineLevel";
     static constexpr const char* kEditorLevels = "UIEditorLevel";
-    static constexpr const char* kCustomColor = "UICustomColor";
     static constexpr const char* kOnlineBonus = "UIOnlineBonus";
     static constexpr const char* kLeaderboard = "UILeaderboard";
 

@@ -6,6 +6,7 @@
 #include "content/ContentPaths.h"
 #include "content/TestLevels.h"
 #include "content/GameplayScene.h"
+#include "core/BackgroundController.h"
 #include "core/CustomizeManager.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
@@ -60,10 +61,9 @@ void buildGameplay() {
     IngameCamera* camera = IngameCamera::create();
     camera->gameObject().addComponent<Screenshot>(); // T: the developer capture
     camera->gameObject().addComponent<IngameRaycastProp>();
-    auto* sky = wd::GameObject::create("Background")->addComponent<wd::GradientBackground>();
-    const BackgroundColor look = CustomizeManager::backgroundColor();
-    sky->top = look.gradientTop;
-    sky->bottom = look.gradientBot;
+    wd::GameObject* sky = wd::GameObject::create("Background");
+    sky->addComponent<wd::GradientBackground>();
+    sky->addComponent<BackgroundController>()->ApplyGradient();
     GameParticlesManager::create();
     GameSounds::create(content::assetsDir() + "/sounds")->PlayMusic(CustomizeManager::backgroundMusic().clip);
     // The mission panel answers before the controller starts the first run, which shows the mission.

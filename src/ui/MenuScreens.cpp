@@ -1,6 +1,7 @@
 #include "ui/ComingSoonScreen.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ScreenTable.h"
+#include "ui/UICustomColor.h"
 #include "ui/UIDailyReward.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
@@ -18,7 +19,7 @@ void registerMenuScreens(ScreenTable& table) {
     ComingSoonScreen::add(table, ComingSoonScreen::kAchievement, "Achievements", "Goals to reach and rewards to collect.");
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineLevels, "Online levels", "Play the levels other players share.");
     ComingSoonScreen::add(table, ComingSoonScreen::kEditorLevels, "My levels", "Build your own levels and share them.");
-    ComingSoonScreen::add(table, ComingSoonScreen::kCustomColor, "Colours", "Choose the colours of your world.");
+    table.add(CustomColorScreen::kPanel, UICustomColor::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
     ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards", "The best players of each level, season by season.");
     table.add(ShopScreen::kPanel, MenuShopUI::build);

@@ -1,6 +1,7 @@
 #include "ui/UIMenu.h"
 
 #include "dialogs/App.h"
+#include "ui/UICustomColor.h"
 #include "core/GameFlowData.h"
 #include "dialogs/TweenManager.h"
 #include "platform/core/GameObject.h"
@@ -242,7 +243,7 @@ void UIMenu::ClickStat() {
     if (accept(&kGuardTags[5], kButtonGuard)) open(std::make_unique<StatsScreen>());
 }
 void UIMenu::ClickCustomColor() {
-    if (accept(&kGuardTags[6], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kCustomColor));
+    if (accept(&kGuardTags[6], kButtonGuard)) open(std::make_unique<CustomColorScreen>());
 }
 void UIMenu::ClickOnlineBonus() {
     // Until the online bonus is built its screen says it is coming.
