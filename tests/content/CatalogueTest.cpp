@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using content::ContentError;
@@ -239,4 +242,43 @@ TEST(Catalogue, UnusableContentIsRefusedWithAMessageNamingTheProblem) {
                  ContentError);
     EXPECT_THROW(content::makeLevelTemplate({{"levelID", 1}, {"levelName", "L"}}, "l"), ContentError);
     EXPECT_THROW(content::loadCatalogue("/nonexistent"), ContentError);
+}
+
+// The built-in catalogue with one sample list replaced, beside links to the rest of the assets.
+TEST(Catalogue, LookSampleListsMustStandInIdOrderWithWholePrices) {
+    namespace fs = std::filesystem;
+    const fs::path assets = content::assetsDir();
+    const nlohmann::json builtIn = content::readJsonFile((assets / "data" / "catalogue.json").string());
+    const struct {
+        const char* list;
+        nlohmann::json samples;
+        const char* problem;
+    } cases[] = {
+        {"groundColorSamples", {{{"id", 0}, {"color", "8B5E3C"}}, {{"id", 2}, {"color", "6E6F73"}}}, "groundColorSamples ids must equal"},
+        {"elementSamples", {{{"id", 1}, {"sprite", "circle"}}}, "elementSamples ids must equal"},
+        {"backgroundMusicSamples", {{{"id", 0}, {"clip", "music0"}, {"price", -5}}}, "whole coins, 0 or more"},
+        {"backgroundColorSamples", {{{"id", 0}, {"gradientTop", "8EC9F0"}, {"gradientBot", "E8F4FB"}, {"price", 2.5}}}, "whole coins"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        wdtest::TempDir dir;
+        for (const auto& entry : fs::directory_iterator(assets))
+            if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), dir.file(entry.path().filename().string()));
+        fs::create_directory(dir.file("data"));
+        for (const auto& entry : fs::directory_iterator(assets / "data"))
+            if (entry.path().filename() != "catalogue.json")
+                fs::create_symlink(entry.path(), dir.file("data/" + entry.path().filename().string()));
+        nlohmann::json catalogue = builtIn;
+        catalogue[c.list] = c.samples;
+        std::ofstream(dir.file("data/catalogue.json")) << catalogue.dump();
+        try {
+            content::loadCatalogue(dir.path());
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+    const content::Catalogue shipped = content::loadCatalogue(assets.string());
+    EXPECT_EQ(shipped.backgroundColorSamples[0].price, 0) << "no price: free";
+    EXPECT_GT(shipped.backgroundColorSamples.back().price, 0);
 }
