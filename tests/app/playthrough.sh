@@ -4,16 +4,16 @@
 # level and back, the first level, an alt-tab in the middle of a swing, a run whose count-downs
 # are skipped, launches until the coins buy the first vehicle, the results, a try again, the
 # vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a restart that
-# must find everything kept, a five-times advertisement left with Esc while it plays, the first
-# day's gift, a free spin of the wheel and its clock, and the next day's gift paid once over two
-# starts. What the player sees is read from the game's state trace (WRECKDOLL_TRACE) and from
-# pictures of the window.
+# must find everything kept, a new sky and ground chosen on the colours page and seen in the next
+# run, a five-times advertisement left with Esc while it plays, the first day's gift, a free spin
+# of the wheel and its clock, and the next day's gift paid once over two starts. What the player
+# sees is read from the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
 set -euo pipefail
 EXE=$1
 OUT=$2
-for tool in xvfb-run xdotool xmessage import identify compare sqlite3; do
+for tool in xvfb-run xdotool xmessage import identify compare convert sqlite3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${PLAYTHROUGH_INNER:-}" ]; then
@@ -238,6 +238,9 @@ shot settings menu 2000
 key Escape
 quit_game
 
+# The colour of a picture's top row in the middle, as RRGGBB: the sky above everything.
+sky_colour() { convert "$1" -crop "1x1+$((W / 2))+1" -depth 8 txt: | grep -o "#[0-9A-F]\{6\}" | head -1 | tr -d '#'; }
+
 # 8. Everything kept after a restart.
 q() { sqlite3 "$DATA/prefs.db" "SELECT value FROM prefs WHERE key='$1'"; }
 [ "$(q Sound)" = 0 ] || fail "the sound setting was not kept ($(q Sound))"
@@ -250,12 +253,33 @@ start_game
 [ "$(field coins)" = "${balance%.*}" ] || fail "the balance was not kept: $(field coins), had $balance"
 shot restart
 
-# 9. Five times the coins: the advertisement watched, and Esc pressed while it plays. The results
+# 9. The colours: the second sky and the third ground, seen in the menu at once and in the next run.
+sky_before=$(sky_colour "$OUT/level.png")
+click CustomColor
+wait_for "buttons=.*SkyNext@"
+shot colours restart
+click SkyNext
+sleep 0.3
+click GroundNext
+sleep 0.3
+click GroundNext
+sleep 0.5
+shot colours-changed colours 400
+key Escape
+wait_for "^scene=menu .*buttons=Play@" 20
+
+# 10. Five times the coins: the advertisement watched, and Esc pressed while it plays. The results
 # are gone by its end, and the bonus is paid all the same.
 key Return
 wait_for "focus=Level "
 key Return
 wait_for "^scene=gameplay state=PREGAME_READY"
+shot coloured-level level
+sky_after=$(sky_colour "$OUT/coloured-level.png")
+echo "the run's sky: $sky_before before, $sky_after after the change"
+# The first sky is blue at the top, the second a warm orange.
+red=$((16#${sky_after:0:2})) blue=$((16#${sky_after:4:2}))
+[ "$red" -gt $((blue + 60)) ] || fail "the next run's sky is not the chosen one ($sky_after)"
 before=$(field coins)
 launch_to_results
 wait_for "buttons=.*X5Button@.*MenuButton@"
@@ -273,7 +297,7 @@ wait_for "^scene=menu .*coins=$balance .*buttons=Play@" 20
 echo "five times $earned paid after the results were gone: $balance"
 shot x5-paid x5-ad
 
-# 8. The spin wheel: the free spin turns to its prize, then its clock counts to the next.
+# 11. The spin wheel: the free spin turns to its prize, then its clock counts to the next.
 click Spin
 wait_for "buttons=.*FreeSpin@"
 shot spin
@@ -288,7 +312,7 @@ grep -q "SPIN slot" "$DATA/wreckdoll.log" || fail "no spin in the log"
 key Escape
 quit_game
 
-# 9. The next day: its gift (the second of the cycle) once, however often the game starts.
+# 12. The next day: its gift (the second of the cycle) once, however often the game starts.
 export WRECKDOLL_CLOCK=2027-03-02T10:00:00
 start_game 150
 balance=$(field coins)
@@ -297,6 +321,7 @@ start_game
 [ "$(field coins)" = "$balance" ] || fail "the day paid twice: $(field coins), had $balance"
 [ "$(q Spin)" = 2 ] || fail "two days should hold a spin each: $(q Spin)"
 quit_game
+[ "$(q BackgroundID)" = 1 ] && [ "$(q GroundColor)" = 2 ] || fail "the colours were not kept ($(q BackgroundID), $(q GroundColor))"
 echo "best scores: $best; balance $balance; owned $(q ShopItemOwned)"
 
 # The log must not fill with errors.
