@@ -1,11 +1,14 @@
 #include "services/VorelBridge.h"
 
 #include "common/Hook.h"
+#include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Time.h"
 #include "platform/store/PreferenceStore.h"
+#include "services/AnalyticsQueue.h"
+#include "services/AppVersion.h"
 #include "services/HouseAds.h"
 #include "services/RemoteSettings.h"
 
@@ -20,7 +23,20 @@ void VorelBridge::onAwake() {
     ads_ = getComponent<HouseAds>();
     if (!ads_) ads_ = gameObject().addComponent<HouseAds>();
     Hook<IServicesBridge>::set(this);
+    if (!wd::DataFolder::path().empty()) {
+        std::string error;
+        analytics_ = AnalyticsQueue::open(wd::DataFolder::path() + "/analytics-queue.sqlite", &error);
+        if (!analytics_) wd::Log::warning("Analytics events are not kept: " + error);
+    }
     RemoteSettings::fetch(); // the pacing of this session's ads, among others
+}
+
+VorelBridge::~VorelBridge() = default;
+
+void VorelBridge::useAnalyticsQueue(std::unique_ptr<AnalyticsQueue> queue) { analytics_ = std::move(queue); }
+
+void VorelBridge::update() {
+    if (analytics_) analytics_->pump(wd::Time::unscaledTime());
 }
 
 void VorelBridge::onDestroy() {
@@ -31,7 +47,19 @@ void VorelBridge::onDestroy() {
 float VorelBridge::TimeShowAds() { return wd::Prefs::getFloat("TimeShowAds", 180); }
 int VorelBridge::RunsBeforeAds() { return wd::Prefs::getInt("RunsBeforeAds", 3); }
 
-void VorelBridge::LogEvent(const std::string& name) { wd::Log::debug("log_game_event: " + name); }
+void VorelBridge::LogEvent(const std::string& name) {
+    wd::Log::debug("log_game_event: " + name);
+    if (analytics_) analytics_->push(name);
+}
+
+std::string VorelBridge::GetData(const std::string& key) { return RemoteSettings::value(key); }
+
+std::string VorelBridge::NewestVersion() {
+    const std::string stored = wd::Prefs::getString("NewestVersion", AppVersion::current());
+    return AppVersion::isVersion(stored) ? stored : AppVersion::current();
+}
+
+bool VorelBridge::CheckForUpdate() { return AppVersion::compare(AppVersion::current(), NewestVersion()).value_or(0) < 0; }
 
 bool VorelBridge::ShowRewarded(const std::string& feature, std::function<void()> onRewarded, std::function<void()> onFailed) {
     if (!ads_ || !ads_->isReady(HouseAds::Kind::Rewarded)) return false;

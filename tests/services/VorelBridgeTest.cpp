@@ -1,6 +1,7 @@
 #include "services/VorelBridge.h"
 
-#include "platform/cloud/CloudFixture.h"
+#include "CloudWithPrefs.h"
+#include "services/AppVersion.h"
 #include "services/RemoteSettings.h"
 
 #include "platform/core/Engine.h"
@@ -112,17 +113,8 @@ namespace wd::test {
 
 // The ad pacing comes from the backend's remote settings over HTTP; what does not parse, and a
 // backend that does not answer, leave the stored values as they were.
-class RemoteSettingsTest : public CloudFixture {
+class RemoteSettingsTest : public CloudWithPrefs {
 protected:
-    void SetUp() override {
-        CloudFixture::SetUp();
-        prefs = PreferenceStore::open(path("prefs.sqlite"));
-        PreferenceStore::setCurrent(prefs.get());
-    }
-    void TearDown() override {
-        PreferenceStore::setCurrent(nullptr);
-        CloudFixture::TearDown();
-    }
     void setOnServer(const nlohmann::json& settings) {
         std::string adminToken;
         std::ifstream file(path("server") + "/admin-token");
@@ -140,7 +132,6 @@ protected:
         }
         return answer;
     }
-    std::unique_ptr<PreferenceStore> prefs;
 };
 
 TEST_F(RemoteSettingsTest, TheAdPacingComesFromTheBackendAndBadValuesChangeNothing) {
@@ -159,6 +150,41 @@ TEST_F(RemoteSettingsTest, TheAdPacingComesFromTheBackendAndBadValuesChangeNothi
     stopServer();
     EXPECT_EQ(fetch(), false);
     EXPECT_EQ(VorelBridge::TimeShowAds(), 90) << "the last values fetched hold offline";
+}
+
+TEST_F(RemoteSettingsTest, TheUpdateNoticeAndTheRatePromptFollowTheBackendsSettings) {
+    EXPECT_EQ(VorelBridge::NewestVersion(), AppVersion::current());
+    EXPECT_FALSE(VorelBridge::CheckForUpdate()) << "the same version needs no update";
+    setOnServer({{"newest_version", "999.0"}, {"rate_game_earn_coin", "1"}, {"trial_ending_level", "0"}});
+    EXPECT_EQ(fetch(), true);
+    EXPECT_TRUE(VorelBridge::CheckForUpdate());
+    EXPECT_EQ(Prefs::getInt("RateGameEarnCoin"), 1);
+    EXPECT_EQ(VorelBridge::GetData("trial_ending_level"), "0");
+    EXPECT_EQ(VorelBridge::GetData("never_set"), "");
+
+    setOnServer({{"newest_version", "1.x"}, {"rate_game_earn_coin", "yes"}});
+    EXPECT_EQ(fetch(), true);
+    EXPECT_EQ(VorelBridge::NewestVersion(), "999.0") << "what is not a version leaves the stored one";
+    EXPECT_EQ(Prefs::getInt("RateGameEarnCoin"), 1);
+
+    setOnServer({{"newest_version", AppVersion::current() + ".0"}});
+    EXPECT_EQ(fetch(), true);
+    EXPECT_FALSE(VorelBridge::CheckForUpdate());
+    stopServer();
+    EXPECT_EQ(fetch(), false);
+    EXPECT_EQ(VorelBridge::GetData("trial_ending_level"), "0") << "the last fetched values hold offline";
+}
+
+TEST(AppVersionTest, VersionsCompareNumberByNumber) {
+    const struct {
+        const char* a;
+        const char* b;
+        std::optional<int> order;
+    } cases[] = {{"1.10", "1.9", 1},  {"1.9", "1.10", -1}, {"1.5", "1.5.0", 0}, {"2", "1.99.99", 1},
+                 {"1.05", "1.5", 0}, {"1.5", "1.5.1", -1}, {"1.", "1.5", std::nullopt}, {"", "1", std::nullopt},
+                 {"1.5b", "1.5", std::nullopt}, {"-1", "1", std::nullopt}, {"1..2", "1.2", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(AppVersion::compare(c.a, c.b), c.order) << c.a << " vs " << c.b;
+    EXPECT_TRUE(AppVersion::isVersion(AppVersion::current()));
 }
 
 } // namespace wd::test

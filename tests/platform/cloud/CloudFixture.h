@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -42,12 +43,29 @@ protected:
         o.anonRate = 0;
         o.seasonTimer = false;
         o.keepAliveSeconds = 1;
+        adjustServer(o);
         server_ = std::make_unique<cloud::CloudServer>(o);
         std::string error;
         ASSERT_TRUE(server_->start(&error)) << error;
         port_ = server_->port();
     }
     void stopServer() { server_->stop(); }
+    // A test's own limits for the server it starts.
+    virtual void adjustServer(cloud::ServerOptions&) {}
+    // The server's admin credential, as its operator has it.
+    std::string adminToken() const {
+        std::string token;
+        std::ifstream((folder_ / "server" / "admin-token").string()) >> token;
+        return token;
+    }
+    // An admin request's answer body (null when it failed).
+    nlohmann::json adminGet(const std::string& target) {
+        HttpRequest request = Cloud::connection().request("GET", target);
+        request.headers.emplace_back("Authorization", "Bearer " + adminToken());
+        HttpResponse answer = get(HttpClient::forEngine().send(request));
+        EXPECT_TRUE(answer.ok()) << answer.status << " " << answer.body;
+        return answer.ok() ? nlohmann::json::parse(answer.body, nullptr, false) : nlohmann::json();
+    }
 
     // Pumps frames until the task completes (real time passes: the server runs on its threads).
     template <class T>
