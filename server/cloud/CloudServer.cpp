@@ -21,6 +21,7 @@
 #include "server/cloud/Secrets.h"
 #include "server/cloud/SettingsService.h"
 #include "server/cloud/UsageReport.h"
+#include "server/cloud/AnalyticsReport.h"
 
 #include <chrono>
 #include <thread>
@@ -142,6 +143,15 @@ struct Call {
     std::string rest; // the path after the route's prefix
     Caller caller;
 };
+
+// A whole-number query parameter of an admin request, `fallback` when absent.
+int64_t numberParam(const Call& c, std::string_view name, int64_t fallback) {
+    if (!c.req.hasParam(name)) return fallback;
+    std::string text = c.req.param(name);
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw ApiError(400, std::string(name) + " must be a number");
+    return std::stoll(text);
+}
 
 struct Route {
     const char* method;
@@ -306,10 +316,13 @@ struct CloudServer::Impl {
             {"GET", "/v1/admin/usage",
              [this](Call& c) {
                  requireAdmin(c.req);
-                 std::string text = c.req.hasParam("limit") ? c.req.param("limit") : "20";
-                 if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-                     throw ApiError(400, "limit must be a number");
-                 return answer(200, UsageReport::build(*db, std::stoll(text), nowMicros()));
+                 return answer(200, UsageReport::build(*db, numberParam(c, "limit", 20), nowMicros()));
+             }},
+            {"GET", "/v1/admin/analytics",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 return answer(200, AnalyticsReport::build(*db, numberParam(c, "days", 7), numberParam(c, "feedback", 100),
+                                                           nowMicros()));
              }},
             {"POST", "/v1/admin/renormalise-ratings",
              [this](Call& c) {

@@ -1,5 +1,8 @@
 #include "server/cloud/DailyTally.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace wd::cloud {
 
 namespace {
@@ -7,6 +10,13 @@ constexpr int64_t kMicrosPerDay = 86400LL * 1000000;
 }
 
 int64_t DailyTally::day(int64_t micros) { return micros / kMicrosPerDay; }
+
+std::string DailyTally::calendarDay(int64_t day) {
+    std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day}}};
+    char text[16];
+    snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    return text;
+}
 
 int64_t DailyTally::secondsLeftInDay(int64_t micros) {
     int64_t left = (day(micros) + 1) * kMicrosPerDay - micros;

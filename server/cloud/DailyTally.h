@@ -12,6 +12,8 @@ class DailyTally {
 public:
     // Days since 1970-01-01 UTC of a time in microseconds.
     static int64_t day(int64_t micros);
+    // "2027-01-03" for a day as `day` counts them.
+    static std::string calendarDay(int64_t day);
     // Whole seconds until that day ends, at least 1: when a quota of the day is full again.
     static int64_t secondsLeftInDay(int64_t micros);
     // Adds `amount` to `key`'s count of `day` and answers the new count.

@@ -47,6 +47,8 @@ std::string ServerOptions::usage() {
            "  usage [N]                    who uses how much: the N devices holding or having stored today\n"
            "                               the most bytes of files and the N addresses that stored the most\n"
            "                               today (default 20)\n"
+           "  analytics [DAYS]             the analytics events of the last DAYS days (default 7) by day\n"
+           "                               and name, and the newest 100 feedback messages\n"
            "\n"
            "Options:\n"
            "  --listen ADDR:PORT           address to listen on (default 127.0.0.1:8787)\n"
@@ -103,7 +105,9 @@ std::string ServerOptions::usage() {
            "  PUT  /v1/admin/settings      {\"settings\": {\"key\": \"value\" | null}}\n"
            "  POST /v1/admin/close-season  {\"season\": N}: closes N if it is current\n"
            "  POST /v1/admin/renormalise-ratings\n"
-           "  GET  /v1/admin/usage?limit=N  the usage report as JSON\n";
+           "  GET  /v1/admin/usage?limit=N  the usage report as JSON\n"
+           "  GET  /v1/admin/analytics?days=N&feedback=M\n"
+           "                               events by day and name, the newest M feedback messages\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::vector<std::string>* rest,

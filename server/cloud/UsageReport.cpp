@@ -14,13 +14,6 @@ namespace wd::cloud {
 using nlohmann::json;
 
 namespace {
-std::string calendarDay(int64_t day) {
-    std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day}}};
-    char text[16];
-    snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
-    return text;
-}
-
 // Today's tallies whose key starts with `prefix`, by what follows it.
 std::map<std::string, int64_t> tallies(SqlConnection& c, const std::string& prefix, int64_t day) {
     std::map<std::string, int64_t> out;
@@ -91,7 +84,7 @@ json UsageReport::build(Database& db, int64_t limit, int64_t now) {
             addresses = addressesByUse(c, limit, today);
         },
         false);
-    return json{{"day", calendarDay(today)}, {"devices", devices}, {"addresses", addresses}};
+    return json{{"day", DailyTally::calendarDay(today)}, {"devices", devices}, {"addresses", addresses}};
 }
 
 std::string UsageReport::text(const json& report) {

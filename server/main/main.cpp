@@ -10,6 +10,7 @@
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/SettingsService.h"
 #include "server/cloud/UsageReport.h"
+#include "server/cloud/AnalyticsReport.h"
 
 #include <atomic>
 #include <chrono>
@@ -76,6 +77,15 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
             return 2;
         }
         std::cout << UsageReport::text(UsageReport::build(*db, limit, nowMicros()));
+        return 0;
+    }
+    if (command == "analytics" && words.size() <= 2) {
+        int days = 7;
+        if (words.size() == 2 && !wd::ArgumentList::parseInt(words[1], days, 1, int(AnalyticsReport::kMaxDays))) {
+            std::cerr << "wreckdoll-cloud: analytics takes how many days to show (1 to " << AnalyticsReport::kMaxDays << ")\n";
+            return 2;
+        }
+        std::cout << AnalyticsReport::text(AnalyticsReport::build(*db, days, 100, nowMicros()));
         return 0;
     }
     if (command == "renormalise-ratings" && words.size() == 1) {
