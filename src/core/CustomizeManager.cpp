@@ -31,7 +31,10 @@ void CustomizeManager::setGroundColor(const GroundColor& sample) {
     onChangeGroundColor();
 }
 
-void CustomizeManager::setElement(const Element& sample) { wd::Prefs::setInt("Element", sample.id); }
+void CustomizeManager::setElement(const Element& sample) {
+    wd::Prefs::setInt("Element", sample.id);
+    onChangeElement();
+}
 
 void CustomizeManager::setBackgroundMusic(const BackgroundMusic& sample) {
     wd::Prefs::setInt("BackgroundMusic", sample.id);

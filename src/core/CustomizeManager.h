@@ -16,5 +16,6 @@ public:
 
     static inline wd::Event<> onChangeBackgroundColor;
     static inline wd::Event<> onChangeGroundColor;
+    static inline wd::Event<> onChangeElement; // the menu's decorations follow it; a run takes the choice at its start
     static inline wd::Event<int> onBgMusicChange;
 };

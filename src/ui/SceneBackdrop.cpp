@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GradientBackground.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/MenuDecorations.h"
 
 namespace scenes {
 namespace {
@@ -32,6 +33,7 @@ void buildBackdrop(float viewSize) {
     wd::GameObject* sky = wd::GameObject::create("Sky");
     sky->addComponent<wd::GradientBackground>();
     sky->addComponent<BackgroundController>()->ApplyGradient();
+    MenuDecorations::build(k);
     const wd::Color far = wd::Color::bytes(74, 92, 120), near = wd::Color::bytes(58, 76, 92);
     shape("FarHill", wd::ShapeStyle::ellipse(), {18, 7}, far, {-9, -4}, -50, k);
     shape("FarHill", wd::ShapeStyle::ellipse(), {22, 8}, far.withAlpha(0.9f), {8, -4.5f}, -50, k);
