@@ -24,7 +24,7 @@ wd::ShapeStyle RandomHexagon::elementShape(const std::string& sprite) {
     if (sprite == "circle") return wd::ShapeStyle::ellipse();
     if (sprite == "triangle") return ring(3, 0.25f);
     if (sprite == "diamond") return ring(4, 0);
-    if (sprite == "square") return wd::ShapeStyle::roundedRect(0.08f);
+    if (sprite == "square") return wd::ShapeStyle::rect();
     return ring(6, 0); // "hexagon", and the fallback for a name we do not draw
 }
 

@@ -167,7 +167,7 @@ void UICustomColor::RefreshPart(Part part) {
     case Element: {
         const ::Element& element = elements()[size_t(id)];
         if (swatch) swatch->setShape(decorationLook(element.sprite, swatch->size().x));
-        const float turns[3] = {0, 20, 45};
+        const float turns[3] = {0, 20, 35};
         for (size_t i = 0; i < previewElements.size(); ++i)
             if (wd::UISprite* e = previewElements[i].get()) {
                 e->setShape(decorationLook(element.sprite, e->size().x));
