@@ -11,11 +11,13 @@
 #include "services/AppVersion.h"
 #include "services/HouseAds.h"
 #include "services/RemoteSettings.h"
+#include "services/UpdateGameController.h"
 
 VorelBridge* VorelBridge::ensure() {
     if (VorelBridge* live = Instance()) return live;
     wd::GameObject* object = wd::GameObject::create("VorelBridge");
     object->addComponent<HouseAds>();
+    object->addComponent<UpdateGameController>();
     return object->addComponent<VorelBridge>();
 }
 

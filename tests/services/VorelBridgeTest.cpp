@@ -8,6 +8,10 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/store/PreferenceStore.h"
 #include "services/HouseAds.h"
+#include "services/RatePrompt.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/MessageBoxManager.h"
+#include "platform/ui/Label.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +70,32 @@ protected:
 };
 
 } // namespace
+
+TEST_F(VorelBridgeTest, TheUpdateNoticeAsksTwoSecondsAfterStartOnlyWhenANewerVersionIsOut) {
+    std::vector<std::string> opened;
+    RatePrompt::openUrl = [&](const std::string& url) { return opened.push_back(url), true; };
+    for (const std::string& newest : {AppVersion::current(), AppVersion::current() + ".0", std::string("0.0.1"),
+                                      AppVersion::current() + ".1"}) {
+        wd::Prefs::setString("NewestVersion", newest);
+        startSession();
+        MessageBoxManager::Ensure();
+        driver->advanceSeconds(1.5);
+        EXPECT_FALSE(MessageBoxManager::IsShowing()) << newest;
+        driver->advanceSeconds(1);
+        const bool newer = newest == AppVersion::current() + ".1";
+        ASSERT_EQ(MessageBoxManager::IsShowing(), newer) << newest;
+        if (newer) {
+            EXPECT_EQ(MessageBoxManager::TopBox()->lblTextField->text(), "New version available!\nDownload it?");
+            MessageBoxManager::TopBox()->ClickOk();
+        }
+        driver->advanceSeconds(5);
+        EXPECT_FALSE(MessageBoxManager::IsShowing()) << "asked once a session";
+        driver.reset();
+        engine.reset();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{RatePrompt::gamePageUrl});
+    RatePrompt::openUrl = nullptr;
+}
 
 TEST_F(VorelBridgeTest, NoInterstitialInTheFirstThreeRunsAndAtMostOneInThreeMinutes) {
     startSession();
