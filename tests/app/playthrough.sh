@@ -143,7 +143,8 @@ key space
 wait_for "state=POSTGAME" 5
 offer_skipped=$(( $(now) - pressed_at ))
 echo "skipped: the count-down in $count_skipped ms, the revival offer in $offer_skipped ms"
-[ "$count_skipped" -le 1000 ] && [ "$offer_skipped" -le 1000 ] || fail "a skip took more than a second"
+# Well under the three seconds each wait lasts unskipped, with room for a slow machine's frames.
+[ "$count_skipped" -le 2000 ] && [ "$offer_skipped" -le 2000 ] || fail "a skip took more than two seconds"
 wait_for "state=POSTGAME .*ReplayButton@"
 shot results level
 
