@@ -203,7 +203,16 @@ void UISpin::SShow() {
     nextCountdownAt_ = 0;
     Refresh();
     GameUI::SShow();
-    wd::KeyboardNavigation::focus(spinButton.get());
+    focusAWayToSpin();
+}
+
+void UISpin::focusAWayToSpin() {
+    // The free spin when it is due, else a held one, else the advertisement.
+    for (wd::Button* b : {freeButton.get(), spinButton.get(), adButton.get()})
+        if (b && b->interactable()) {
+            wd::KeyboardNavigation::focus(b);
+            return;
+        }
 }
 
 void UISpin::Refresh() {
@@ -305,7 +314,7 @@ void UISpin::TakePrize(int slot) {
 void UISpin::HidePanelPrize() {
     if (wd::GameObject* popup = prizePopup.get()) popup->setActive(false);
     Refresh();
-    wd::KeyboardNavigation::focus(spinButton.get());
+    focusAWayToSpin();
 }
 
 void UISpin::ClickBack() {

@@ -53,6 +53,7 @@ public:
 
 private:
     void spinStarted();
+    void focusAWayToSpin();
     void showAngle();
     double nextCountdownAt_ = 0;
     int tickedSlot_ = -1;
