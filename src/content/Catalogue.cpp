@@ -5,6 +5,7 @@
 #include "content/KitBuilder.h"
 #include "content/LevelBuilder.h"
 #include "content/PropBuilder.h"
+#include "content/SeasonalEventBuilder.h"
 #include "content/VehicleBuilder.h"
 #include "core/GameFlowData.h"
 #include "platform/core/GameObject.h"
@@ -111,6 +112,8 @@ Catalogue loadCatalogue(const std::string& assets) {
     checkSamplePositions(c.elementSamples, "elementSamples", what);
     checkSamplePositions(c.backgroundMusicSamples, "backgroundMusicSamples", what);
     c.flagIds = names(j, "flagIds", what);
+    for (const std::string& name : names(j, "seasonalEvents", what))
+        c.seasonalEvents.push_back(loadSeasonalEvent(dataFile(data, name, what), c));
     const nlohmann::json packs = fields(j, "languagePacks");
     auto pack = [&](const char* key) {
         return packs.contains(key) ? readTextFile(dataFile(data, text(packs, key, what), what)) : std::string();

@@ -3,6 +3,7 @@
 #include "core/InstantiateObject.h"
 #include "core/LevelTemplate.h"
 #include "platform/core/Prefab.h"
+#include "progression/SeasonalEvent.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Catalogue {
     std::vector<Element> elementSamples;
     std::vector<BackgroundMusic> backgroundMusicSamples;
     std::vector<std::string> flagIds;
+    std::vector<SeasonalEvent> seasonalEvents; // each says when it runs
     std::string langEN, langRUS, langGER, langSPN, langITA;
 
     // The level template named so (a test ground too), or null.

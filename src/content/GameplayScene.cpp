@@ -10,6 +10,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SpriteRenderer.h"
+#include "progression/HalloweenMissionController.h"
 #include "progression/PlayerPersistentData.h"
 #include "replay/ReplaysData.h"
 
@@ -41,6 +42,12 @@ void bootGame(const Catalogue& catalogue) {
     if (!PlayerPersistentData::gInstance())
         wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
                                        root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
+                                   }});
+    if (!HalloweenMissionController::gInstance())
+        wd::instantiate(wd::Prefab{"HalloweenMissionController", [events = catalogue.seasonalEvents](wd::GameObject& root) {
+                                       auto* missions = root.addComponent<HalloweenMissionController>();
+                                       missions->events = events;
+                                       missions->dontDestroyOnLoad = true;
                                    }});
     if (!ReplaysData::Instance()) wd::GameObject::create("ReplaysData")->addComponent<ReplaysData>();
 }

@@ -16,7 +16,7 @@
 #include "core/IPanelMission.h"
 #include "core/IMenuReturn.h"
 #include "core/ISceneLoader.h"
-#include "core/ISeasonalMissionController.h"
+#include "common/ISeasonalMissionController.h"
 #include "core/IServicesBridge.h"
 #include "core/IUnlockShopItemManager.h"
 #include "core/Kit.h"

@@ -171,6 +171,25 @@ bool PlayerPersistentData::buyItem(int64_t price, const std::string& identifier)
     return bought;
 }
 
+bool PlayerPersistentData::grantItem(const std::string& identifier, const std::string& reason,
+                                     const std::function<bool()>& alongside) {
+    auto owned = listShopItemOwned();
+    const bool isNew = std::find(owned.begin(), owned.end(), identifier) == owned.end();
+    std::string text;
+    for (const std::string& item : owned) text += item + "-";
+    const bool stored = wd::Prefs::transaction([&] {
+        if (isNew) wd::Prefs::setString("ShopItemOwned", text + identifier);
+        return !alongside || alongside();
+    });
+    if (!stored) {
+        wd::Log::error("ITEM " + identifier + " for " + reason + " not stored");
+        return false;
+    }
+    wd::Log::info("ITEM " + identifier + " for " + reason + (isNew ? "" : " (owned already)"));
+    if (isNew) OnUnlockItem(identifier);
+    return true;
+}
+
 float PlayerPersistentData::GetTotalLevelScore(int32_t levelId) const {
     return wd::Prefs::getFloat("TotalLevelScore_" + std::to_string(levelId), 1.0f);
 }

@@ -60,6 +60,10 @@ public:
     // all (a kill of the game between the two loses neither). False when the balance is below the
     // price, the item is owned already, or the store refused the step; nothing changes then.
     bool buyItem(int64_t price, const std::string& identifier);
+    // A prize: `identifier` owned for `reason`, with the `alongside` writes (its collected mark) in
+    // the same transaction (an item owned already stays so, and the writes are still made). False
+    // when nothing was stored.
+    bool grantItem(const std::string& identifier, const std::string& reason, const std::function<bool()>& alongside = {});
 
     float GetTotalLevelScore(int32_t levelId) const;
     void AddTotalLevelScore(int32_t levelId, float amount);

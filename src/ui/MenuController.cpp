@@ -20,6 +20,7 @@
 #include "ui/ComingSoonScreen.h"
 #include "ui/GameScenes.h"
 #include "ui/LevelCard.h"
+#include "ui/PanelHalloweenUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UIMenu.h"
@@ -154,9 +155,7 @@ void MenuController::ClickFeedback() {
     if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("The feedback form is coming soon.");
 }
 
-void MenuController::ClickHalloween() {
-    if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("The seasonal missions are coming soon.");
-}
+void MenuController::ClickHalloween() { open(std::make_unique<SeasonalEventScreen>()); }
 
 void MenuController::ClickSettingsPanel() {
     // The menu has one settings group: the main screen's.

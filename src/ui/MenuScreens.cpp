@@ -1,5 +1,6 @@
 #include "ui/ComingSoonScreen.h"
 #include "ui/MenuShopUI.h"
+#include "ui/PanelHalloweenUI.h"
 #include "ui/ScreenTable.h"
 #include "ui/UICustomColor.h"
 #include "ui/UIDailyReward.h"
@@ -23,4 +24,5 @@ void registerMenuScreens(ScreenTable& table) {
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
     ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards", "The best players of each level, season by season.");
     table.add(ShopScreen::kPanel, MenuShopUI::build);
+    table.add(SeasonalEventScreen::kPanel, PanelHalloweenUI::build);
 }

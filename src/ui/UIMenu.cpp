@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/KeyboardNavigation.h"
+#include "progression/HalloweenMissionController.h"
 #include "progression/PlayerPersistentData.h"
 #include "dialogs/MessageBoxManager.h"
 #include "platform/core/Engine.h"
@@ -28,10 +29,11 @@
 #include "ui/UIStat.h"
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
+#include "ui/PanelHalloweenUI.h"
 
 namespace {
 // One click-guard key per button of the screen.
-const char kGuardTags[11] = {};
+const char kGuardTags[12] = {};
 
 wd::Button* menuButton(wd::Transform* parent, const std::string& name, const std::string& text, wd::Vec2 at, wd::Vec2 size,
                        void (UIMenu::*action)(), UIMenu* screen, bool primary = false) {
@@ -89,7 +91,7 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
     };
     for (size_t i = 0; i < std::size(entries); ++i) {
         const float x = i % 2 == 0 ? -92.0f : 92.0f;
-        const float y = 112.0f - 64.0f * float(i / 2);
+        const float y = 112.0f - 60.0f * float(i / 2);
         wd::Button* b = entries[i].action ? menuButton(p, entries[i].name, entries[i].text, {x, y}, small, entries[i].action, ui)
                                           : wd::UIBuilder::button(p, entries[i].name, entries[i].text, small, false);
         b->transform().setLocalPosition({x, y, 0});
@@ -112,6 +114,10 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
             }
         }
     }
+    // The seasonal event, named after the one running.
+    const SeasonalEvent* event = HalloweenMissionController::gInstance() ? HalloweenMissionController::gInstance()->currentEvent() : nullptr;
+    menuButton(p, "Halloween", event ? event->name : "Seasonal event", {0, -190}, {358, 44}, &UIMenu::ClickHalloween, ui);
+
     // The last row: the settings cog with its group, and Quit.
     wd::Button* quit = wd::UIBuilder::button(p, "Quit", "Quit", {110, 52}, false);
     quit->transform().setLocalPosition({140, -250, 0});
@@ -256,6 +262,9 @@ void UIMenu::ClickLeaderboard() {
 }
 void UIMenu::ClickShop() {
     if (accept(&kGuardTags[9], kButtonGuard)) open(std::make_unique<ShopScreen>());
+}
+void UIMenu::ClickHalloween() {
+    if (accept(&kGuardTags[11], kButtonGuard)) open(std::make_unique<SeasonalEventScreen>());
 }
 
 void UIMenu::ClickSetting() {

@@ -56,6 +56,7 @@ public:
     void ClickOnlineBonus();
     void ClickLeaderboard();
     void ClickShop();
+    void ClickHalloween();
     void ClickSetting();
     void ClickSound();
     void ClickSlow();

@@ -5,7 +5,7 @@
 #include "core/IAchievementService.h"
 #include "core/ICustomLevelLoader.h"
 #include "core/ILeaderBoardManager.h"
-#include "core/ISeasonalMissionController.h"
+#include "common/ISeasonalMissionController.h"
 #include "core/IServicesBridge.h"
 #include "core/IUnlockShopItemManager.h"
 #include "core/Kit.h"
@@ -33,6 +33,9 @@ struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoar
         Hook<IServicesBridge>::set(this);
         Hook<IUnlockShopItemManager>::set(this);
     }
+    // The game's own seasonal missions come with the long-lived objects that play() boots; the
+    // stand-in takes their slot back.
+    void afterBoot() { Hook<ISeasonalMissionController>::set(this); }
     ~LaterParts() override {
         Hook<IAchievementService>::clear(this);
         Hook<ISeasonalMissionController>::clear(this);
@@ -296,6 +299,7 @@ TEST_F(ControllerTest, ADifferentVehicleResetsThePoseAndTheSameOneKeepsIt) {
 TEST_F(ControllerTest, PlayToUnlockProgressUsesTheSmallFactorUpToAScoreOf2000) {
     LaterParts later(log);
     play("Double Stairs");
+    later.afterBoot();
     for (auto [score, expected] : {std::pair<int64_t, const char*>{2000, "unlock DOLL1 0.08 0.12"}, {2001, "unlock DOLL1 0.80 1.20"}}) {
         log.calls.clear();
         gc->score.totalScore = score;
@@ -311,6 +315,7 @@ TEST_F(ControllerTest, PlayToUnlockProgressUsesTheSmallFactorUpToAScoreOf2000) {
 TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     LaterParts later(log);
     play("Double Stairs");
+    later.afterBoot();
     EXPECT_TRUE(log.has("event level_load_000"));
     gc->startSimulate(0);
     gc->score.totalScore = 1234; // as if scored
@@ -341,6 +346,7 @@ TEST_F(ControllerTest, ALockedSeasonTakesNoScores) {
     LaterParts later(log);
     later.seasonLocked = true;
     play("Double Stairs");
+    later.afterBoot();
     gc->startSimulate(0);
     gc->endGame();
     EXPECT_TRUE(log.has("lb.lock"));
@@ -365,6 +371,7 @@ TEST_F(ControllerTest, CustomLevelRunsChangeNoStatisticsAndBreakNoBones) {
     for (PlayMode mode : {PlayMode::Editor, PlayMode::OnlineLevel}) {
         log.calls.clear();
         play("Flat Test", mode);
+        later.afterBoot();
         EXPECT_EQ(gc->currentLevel->levelID, -1);
         EXPECT_EQ(doll()->partBreakForce, 1000000);
         EXPECT_EQ(doll()->partJointBreakForce, 1000000);
