@@ -3,10 +3,10 @@
 #include "common/Hook.h"
 #include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "progression/GameClock.h"
 #include "progression/PlayerPersistentData.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -21,10 +21,7 @@ std::string dateText(const UtcDate& d) {
 
 } // namespace
 
-int64_t HalloweenMissionController::utcNow() {
-    if (clockOverride) return clockOverride();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+int64_t HalloweenMissionController::utcNow() { return GameClock::current().secondsNow(); }
 
 void HalloweenMissionController::onAwake() {
     Hook<ISeasonalMissionController>::set(this);

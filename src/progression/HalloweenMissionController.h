@@ -6,7 +6,6 @@
 #include "progression/SeasonalEvent.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,9 +17,8 @@ public:
     std::vector<SeasonalEvent> events;
     wd::Event<float> OnExpChange; // the new EXP total, after every write of it
 
-    // Seconds since 1970-01-01 UTC; tests set a clock of their own.
+    // Seconds since 1970-01-01 UTC, from the game's clock (GameClock).
     static int64_t utcNow();
-    static inline std::function<int64_t()> clockOverride;
 
     void AddMissionProgress(HalloweenMissionType type, float amount) override;
 

@@ -218,7 +218,7 @@ PanelHalloweenUI* PanelHalloweenUI::build(wd::Transform* parent) {
         prize->itemName->transform().setLocalPosition({0, 22, 0});
         prize->state.reset(wd::UIBuilder::label(&tile->transform(), "State", "", th.smallSize, th.mutedText));
         prize->state->transform().setLocalPosition({0, -24, 0});
-        wd::Button* collect = wd::UIBuilder::button(&tile->transform(), "Collect", "Collect", {132, 40});
+        wd::Button* collect = wd::UIBuilder::button(&tile->transform(), "PrizeCollect" + std::to_string(i), "Collect", {132, 40});
         collect->transform().setLocalPosition({0, -24, 0});
         collect->clicked.add([prize] { prize->ClickCollect(); });
         prize->collect.reset(collect);
@@ -241,7 +241,7 @@ PanelHalloweenUI* PanelHalloweenUI::build(wd::Transform* parent) {
         tick->pivot = {1, 0.5f};
         tick->transform().setLocalPosition({-kBarLeft - 24, 0, 0});
         row->tick.reset(tick);
-        wd::Button* collect = wd::UIBuilder::button(&rowPanel->transform(), "Collect", "Collect", {140, 38});
+        wd::Button* collect = wd::UIBuilder::button(&rowPanel->transform(), "MissionCollect" + std::to_string(i), "Collect", {140, 38});
         collect->transform().setLocalPosition({-kBarLeft - 84, 0, 0});
         collect->clicked.add([row] { row->ClickCollect(); });
         row->collect.reset(collect);

@@ -6,7 +6,8 @@
 # vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a restart that
 # must find everything kept, a new sky and ground chosen on the colours page and seen in the next
 # run, a five-times advertisement left with Esc while it plays, the first day's gift, a free spin
-# of the wheel and its clock, and the next day's gift paid once over two starts. What the player
+# of the wheel and its clock, the seasonal event's panel with the runs counted and the day's login
+# collected, and the next day's gift paid once over two starts. What the player
 # sees is read from the game's state trace (WRECKDOLL_TRACE) and from pictures of the window.
 #
 # usage: playthrough.sh WRECKDOLL_EXE OUT_DIR   (exits 77, a skip, where the tools are missing)
@@ -311,9 +312,31 @@ last | grep -q "FreeSpin@" && fail "the free spin was ready again at once"
 shot spin-timer
 grep -q "SPIN slot" "$DATA/wreckdoll.log" || fail "no spin in the log"
 key Escape
+wait_for "^scene=menu .*buttons=Play@"
+
+# 12. The seasonal event: every run counted as a dismount of the day's mission, and the day's
+# first start (not the restart) as its login, collected for its EXP; the first prize is owned.
+dismounts=$(q Halloween_1_DismountTime_Progress)
+[ "${dismounts%.*}" -ge $((runs + 2)) ] || fail "$((runs + 2)) runs but $dismounts dismounts counted"
+logins=$(q Halloween_1_Login_Progress)
+[ "${logins%.0}" = 1 ] || fail "two starts in a day counted as $logins logins"
+click Halloween
+wait_for "buttons=.*MissionCollect0@.*PrizeCollect0@|buttons=.*PrizeCollect0@.*MissionCollect0@"
+shot event x5-paid
+click MissionCollect0
+sleep 0.5
+exp=$(q HalloweenTotalExp)
+[ "${exp%.0}" = 100 ] || fail "the login's 100 EXP were not collected ($exp)"
+click PrizeCollect0
+wait_for "buttons=.*Ok@"
+shot event-prize event
+click Ok
+sleep 0.5
+q ShopItemOwned | grep -q "DOLL2" || fail "the first milestone's doll is not owned ($(q ShopItemOwned))"
+key Escape
 quit_game
 
-# 12. The next day: its gift (the second of the cycle) once, however often the game starts.
+# 13. The next day: its gift (the second of the cycle) once, however often the game starts.
 export WRECKDOLL_CLOCK=2027-03-02T10:00:00
 start_game 150
 balance=$(field coins)
@@ -322,6 +345,8 @@ start_game
 [ "$(field coins)" = "$balance" ] || fail "the day paid twice: $(field coins), had $balance"
 [ "$(q Spin)" = 2 ] || fail "two days should hold a spin each: $(q Spin)"
 quit_game
+logins=$(q Halloween_2_Login_Progress)
+[ "${logins%.0}" = 1 ] || fail "the event's next day counted $logins logins over two starts"
 [ "$(q BackgroundID)" = 1 ] && [ "$(q GroundColor)" = 2 ] || fail "the colours were not kept ($(q BackgroundID), $(q GroundColor))"
 echo "best scores: $best; balance $balance; owned $(q ShopItemOwned)"
 

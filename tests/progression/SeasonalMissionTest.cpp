@@ -1,3 +1,4 @@
+#include "progression/GameClock.h"
 #include "progression/HalloweenMissionController.h"
 #include "progression/PlayerPersistentData.h"
 #include "support/TempDir.h"
@@ -22,6 +23,12 @@ int64_t utc(int year, int month, int day, int hour = 0, int minute = 0, int seco
     return daysSinceEpoch({year, month, day}) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+// The game's clock at a moment the test moves.
+struct UtcClock : GameClock {
+    int64_t now = 0;
+    int64_t secondsNow() const override { return now; }
+};
+
 // A three-day event from 2026-10-30 with a Login on each day, on the real store and wallet, and a
 // clock the test moves.
 class SeasonalMissionTest : public ::testing::Test {
@@ -29,7 +36,8 @@ protected:
     SeasonalMissionTest() {
         store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
         wd::PreferenceStore::setCurrent(store.get());
-        HalloweenMissionController::clockOverride = [this] { return now; };
+        clock.now = utc(2026, 10, 30, 9);
+        GameClock::setCurrent(&clock);
         wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
                             root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
                         }});
@@ -42,7 +50,7 @@ protected:
         event.prizeKeys = {"DOLL2", "VEHICLE12", "DOLL3", "DOLL4", "DOLL5"};
     }
     ~SeasonalMissionTest() override {
-        HalloweenMissionController::clockOverride = nullptr;
+        GameClock::setCurrent(nullptr);
         wd::PreferenceStore::setCurrent(nullptr);
     }
 
@@ -71,7 +79,7 @@ protected:
     wd::Engine engine;
     wd::HeadlessDriver driver{engine, 1.0 / 60.0};
     SeasonalEvent event;
-    int64_t now = utc(2026, 10, 30, 9);
+    UtcClock clock;
     HalloweenMissionController* controller = nullptr;
 };
 
@@ -191,7 +199,7 @@ TEST_F(SeasonalMissionTest, TheEventRunsOnlyOnItsDaysAndEachUtcDayBringsItsMissi
     };
     start();
     for (const auto& c : cases) {
-        now = c.at;
+        clock.now = c.at;
         EXPECT_EQ(controller->currentDay(), c.day) << c.at;
         EXPECT_EQ(controller->currentEvent() != nullptr, c.day >= 0);
         EXPECT_EQ(controller->todayMission().size(), c.day >= 0 ? event.days[size_t(c.day)].size() : 0u);
@@ -209,7 +217,7 @@ TEST_F(SeasonalMissionTest, TheDaysFirstStartCompletesItsLoginMissionOnce) {
     start(); // again the same day
     EXPECT_FLOAT_EQ(mission(Type::Login).Progress(), 1);
 
-    now = utc(2026, 10, 31, 0, 0, 5); // the game kept running past midnight
+    clock.now = utc(2026, 10, 31, 0, 0, 5); // the game kept running past midnight
     EXPECT_EQ(controller->currentDay(), 1);
     EXPECT_TRUE(mission(Type::Login).IsCompleted());
     EXPECT_FLOAT_EQ(wd::Prefs::getFloat("Halloween_0_Login_Progress"), 1);
