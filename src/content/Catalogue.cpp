@@ -67,6 +67,23 @@ void checkSamplePositions(const std::vector<T>& samples, const char* list, const
         if (samples[i].id != int32_t(i)) throw ContentError(what + ": " + list + " ids must equal their positions");
 }
 
+// A goal of 0 would be reached before anything was done, and every step would pay at once.
+GameAchievement achievement(const nlohmann::json& a, const std::string& what) {
+    GameAchievement g;
+    const double id = number(a, "achieID", what);
+    if (id < 0 || id > 8 || id != double(int32_t(id))) throw memberError(a, "achieID", what, "must be an achievement id from 0 to 8");
+    g.achieID = ACHIEVEMENT_ID(int32_t(id));
+    const double amount = number(a, "baseAmount", what);
+    if (amount < 1 || amount > 1e9) throw memberError(a, "baseAmount", what, "must be a goal from 1 to 10^9");
+    g.baseAmount = int32_t(amount);
+    const double reward = number(a, "baseReward", what);
+    if (reward < 0 || reward > 1e9) throw memberError(a, "baseReward", what, "must be a prize from 0 to 10^9");
+    g.baseReward = int32_t(reward);
+    g.prepKey = text(a, "prepKey", what);
+    if (g.prepKey.empty()) throw memberError(a, "prepKey", what, "must name the achievement's stored keys");
+    return g;
+}
+
 } // namespace
 
 std::shared_ptr<LevelTemplate> Catalogue::level(const std::string& levelName) const {
@@ -111,6 +128,7 @@ Catalogue loadCatalogue(const std::string& assets) {
     checkSamplePositions(c.groundColorSamples, "groundColorSamples", what);
     checkSamplePositions(c.elementSamples, "elementSamples", what);
     checkSamplePositions(c.backgroundMusicSamples, "backgroundMusicSamples", what);
+    for (const auto& a : entries(j, "achievementPool")) c.achievements.push_back(achievement(a, what));
     c.flagIds = names(j, "flagIds", what);
     for (const std::string& name : names(j, "seasonalEvents", what))
         c.seasonalEvents.push_back(loadSeasonalEvent(dataFile(data, name, what), c));
@@ -140,6 +158,7 @@ wd::Prefab gameFlowDataPrefab(const Catalogue& catalogue) {
                 hub->vehiclePoolPrefab = catalogue.vehicles;
                 hub->kitPoolPrefab = catalogue.kits;
                 hub->propPoolPrefab = catalogue.props;
+                hub->achievementPool = catalogue.achievements;
                 hub->flagIds = catalogue.flagIds;
                 hub->langEngPack = catalogue.langEN;
                 hub->langRusPack = catalogue.langRUS;

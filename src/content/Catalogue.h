@@ -1,5 +1,6 @@
 #pragma once
 #include "core/CustomizeSamples.h"
+#include "core/GameAchievement.h"
 #include "core/InstantiateObject.h"
 #include "core/LevelTemplate.h"
 #include "platform/core/Prefab.h"
@@ -15,6 +16,7 @@ struct Catalogue {
     LevelList levels;     // the player's levels
     LevelList testLevels; // test grounds: played by name, never listed
     ItemPool dolls, vehicles, kits, props;
+    std::vector<GameAchievement> achievements;
     std::vector<BackgroundColor> backgroundColorSamples;
     std::vector<GroundColor> groundColorSamples;
     std::vector<Element> elementSamples;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/CustomizeSamples.h"
+#include "core/GameAchievement.h"
 #include "core/GameTypes.h"
 #include "core/InstantiateObject.h"
 #include "core/LevelTemplate.h"
@@ -32,6 +33,7 @@ public:
     ItemPool vehiclePoolPrefab;
     ItemPool kitPoolPrefab;
     ItemPool propPoolPrefab;
+    std::vector<GameAchievement> achievementPool;
     nlohmann::json langEN, langRUS, langGER, langSPN, langITA, langCN;
     nlohmann::json selectedLangpack;
     std::string langEngPack, langRusPack, langGerPack, langSpnPack, langItaPack;

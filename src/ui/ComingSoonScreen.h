@@ -9,7 +9,6 @@ class ScreenTable;
 // feature has its own panel, named as the finished screen's will be.
 class ComingSoonScreen : public Screen {
 public:
-    static constexpr const char* kAchievement = "UIAchievement";
     static constexpr const char* kOnlineLevels = "UIOnlineLevel";
     static constexpr const char* kEditorLevels = "UIEditorLevel";
     static constexpr const char* kOnlineBonus = "UIOnlineBonus";

@@ -7,6 +7,7 @@
 #include "shop/UnlockShopItemManager.h"
 #include "shop/UnlockShopItemUI.h"
 #include "dialogs/App.h"
+#include "core/AchievementService.h"
 #include "core/GameFlowData.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"
@@ -28,6 +29,7 @@ void ensureGameBooted() {
     if (!App::Instance()) wd::GameObject::create("App")->addComponent<App>();
     if (!App2::Instance()) wd::GameObject::create("App2")->addComponent<App2>();
     VorelBridge::ensure();
+    AchievementService::ensure();
     EditorModeData::ensure(content::assetsDir() + "/demo-levels");
     UnlockShopItemManager::ensure();
     UnlockShopItemUI::ensure();

@@ -19,6 +19,7 @@
 #include "progression/PlayerPersistentData.h"
 #include "shop/GridRewardItem.h"
 #include "ui/MenuController.h"
+#include "ui/MenuPanels.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,11 +30,6 @@ namespace {
 wd::UISprite* sprite(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at, wd::Color color,
                      int depth) {
     return wd::UIBuilder::shape(parent, name, shape, size, at, color, depth);
-}
-
-wd::UISprite* coinIcon(wd::Transform* parent, wd::Vec2 at, int depth) {
-    return sprite(parent, "Coin", wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {20, 20}, at,
-                  wd::Color::bytes(255, 208, 64), depth);
 }
 
 // The tile of a level without a picture: a dusk sky, two hills and the level's initial.
@@ -102,7 +98,7 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     title->fontStyle = wd::FontStyle::Bold;
     card->lblName.reset(title);
     card->lblBest.reset(left(wd::UIBuilder::label(t, "Best", "", th.smallSize, th.mutedText), 8));
-    coinIcon(t, {textX + 10, -22}, d);
+    menu::coinIcon(t, {textX + 10, -22}, d);
     wd::Label* coins = left(wd::UIBuilder::label(t, "Coins", "", th.smallSize), -22);
     coins->transform().setLocalPosition({textX + 28, -22, 0});
     card->lblCoins.reset(coins);
@@ -131,7 +127,7 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     sprite(&lock->transform(), "Shackle", shackle, {26, 30}, {0, 24}, th.mutedText, d);
     sprite(&lock->transform(), "Body", wd::ShapeStyle::roundedRect(5), {38, 30}, {0, 8}, th.mutedText, d + 1);
     wd::UISprite* priceBg = sprite(&lock->transform(), "Price", wd::ShapeStyle::capsule(), {112, 32}, {0, -34}, th.danger, d);
-    coinIcon(&priceBg->transform(), {-36, 0}, d + 1);
+    menu::coinIcon(&priceBg->transform(), {-36, 0}, d + 1);
     wd::Label* price = wd::UIBuilder::label(&priceBg->transform(), "Value", "", th.smallSize, th.text);
     price->fontStyle = wd::FontStyle::Bold;
     price->transform().setLocalPosition({10, 0, 0});

@@ -1,6 +1,7 @@
 #include "ui/MenuController.h"
 
 #include "common/Hook.h"
+#include "core/AchievementService.h"
 #include "content/ContentPaths.h"
 #include "core/CustomizeManager.h"
 #include "core/GameFlowData.h"
@@ -60,10 +61,12 @@ void MenuController::start() {
     ApplyMusic();
     CheckAchiveNotification();
     musicListener_ = CustomizeManager::onBgMusicChange.add([this](int) { ApplyMusic(); });
+    achievementListener_ = AchievementService::onAchievementChange.add([this] { CheckAchiveNotification(); });
 }
 
 void MenuController::onDestroy() {
     if (musicListener_) CustomizeManager::onBgMusicChange.remove(musicListener_);
+    if (achievementListener_) AchievementService::onAchievementChange.remove(achievementListener_);
     MonoSingleton<MenuController>::onDestroy();
 }
 

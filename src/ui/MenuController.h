@@ -50,5 +50,6 @@ public:
 
 private:
     uint64_t musicListener_ = 0;
+    uint64_t achievementListener_ = 0;
     std::string musicName_;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UIBuilder.h"
@@ -64,6 +65,32 @@ ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& title
     ui._tweenManagerSHOW.reset(show);
     ui._tweenManagerHIDE.reset(hide);
     return frame;
+}
+
+float shiftIntoView(wd::ScrollView* view, const wd::Widget* item) {
+    wd::Widget* viewWidget = view ? view->getComponent<wd::Widget>() : nullptr;
+    if (!viewWidget || !item) return 0;
+    const float viewTop = viewWidget->uiCenter().y + viewWidget->height() / 2;
+    const float viewBottom = viewTop - viewWidget->height();
+    const float itemTop = item->uiCenter().y + item->height() / 2;
+    const float itemBottom = itemTop - item->height();
+    if (itemTop > viewTop) return viewTop - itemTop;
+    if (itemBottom < viewBottom) return viewBottom - itemBottom;
+    return 0;
+}
+
+void scrollIntoView(wd::ScrollView* view, const wd::Widget* item) {
+    const float shift = shiftIntoView(view, item);
+    if (shift == 0 || !view->content()) return;
+    wd::Transform& content = view->content()->transform();
+    wd::Vec3 p = content.localPosition();
+    p.y += shift;
+    content.setLocalPosition(p);
+}
+
+wd::UISprite* coinIcon(wd::Transform* parent, wd::Vec2 at, int depth) {
+    return wd::UIBuilder::shape(parent, "Coin", wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {20, 20}, at,
+                                wd::Color::bytes(255, 208, 64), depth);
 }
 
 void fillComingSoon(const ScreenFrame& frame, const std::string& what) {

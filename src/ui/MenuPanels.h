@@ -9,6 +9,9 @@ namespace wd {
 class Button;
 class Label;
 class Transform;
+class ScrollView;
+class UISprite;
+class Widget;
 } // namespace wd
 
 class GameUI;
@@ -34,6 +37,15 @@ T* newScreen(wd::Transform* parent, const std::string& name) {
     o->setActive(false);
     return o->addComponent<T>();
 }
+
+// How far `view`'s content must move up (or down, below 0) for `item`, a widget in it, to be
+// inside the view; 0 when it is.
+float shiftIntoView(wd::ScrollView* view, const wd::Widget* item);
+// Scrolls `view` just enough that `item` is inside it.
+void scrollIntoView(wd::ScrollView* view, const wd::Widget* item);
+
+// The small gold coin beside a price or a prize, centred at `at`.
+wd::UISprite* coinIcon(wd::Transform* parent, wd::Vec2 at, int depth);
 
 // The screen of a feature still to come: its title, a plain note and the way back.
 void fillComingSoon(const ScreenFrame& frame, const std::string& what);

@@ -2,6 +2,7 @@
 #include "ui/MenuShopUI.h"
 #include "ui/PanelHalloweenUI.h"
 #include "ui/ScreenTable.h"
+#include "ui/UIAchievement.h"
 #include "ui/UICustomColor.h"
 #include "ui/UIDailyReward.h"
 #include "ui/UIMenu.h"
@@ -17,7 +18,7 @@ void registerMenuScreens(ScreenTable& table) {
     table.add(StatsScreen::kPanel, UIStat::build);
     table.add(DailyRewardScreen::kPanel, UIDailyReward::build);
     table.add(SpinScreen::kPanel, UISpin::build);
-    ComingSoonScreen::add(table, ComingSoonScreen::kAchievement, "Achievements", "Goals to reach and rewards to collect.");
+    table.add(AchievementScreen::kPanel, UIAchievement::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineLevels, "Online levels", "Play the levels other players share.");
     ComingSoonScreen::add(table, ComingSoonScreen::kEditorLevels, "My levels", "Build your own levels and share them.");
     table.add(CustomColorScreen::kPanel, UICustomColor::build);

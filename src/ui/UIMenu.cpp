@@ -24,6 +24,7 @@
 #include "ui/MenuPanels.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ScreenStack.h"
+#include "ui/UIAchievement.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UISpin.h"
 #include "ui/UIStat.h"
@@ -240,7 +241,7 @@ void UIMenu::ClickEditor() {
     if (accept(&kGuardTags[2], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kEditorLevels));
 }
 void UIMenu::ClickAchievement() {
-    if (accept(&kGuardTags[3], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kAchievement));
+    if (accept(&kGuardTags[3], kButtonGuard)) open(std::make_unique<AchievementScreen>());
 }
 void UIMenu::ClickSpin() {
     if (accept(&kGuardTags[4], kButtonGuard)) open(std::make_unique<SpinScreen>());

@@ -87,20 +87,5 @@ void UISelectLevel::keepFocusInView() {
     if (!focused || !view || !view->content()) return;
     auto it = std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && c->button.get() == focused; });
     if (it == cards.end()) return;
-    // Scrolls just enough that the card the keys point at is inside the view.
-    wd::Widget* viewWidget = view->getComponent<wd::Widget>();
-    wd::Widget* cardWidget = (*it)->getComponent<wd::Widget>();
-    if (!viewWidget || !cardWidget) return;
-    const float viewTop = viewWidget->uiCenter().y + viewWidget->height() / 2;
-    const float viewBottom = viewTop - viewWidget->height();
-    const float cardTop = cardWidget->uiCenter().y + cardWidget->height() / 2;
-    const float cardBottom = cardTop - cardWidget->height();
-    float shift = 0;
-    if (cardTop > viewTop) shift = viewTop - cardTop;
-    else if (cardBottom < viewBottom) shift = viewBottom - cardBottom;
-    if (shift == 0) return;
-    wd::Transform& content = view->content()->transform();
-    wd::Vec3 p = content.localPosition();
-    p.y += shift;
-    content.setLocalPosition(p);
+    menu::scrollIntoView(view, (*it)->getComponent<wd::Widget>());
 }
