@@ -67,8 +67,10 @@ void checkSamplePositions(const std::vector<T>& samples, const char* list, const
         if (samples[i].id != int32_t(i)) throw ContentError(what + ": " + list + " ids must equal their positions");
 }
 
+} // namespace
+
 // A goal of 0 would be reached before anything was done, and every step would pay at once.
-GameAchievement achievement(const nlohmann::json& a, const std::string& what) {
+GameAchievement makeAchievement(const nlohmann::json& a, const std::string& what) {
     GameAchievement g;
     const double id = number(a, "achieID", what);
     if (id < 0 || id > 8 || id != double(int32_t(id))) throw memberError(a, "achieID", what, "must be an achievement id from 0 to 8");
@@ -83,8 +85,6 @@ GameAchievement achievement(const nlohmann::json& a, const std::string& what) {
     if (g.prepKey.empty()) throw memberError(a, "prepKey", what, "must name the achievement's stored keys");
     return g;
 }
-
-} // namespace
 
 std::shared_ptr<LevelTemplate> Catalogue::level(const std::string& levelName) const {
     for (const LevelList* list : {&levels, &testLevels})
@@ -128,7 +128,13 @@ Catalogue loadCatalogue(const std::string& assets) {
     checkSamplePositions(c.groundColorSamples, "groundColorSamples", what);
     checkSamplePositions(c.elementSamples, "elementSamples", what);
     checkSamplePositions(c.backgroundMusicSamples, "backgroundMusicSamples", what);
-    for (const auto& a : entries(j, "achievementPool")) c.achievements.push_back(achievement(a, what));
+    for (const auto& a : entries(j, "achievementPool")) {
+        c.achievements.push_back(makeAchievement(a, what));
+        // Two achievements under one key would count and step as one.
+        for (size_t k = 0; k + 1 < c.achievements.size(); ++k)
+            if (c.achievements[k].prepKey == c.achievements.back().prepKey)
+                throw memberError(a, "prepKey", what, "is used by an earlier achievement");
+    }
     c.flagIds = names(j, "flagIds", what);
     for (const std::string& name : names(j, "seasonalEvents", what))
         c.seasonalEvents.push_back(loadSeasonalEvent(dataFile(data, name, what), c));

@@ -6,6 +6,8 @@
 #include "platform/core/Prefab.h"
 #include "progression/SeasonalEvent.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct Catalogue {
 
 // Reads the catalogue from `assets` (the assets folder). Throws ContentError naming the file.
 Catalogue loadCatalogue(const std::string& assets);
+
+// One entry of the catalogue's `achievementPool`. Throws ContentError naming `what`.
+GameAchievement makeAchievement(const nlohmann::json& entry, const std::string& what);
 
 // The template of the process-wide hub, filled from the catalogue before it wakes.
 wd::Prefab gameFlowDataPrefab(const Catalogue& catalogue);
