@@ -5,6 +5,7 @@
 #include "hud/IngameUIController.h"
 #include "hud/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
+#include "ui/MenuController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -70,6 +71,12 @@ std::string StateTrace::describe(int windowHeight) {
     if (gc && gc->State() == GAMESTATE::POSTGAME) {
         auto results = wd::Engine::current().scene().findObjectsOfType<EndgameUIController>();
         if (!results.empty()) line << " runcoins=" << results.front()->coinEarnedAmount;
+    }
+    // The menu's count of achievement prizes waiting, as its badge shows it.
+    if (MenuController* menu = MenuController::Instance()) {
+        wd::GameObject* badge = menu->achievementBadge.get();
+        wd::Label* count = menu->achievementBadgeLabel.get();
+        line << " waiting=" << (badge && count && badge->activeInHierarchy() ? count->text() : "0");
     }
     line << " device=" << (wd::Input::lastDevice() == wd::InputDevice::Gamepad ? "pad" : "keys");
     if (gc) {

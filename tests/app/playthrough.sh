@@ -3,8 +3,8 @@
 # the window system's keyboard and mouse (xdotool): the menu, the level list wheeled to its last
 # level and back, the first level, an alt-tab in the middle of a swing, a run whose count-downs
 # are skipped, launches until the coins buy the first vehicle, the results, a try again, the
-# vehicle picker, the next level ridden on the bought vehicle, a setting, quit, a restart that
-# must find everything kept, a new sky and ground chosen on the colours page and seen in the next
+# vehicle picker, the next level ridden on the bought vehicle, an achievement prize collected,
+# a setting, quit, a restart that must find everything kept, a new sky and ground chosen on the colours page and seen in the next
 # run, a five-times advertisement left with Esc while it plays, the first day's gift, a free spin
 # of the wheel and its clock, the seasonal event's panel with the runs counted and the day's login
 # collected, and the next day's gift paid once over two starts. What the player
@@ -229,6 +229,29 @@ sleep 1.5
 balance=$(field coins)
 key Escape
 wait_for "^scene=menu .*buttons=Play@" 20
+
+# 6b. The runs so far reached the first goal of "Complete 2 dismounts" (and maybe the next, of 4):
+# the badge counts it, the achievement list pays 100 coins and then 130 for each step reached, and
+# back on the menu the badge counts one less.
+waiting=$(field waiting)
+[ "$waiting" -ge 1 ] || fail "no achievement prize waiting after $((runs + 1)) runs"
+shot achievement-badge menu
+click Achievement
+wait_for "buttons=.*Collect ACHIE_completedismount@"
+shot achievements
+prize=100 steps=0
+while last | grep -q "buttons=.*Collect ACHIE_completedismount@"; do
+    [ "$steps" -lt 3 ] || fail "the runs' achievement stays collectable after $steps prizes"
+    before=$(field coins)
+    click "Collect ACHIE_completedismount"
+    wait_for "coins=$((before + prize)) "
+    steps=$((steps + 1)) prize=130
+done
+shot achievement-collected
+key Escape
+wait_for "^scene=menu .*waiting=$((waiting - 1)) .*buttons=Play@"
+balance=$(field coins)
+echo "collected $steps achievement prizes: $waiting waiting, now $((waiting - 1)); balance $balance"
 
 # 7. A setting: the sound off.
 click Settings

@@ -33,7 +33,7 @@ protected:
 } // namespace
 
 TEST_F(AchievementScreenTest, ARunThatReachesAGoalRaisesTheBadgeAndCollectingPaysAndLowersIt) {
-    wd::Prefs::setString("ACHIE_completedismount_CurrentAmount", "2");
+    wd::Prefs::setString("ACHIE_completedismount_CurrentAmount", "1");
     open(scenes::kMenu);
     ASSERT_EQ(list().items.size(), GameFlowData::gInstance()->achievementPool.size());
     EXPECT_FALSE(badge()->activeSelf());
@@ -47,7 +47,7 @@ TEST_F(AchievementScreenTest, ARunThatReachesAGoalRaisesTheBadgeAndCollectingPay
     frames->step(30);
     EXPECT_EQ(ScreenStack::gInstance()->topName(), AchievementScreen::kPanel);
     AchievementItem& runs = tile("ACHIE_completedismount");
-    EXPECT_EQ(runs.descriptionLabel->text(), "Complete 3 dismounts");
+    EXPECT_EQ(runs.descriptionLabel->text(), "Complete 2 dismounts");
     EXPECT_EQ(runs.buttonLabel->text(), "Collect");
     EXPECT_FLOAT_EQ(runs.progressBar->value(), 1);
     EXPECT_EQ(tile("ACHIE_scorepoints").buttonLabel->text(), "0/20000");
@@ -57,8 +57,8 @@ TEST_F(AchievementScreenTest, ARunThatReachesAGoalRaisesTheBadgeAndCollectingPay
     ASSERT_TRUE(driver->click("Collect ACHIE_completedismount"));
     frames->step(2);
     EXPECT_EQ(PlayerPersistentData::gInstance()->Coin(), before + 100);
-    EXPECT_EQ(runs.descriptionLabel->text(), "Complete 7 dismounts");
-    EXPECT_EQ(runs.buttonLabel->text(), "3/7");
+    EXPECT_EQ(runs.descriptionLabel->text(), "Complete 4 dismounts");
+    EXPECT_EQ(runs.buttonLabel->text(), "2/4");
     EXPECT_EQ(runs.prizeLabel->text(), "130");
     EXPECT_FALSE(runs.button->interactable());
     EXPECT_EQ(badgeCount(), "1");
