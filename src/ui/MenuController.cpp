@@ -8,6 +8,7 @@
 #include "core/ILeaderBoardManager.h"
 #include "core/ISceneLoader.h"
 #include "dialogs/MessageBoxManager.h"
+#include "online/FeedbackUI.h"
 #include "online/InternetController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -155,7 +156,7 @@ void MenuController::ClickCommunity() {
 }
 
 void MenuController::ClickFeedback() {
-    if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("The feedback form is coming soon.");
+    FeedbackUI::Show();
 }
 
 void MenuController::ClickHalloween() { open(std::make_unique<SeasonalEventScreen>()); }

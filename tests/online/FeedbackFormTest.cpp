@@ -2,6 +2,13 @@
 // player only once the server took it; the operator reads it back with the admin report.
 #include "online/FeedbackForm.h"
 
+#include "dialogs/MessageBox.h"
+#include "dialogs/MessageBoxManager.h"
+#include "online/FeedbackUI.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+
 #include "platform/cloud/CloudFixture.h"
 
 #include <optional>
@@ -58,6 +65,41 @@ TEST_F(FeedbackFormTest, ThanksOnlyOnceTheServerTookItAndTheOperatorReadsItBack)
     FeedbackForm::Result offline = send("ana@example.org", "Still there?");
     EXPECT_EQ(offline.outcome, FeedbackForm::Outcome::Failed);
     EXPECT_EQ(offline.message.find("Thanks"), std::string::npos) << offline.message;
+}
+
+// The panel: it closes with the thank-you once the server stored the message; a failed send
+// leaves it open with the text typed, under the message saying why.
+TEST_F(FeedbackFormTest, ThePanelClosesOnlyOnceTheMessageWasStored) {
+    MessageBoxManager::Ensure();
+    auto sendFromPanel = [&](const std::string& email, const std::string& notes) {
+        FeedbackUI* panel = FeedbackUI::Show();
+        panel->inputEmail->setValue(email);
+        panel->inputNotes->setValue(notes);
+        panel->btnSend->clicked.invoke();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!MessageBoxManager::IsShowing() && std::chrono::steady_clock::now() < until) {
+            driver_.step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_TRUE(MessageBoxManager::IsShowing());
+        const std::string text = MessageBoxManager::TopBox()->lblTextField->text();
+        MessageBoxManager::TopBox()->ClickOk();
+        driver_.advanceSeconds(1);
+        return text;
+    };
+    EXPECT_EQ(sendFromPanel("ana@example.org", "Ramps, please."), FeedbackForm::kThanks);
+    EXPECT_EQ(FeedbackUI::current(), nullptr) << "the panel closed with the thank-you";
+    EXPECT_EQ(adminGet("/v1/admin/analytics")["feedback"][0]["Notes"], "Ramps, please.");
+
+    EXPECT_EQ(sendFromPanel("ana@example", "Typed with care"), "Email invalid");
+    stopServer();
+    EXPECT_NE(sendFromPanel("ana@example.org", "Typed with care").find("not sent"), std::string::npos);
+    ASSERT_NE(FeedbackUI::current(), nullptr) << "a failed send keeps the panel";
+    EXPECT_EQ(FeedbackUI::current()->inputNotes->value(), "Typed with care");
+    EXPECT_TRUE(FeedbackUI::current()->btnSend->interactable());
+    FeedbackUI::current()->ClickCancel();
+    driver_.step();
+    EXPECT_EQ(FeedbackUI::current(), nullptr);
 }
 
 } // namespace wd::test
