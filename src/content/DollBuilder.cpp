@@ -38,6 +38,16 @@ struct DollSpec {
         wd::Vec2 grow{0}, shift{0}; // a piece may reach over its neighbour: a shirt over the spine
     };
     std::map<std::string, Cloth> outfit;
+    // Small pieces drawn over a part: eyes, a mouth, a hat, a badge. They follow the part and
+    // flash with it as its clothes do.
+    struct Detail {
+        std::string part, shape;
+        wd::Color color;
+        wd::Vec2 size{0.1f}, pos{0};
+        float angle = 0;
+        bool outlined = true;
+    };
+    std::vector<Detail> details;
     int32_t partBreakForce = 0, partJointBreakForce = 0, minDamage = 0;
     float pushForce = 0, springForce = 0, flyDownPhaseTime = 1, holderBreakForce = 0;
     std::vector<PartSpec> parts;
@@ -151,6 +161,21 @@ DollSpec parseDoll(const nlohmann::json& doll, const nlohmann::json& skeleton, c
             spec.outfit[partName] = cloth;
         }
     }
+    for (const auto& d : entries(doll, "details")) {
+        DollSpec::Detail detail;
+        detail.part = text(d, "part", what + " detail");
+        const std::string where = what + " detail on " + detail.part;
+        if (!findSpec(spec.parts, detail.part)) throw ContentError(what + ": a detail sits on an unknown part " + detail.part);
+        detail.shape = text(d, "shape", where, "ellipse");
+        if (detail.shape != "ellipse" && detail.shape != "capsule" && detail.shape != "box")
+            throw ContentError(where + ": the shape is ellipse, capsule or box, not " + detail.shape);
+        detail.color = color(d, "color", where);
+        detail.size = vec2(d, "size", where);
+        detail.pos = vec2(d, "pos", where);
+        detail.angle = number(d, "angle", where, 0);
+        detail.outlined = d.value("outline", true);
+        spec.details.push_back(detail);
+    }
     spec.pushStart = vec2(skeleton, "pushStart", what);
     spec.pushEnd = vec2(skeleton, "pushEnd", what);
     for (const auto& h : entries(skeleton, "holders")) {
@@ -226,6 +251,23 @@ void buildDoll(wd::GameObject& root, const DollSpec& spec) {
             clothRenderer->setSize(part.size + wd::Vec2(0.02f) + cloth->second.grow);
             clothObject->transform().setLocalPosition(wd::Vec3(cloth->second.shift, 0));
             clothRenderer->color = farSide ? cloth->second.color * wd::Color(0.8f, 0.8f, 0.8f) : cloth->second.color;
+        }
+        int detailCount = 0;
+        for (const DollSpec::Detail& detail : spec.details) {
+            if (detail.part != part.name) continue;
+            // Named as clothes are, so the part layers and flashes them with its own.
+            wd::GameObject* detailObject =
+                wd::GameObject::create(part.name + "Detail" + std::to_string(detailCount++) + "Cloth", &sprite->transform());
+            auto* detailRenderer = detailObject->addComponent<wd::SpriteRenderer>();
+            wd::ShapeStyle shape = detail.shape == "capsule" ? wd::ShapeStyle::capsule()
+                                   : detail.shape == "box"   ? wd::ShapeStyle::roundedRect(std::min(detail.size.x, detail.size.y) * 0.2f)
+                                                             : wd::ShapeStyle::ellipse();
+            if (detail.outlined) shape.withOutline(ink * 0.6f, spec.outline);
+            detailRenderer->setShape(shape);
+            detailRenderer->setSize(detail.size);
+            detailRenderer->color = detail.color;
+            detailObject->transform().setLocalPosition(wd::Vec3(detail.pos, 0));
+            detailObject->transform().setLocalAngleZ(detail.angle);
         }
         wd::GameObject* bone = wd::GameObject::create(part.name + "bone", &object->transform());
         auto* boneRenderer = bone->addComponent<wd::SpriteRenderer>();

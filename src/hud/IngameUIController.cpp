@@ -242,6 +242,8 @@ void IngameUIController::start() {
     if (const char* a = std::getenv("WRECKDOLL_AUTOLAUNCH"); a && *a) autoLaunch_ = std::strtof(a, nullptr);
     // The cast of a screenshot run, by item name.
     if (GameFlowData* hub = GameFlowData::gInstance(); hub && gameController) {
+        if (const char* d = std::getenv("WRECKDOLL_DOLL"); d && *d)
+            if (auto item = hub->GetDollPrefab(d)) gameController->createDoll(item->id);
         if (const char* v = std::getenv("WRECKDOLL_VEHICLE"); v && *v)
             if (auto item = hub->GetVehiclePrefab(v)) gameController->createVehicle(item->id);
         if (const char* k = std::getenv("WRECKDOLL_KIT"); k && *k)

@@ -29,7 +29,7 @@ class UISprite;
 // pickers. A controller: A held (with no button focused) or a trigger swings the power, LB / RB
 // pose (while placing props: open the picker of the previous / next place), X kit, Y eject, Select
 // again, Start pauses, B goes back; the hints name the buttons once it is used. WRECKDOLL_AUTOLAUNCH=<power> launches by itself half a second in,
-// WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast and WRECKDOLL_POSE=<n> the pose (for
+// WRECKDOLL_DOLL / WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast and WRECKDOLL_POSE=<n> the pose (for
 // screenshots).
 class IngameUIController : public wd::Component, public IIngameUI {
 public:

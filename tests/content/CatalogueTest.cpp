@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 using content::ContentError;
 
@@ -54,6 +55,27 @@ TEST(Catalogue, TheBuiltInDollsHaveEveryNamedPartWithBonesAndPoses) {
             for (int i = 0; i < doll->anima->getMaxPose(prefix); ++i)
                 EXPECT_TRUE(doll->anima->anima->hasState(prefix + std::to_string(i))) << prefix << i;
         EXPECT_FALSE(doll->Holders.empty());
+    }
+}
+
+// Each doll is told apart at a glance: a face of its own on the head and its own colours; the
+// pieces drawn over a part sit above its skin, in the layer of its clothes.
+TEST(Catalogue, EachBuiltInDollHasItsOwnFaceAndColours) {
+    const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
+    wd::Engine engine;
+    engine.emplaceSystem<wd::PhysicsWorld>();
+    std::set<std::string> looks;
+    for (auto& item : catalogue.dolls) {
+        Doll* doll = wd::instantiate(item->prefab)->getComponent<Doll>();
+        doll->start();
+        DollPart* head = doll->findPart("Head");
+        ASSERT_NE(head, nullptr);
+        EXPECT_GE(head->listClothSprite.size(), 2u) << item->itemName << " has eyes and a mouth";
+        std::string look = doll->mainColor.toHex();
+        for (const char* part : {"Head", "Chest", "Hip", "RightLeg"})
+            for (wd::SpriteRenderer* cloth : doll->findPart(part)->listClothSprite) look += cloth->color.toHex();
+        EXPECT_TRUE(looks.insert(look).second) << item->itemName << " looks like another doll";
+        for (wd::SpriteRenderer* piece : head->listClothSprite) EXPECT_GT(piece->sortingOrder, head->listSprite[0]->sortingOrder);
     }
 }
 
@@ -234,6 +256,21 @@ TEST(Catalogue, UnusableContentIsRefusedWithAMessageNamingTheProblem) {
         FAIL();
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("Head hangs from Neck"), std::string::npos) << e.what();
+    }
+    const nlohmann::json hipOnly = {{"parts", {{{"name", "Hip"}, {"pos", {0, 0}}, {"size", {1, 1}}}}}, {"pushStart", {0, 0}}, {"pushEnd", {1, 0}}};
+    const nlohmann::json eye = {{"part", "Hip"}, {"color", "000000"}, {"size", {0.1, 0.1}}, {"pos", {0, 0}}};
+    for (auto [key, value, message] : {std::tuple{"part", nlohmann::json("Nose"), "unknown part Nose"},
+                                       std::tuple{"shape", nlohmann::json("star"), "ellipse, capsule or box, not star"},
+                                       std::tuple{"size", nlohmann::json("big"), "size"}}) {
+        nlohmann::json decorated = doll, detail = eye;
+        detail[key] = value;
+        decorated["details"] = {detail};
+        try {
+            content::makeDollTemplate(decorated, hipOnly, "doll.json");
+            ADD_FAILURE() << key;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
     }
     nlohmann::json badColor = doll;
     badColor["mainColor"] = "pink";

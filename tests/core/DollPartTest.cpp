@@ -154,5 +154,5 @@ TEST_F(DollPartTest, TheClothesFlashWithTheSkinAndComeBackToTheirOwnColours) {
     runFor(chest->hitTime + 0.1);
     EXPECT_EQ(shirt->color, own);
     EXPECT_EQ(chest->listSprite.front()->color, chest->baseColor);
-    EXPECT_TRUE(part("Head")->listClothSprite.empty()) << "the head stays bare";
+    EXPECT_TRUE(part("RightHand")->listClothSprite.empty()) << "the hands stay bare";
 }

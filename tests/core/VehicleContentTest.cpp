@@ -121,24 +121,43 @@ TEST_F(VehicleContentTest, AFullPowerLaunchIntoTheWallBreaksEveryOrdinaryVehicle
     }
 }
 
-// Whatever pose the player picks, the ride keeps its rider to the wall at full power and lets go
-// at the crash: a rider gripped by the feet alone must not tip off at the launch (the skateboard),
-// nor one with its arms up stay seated through the crash (the bulldozer).
-TEST_F(VehicleContentTest, EveryPoseRidesToTheWallAndLetsGoAtTheCrash) {
+namespace {
+
+// Every doll of the catalogue, by id, for the tests that must hold for each of them.
+std::vector<int> everyDoll() {
+    std::vector<int> ids;
+    for (auto& item : content::loadCatalogue(content::assetsDir()).dolls) ids.push_back(item->id);
+    return ids;
+}
+
+class VehicleRiderTest : public VehicleContentTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+// Whatever pose the player picks, and whichever doll rides, the ride keeps its rider to the wall at
+// full power and lets go at the crash: a rider gripped by the feet alone must not tip off at the
+// launch (the skateboard), nor one with its arms up stay seated through the crash (the bulldozer);
+// a heavy doll must not tear out of its grip at the launch, nor a light one cling on at the wall.
+TEST_P(VehicleRiderTest, EveryPoseRidesToTheWallAndLetsGoAtTheCrash) {
     play("Wall Test");
     for (auto& item : hub()->vehiclePoolPrefab) {
+        gc->createDoll(GetParam());
         gc->createVehicle(item->id);
         if (!ordinary(gc->currentVehicle.get())) continue;
+        const std::string rider = doll()->itemName + " on " + item->itemName;
         const int poses = DollAnima::poseTable().at(gc->currentVehicle->prefix);
         for (int pose = 0; pose < poses; ++pose) {
             Vehicle* v = launchInPose(pose, 1);
+            ASSERT_EQ(doll()->id, GetParam());
             float rodeTo = 0;
             for (int i = 0; i < 30; ++i) {
                 runFor(0.2);
                 if (doll()->holdVehicle()) rodeTo = std::max(rodeTo, v->PartToPush()->transform().position().x);
             }
-            EXPECT_GT(rodeTo, 28) << item->itemName << " pose " << pose;
-            EXPECT_FALSE(doll()->holdVehicle()) << item->itemName << " pose " << pose << " let go at the crash";
+            EXPECT_GT(rodeTo, 28) << rider << " pose " << pose;
+            EXPECT_FALSE(doll()->holdVehicle()) << rider << " pose " << pose << " let go at the crash";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDoll, VehicleRiderTest, ::testing::ValuesIn(everyDoll()));
