@@ -116,6 +116,14 @@ bool HalloweenMissionController::CollectPrize(int index) {
     });
 }
 
+bool HalloweenMissionController::HasSomethingToCollect() {
+    for (const auto& mission : todayMission())
+        if (mission->IsCompleted() && !mission->IsCollected()) return true;
+    for (int i = 0; i < 5; ++i)
+        if (PrizeReached(i) && !PrizeCollected(i)) return true;
+    return false;
+}
+
 int64_t HalloweenMissionController::SecondsLeftInUtcDay(int64_t now) {
     return kSecondsPerDay - (now - floorDiv(now, kSecondsPerDay) * kSecondsPerDay);
 }

@@ -35,6 +35,9 @@ public:
     // Grants milestone prize `index` once it is reached; false when it is not, or was collected.
     bool CollectPrize(int index);
 
+    // A complete mission or a reached prize waits to be collected.
+    bool HasSomethingToCollect();
+
     // Seconds from `now` to the end of its UTC day (86400 at midnight, 1 in its last second).
     static int64_t SecondsLeftInUtcDay(int64_t now);
     // "hh:mm:ss".

@@ -117,7 +117,12 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
     }
     // The seasonal event, named after the one running.
     const SeasonalEvent* event = HalloweenMissionController::gInstance() ? HalloweenMissionController::gInstance()->currentEvent() : nullptr;
-    menuButton(p, "Halloween", event ? event->name : "Seasonal event", {0, -190}, {358, 44}, &UIMenu::ClickHalloween, ui);
+    wd::Button* eventButton =
+        menuButton(p, "Halloween", event ? event->name : "Seasonal event", {0, -190}, {358, 44}, &UIMenu::ClickHalloween, ui);
+    wd::UISprite* dot = wd::UIBuilder::shape(&eventButton->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {160, 13},
+                                             th.danger, eventButton->getComponent<wd::Widget>()->depth + 2);
+    ui->eventDot.reset(&dot->gameObject());
+    ui->RefreshEventDot();
 
     // The last row: the settings cog with its group, and Quit.
     wd::Button* quit = wd::UIBuilder::button(p, "Quit", "Quit", {110, 52}, false);
@@ -198,7 +203,13 @@ void UIMenu::SShow() {
         else if (auto* g = groupSetting.get()) g->setActive(false);
         showGroupSetting = false;
     }
+    RefreshEventDot();
     if (btnPlay) wd::KeyboardNavigation::focus(btnPlay.get());
+}
+
+void UIMenu::RefreshEventDot() {
+    HalloweenMissionController* missions = HalloweenMissionController::gInstance();
+    if (wd::GameObject* dot = eventDot.get()) dot->setActive(missions && missions->HasSomethingToCollect());
 }
 
 wd::Routine UIMenu::startBackgroundLater() {

@@ -36,6 +36,7 @@ public:
     wd::Ref<MenuIcon> sprPunch; // the camera's punch on a big hit
     wd::Ref<wd::AudioSource> bgMusic;
     wd::Ref<wd::Button> btnPlay;
+    wd::Ref<wd::GameObject> eventDot; // on the seasonal event's button: EXP or a prize to collect
     bool showFirstTime = false; // shown once already
     bool showGroupSetting = true;
     // Starts the background crash (bound by the menu scene).
@@ -57,6 +58,7 @@ public:
     void ClickLeaderboard();
     void ClickShop();
     void ClickHalloween();
+    void RefreshEventDot();
     void ClickSetting();
     void ClickSound();
     void ClickSlow();

@@ -184,6 +184,14 @@ TEST_F(SeasonalMissionTest, MilestonePrizesAreReachedByExpAndGrantedOnceThroughT
     const auto owned = PlayerPersistentData::gInstance()->listShopItemOwned();
     EXPECT_EQ(std::count(owned.begin(), owned.end(), "DOLL3"), 1);
     EXPECT_EQ(PlayerPersistentData::gInstance()->Coin(), 0) << "a prize is an item, not coins";
+
+    // The menu's dot: something waits until every reached prize and complete mission is collected.
+    EXPECT_TRUE(controller->HasSomethingToCollect()); // prizes 0 and 1, and the day's login
+    EXPECT_TRUE(controller->CollectPrize(0));
+    EXPECT_TRUE(controller->CollectPrize(1));
+    EXPECT_TRUE(controller->HasSomethingToCollect()) << "the login";
+    EXPECT_TRUE(controller->CollectMission(mission(Type::Login)));
+    EXPECT_FALSE(controller->HasSomethingToCollect());
 }
 
 TEST_F(SeasonalMissionTest, TheEventRunsOnlyOnItsDaysAndEachUtcDayBringsItsMissions) {
