@@ -66,15 +66,19 @@ bool VorelBridge::CheckForUpdate() { return AppVersion::compare(AppVersion::curr
 bool VorelBridge::ShowRewarded(const std::string& feature, std::function<void()> onRewarded, std::function<void()> onFailed) {
     if (!ads_ || !ads_->isReady(HouseAds::Kind::Rewarded)) return false;
     const bool counted = bool(onRewarded);
-    return ads_->show(HouseAds::Kind::Rewarded, [this, feature, counted, onRewarded = std::move(onRewarded),
-                                                 onFailed = std::move(onFailed)](bool rewarded) {
+    // The bridge may be gone by the time the continuation runs (the game closing as the ad ends):
+    // the reward is still given, only its analytics lines go with the bridge.
+    return ads_->show(HouseAds::Kind::Rewarded, [self = wd::Ref<VorelBridge>(this), feature, counted,
+                                                 onRewarded = std::move(onRewarded), onFailed = std::move(onFailed)](bool rewarded) {
         // The continuation runs in the frame after the ad closed, never inside the ad's own click.
-        wd::MainThread::post([this, feature, counted, rewarded, onRewarded, onFailed] {
+        wd::MainThread::post([self, feature, counted, rewarded, onRewarded, onFailed] {
             if (rewarded) {
                 wd::Log::debug("RewardDone");
                 if (onRewarded) onRewarded();
-                LogEvent("earn_rewarded_" + feature);
-                if (counted) LogEvent("ad_impression_custom_rewarded");
+                if (VorelBridge* bridge = self.get()) {
+                    bridge->LogEvent("earn_rewarded_" + feature);
+                    if (counted) bridge->LogEvent("ad_impression_custom_rewarded");
+                }
             } else if (onFailed) {
                 onFailed();
             }

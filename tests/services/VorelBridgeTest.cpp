@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
+#include "platform/core/MainThread.h"
 #include "platform/store/PreferenceStore.h"
 #include "services/HouseAds.h"
 #include "services/RatePrompt.h"
@@ -218,3 +219,19 @@ TEST(AppVersionTest, VersionsCompareNumberByNumber) {
 }
 
 } // namespace wd::test
+
+// A rewarded ad that ends as the game closes: the reward still comes, and nothing touches the bridge
+// that went with the engine.
+TEST_F(VorelBridgeTest, ARewardWhoseBridgeIsGoneIsStillGiven) {
+    startSession();
+    bool rewarded = false;
+    ASSERT_TRUE(bridge->ShowRewarded("test", [&] { rewarded = true; }, {}));
+    HouseAds& ads = *bridge->ads();
+    for (int frame = 0; frame < 60 * 60 && ads.isShowing(); ++frame) driver->step(1);
+    ASSERT_FALSE(ads.isShowing());
+    ASSERT_GT(wd::MainThread::pending(), 0u) << "the continuation waits for the next frame";
+    driver.reset();
+    engine.reset();
+    wd::MainThread::drain();
+    EXPECT_TRUE(rewarded);
+}
