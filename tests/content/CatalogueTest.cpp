@@ -8,6 +8,7 @@
 #include "core/Doll.h"
 #include "core/DollAnima.h"
 #include "core/Level.h"
+#include "core/UnlockableByPlayShopItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/HingeJoint.h"
@@ -118,6 +119,23 @@ TEST(Catalogue, TheBuiltInLevelsMakeAProgression) {
     EXPECT_EQ(catalogue.levels.front()->price, 0) << "the first level is free";
     EXPECT_NE(catalogue.level("Flat Test"), nullptr);
     EXPECT_FALSE(names.count("Flat Test")) << "the test ground is not a player's level";
+}
+
+// Every doll and vehicle the shop sells can also be won by playing: a built-in level's play
+// unlocks it, in a number of runs the item names.
+TEST(Catalogue, EverySoldDollAndVehicleIsUnlockedByPlayingALevel) {
+    const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
+    std::set<std::string> byPlay;
+    for (auto& level : catalogue.levels)
+        for (const UnlockableByPlayShopItem& item : level->unlockItem) byPlay.insert(item.toString());
+    for (auto [kind, pool] : {std::pair{UnlockableByPlayShopItemType::DOLL, &catalogue.dolls},
+                              std::pair{UnlockableByPlayShopItemType::VEHICLE, &catalogue.vehicles}})
+        for (auto& item : *pool) {
+            if (item->isEventItem || item->price <= 0) continue;
+            const std::string id = UnlockableByPlayShopItem{kind, item->id}.toString();
+            EXPECT_TRUE(byPlay.count(id)) << item->itemName << " is unlocked by no level";
+            EXPECT_GT(item->playTime, 0) << item->itemName;
+        }
 }
 
 namespace {
