@@ -11,6 +11,7 @@
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISprite.h"
 #include "progression/HalloweenMissionController.h"
+#include "shop/ItemPictures.h"
 #include "ui/MenuPanels.h"
 #include "ui/ScreenStack.h"
 
@@ -29,21 +30,26 @@ float smoothStep(float t) { return t * t * (3 - 2 * t); }
 
 std::string whole(float v) { return std::to_string(int64_t(std::trunc(v))); }
 
-// The catalogue's name of an item identifier ("DOLL2" → "Pumpkin Doll").
-std::string itemNameOf(const std::string& key) {
+// The catalogue's item an identifier names ("DOLL2": the Pumpkin Doll) and its kind, or null.
+const ItemTemplate* itemOf(const std::string& key, SHOP_TYPE& kind) {
     GameFlowData* hub = GameFlowData::gInstance();
-    if (!hub) return key;
+    if (!hub) return nullptr;
     const struct {
         const char* prefix;
+        SHOP_TYPE kind;
         const ItemPool* pool;
-    } kinds[] = {{"DOLL", &hub->dollPoolPrefab}, {"VEHICLE", &hub->vehiclePoolPrefab}, {"KIT", &hub->kitPoolPrefab}, {"PROP", &hub->propPoolPrefab}};
+    } kinds[] = {{"DOLL", SHOP_TYPE::DOLL, &hub->dollPoolPrefab},
+                 {"VEHICLE", SHOP_TYPE::VEHICLE, &hub->vehiclePoolPrefab},
+                 {"KIT", SHOP_TYPE::KIT, &hub->kitPoolPrefab},
+                 {"PROP", SHOP_TYPE::PROP, &hub->propPoolPrefab}};
     for (const auto& k : kinds) {
         const std::string prefix = k.prefix;
         if (key.rfind(prefix, 0) != 0) continue;
         const size_t id = size_t(std::atoi(key.c_str() + prefix.size()));
-        if (id < k.pool->size()) return (*k.pool)[id]->itemName;
+        kind = k.kind;
+        return id < k.pool->size() ? (*k.pool)[id].get() : nullptr;
     }
-    return key;
+    return nullptr;
 }
 
 } // namespace
@@ -81,8 +87,17 @@ void HalloweenMissionPrizeUI::SetReward(bool reached) {
     HalloweenMissionController* controller = HalloweenMissionController::gInstance();
     const bool collected = controller && controller->PrizeCollected(index);
     const SeasonalEvent* event = controller ? controller->currentEvent() : nullptr;
-    if (event)
-        if (wd::Label* n = itemName.get()) n->setText(itemNameOf(event->prizeKeys[size_t(index)]));
+    SHOP_TYPE kind = SHOP_TYPE::DOLL;
+    const ItemTemplate* item = event ? itemOf(event->prizeKeys[size_t(index)], kind) : nullptr;
+    if (wd::Label* n = itemName.get()) n->setText(item ? item->itemName : event ? event->prizeKeys[size_t(index)] : "");
+    if (wd::UISprite* p = picture.get(); p && item && shownPicture != item) {
+        // Drawn from the item itself, once per process (ItemPictures keeps it).
+        if (auto image = ItemPictures::get(kind, *item)) {
+            p->setImage(image, false);
+            p->color = wd::Color::white();
+            shownPicture = item;
+        }
+    }
     if (wd::Label* s = state.get()) {
         s->gameObject().setActive(collected || !reached);
         s->setText(collected ? "Collected" : event ? whole(event->mileStones[size_t(index)]) + " EXP" : "");
@@ -206,29 +221,31 @@ PanelHalloweenUI* PanelHalloweenUI::build(wd::Transform* parent) {
                                                     {x, kBarY}, th.track, track->depth + 2);
         ui->markers[size_t(i)].reset(marker);
 
-        wd::UISprite* tile = wd::UIBuilder::panel(frame.panel, "Prize" + std::to_string(i), {kTileHalfWidth * 2, 112});
+        wd::UISprite* tile = wd::UIBuilder::panel(frame.panel, "Prize" + std::to_string(i), {kTileHalfWidth * 2, 148});
         tile->color = th.field.withAlpha(0.8f);
-        tile->transform().setLocalPosition({std::clamp(x, -kTileReach, kTileReach), 54, 0});
+        tile->transform().setLocalPosition({std::clamp(x, -kTileReach, kTileReach), 44, 0});
         auto* prize = tile->gameObject().addComponent<HalloweenMissionPrizeUI>();
         prize->index = i;
-        prize->badge.reset(wd::UIBuilder::shape(&tile->transform(), "Badge", wd::ShapeStyle::roundedRect(6), {kTileHalfWidth * 2 - 26, 6}, {0, 48},
+        prize->badge.reset(wd::UIBuilder::shape(&tile->transform(), "Badge", wd::ShapeStyle::roundedRect(6), {kTileHalfWidth * 2 - 26, 6}, {0, 66},
                                                 th.track, wd::UIBuilder::depthAbove(&tile->transform())));
         prize->itemName.reset(wd::UIBuilder::label(&tile->transform(), "Item", "", th.smallSize + 1));
         prize->itemName->fontStyle = wd::FontStyle::Bold;
-        prize->itemName->transform().setLocalPosition({0, 22, 0});
+        prize->itemName->transform().setLocalPosition({0, 46, 0});
+        prize->picture.reset(wd::UIBuilder::shape(&tile->transform(), "Picture", wd::ShapeStyle::rect(), {100, 60}, {0, 4},
+                                                  wd::Color(1, 1, 1, 0), wd::UIBuilder::depthAbove(&tile->transform()) + 1));
         prize->state.reset(wd::UIBuilder::label(&tile->transform(), "State", "", th.smallSize, th.mutedText));
-        prize->state->transform().setLocalPosition({0, -24, 0});
-        wd::Button* collect = wd::UIBuilder::button(&tile->transform(), "PrizeCollect" + std::to_string(i), "Collect", {132, 40});
-        collect->transform().setLocalPosition({0, -24, 0});
+        prize->state->transform().setLocalPosition({0, -50, 0});
+        wd::Button* collect = wd::UIBuilder::button(&tile->transform(), "PrizeCollect" + std::to_string(i), "Collect", {132, 36});
+        collect->transform().setLocalPosition({0, -50, 0});
         collect->clicked.add([prize] { prize->ClickCollect(); });
         prize->collect.reset(collect);
         ui->prizes[size_t(i)].reset(prize);
     }
 
     for (int i = 0; i < kRows; ++i) {
-        wd::UISprite* rowPanel = wd::UIBuilder::panel(frame.panel, "Mission" + std::to_string(i), {maxWidthProgressBar, 46});
+        wd::UISprite* rowPanel = wd::UIBuilder::panel(frame.panel, "Mission" + std::to_string(i), {maxWidthProgressBar, 44});
         rowPanel->color = th.field.withAlpha(0.7f);
-        rowPanel->transform().setLocalPosition({0, -34 - 54 * float(i), 0});
+        rowPanel->transform().setLocalPosition({0, -54 - 50 * float(i), 0});
         auto* row = rowPanel->gameObject().addComponent<HalloweenMissionUI>();
         wd::Label* text = wd::UIBuilder::label(&rowPanel->transform(), "Text", "", th.bodySize);
         text->alignment = wd::TextAlign::Left;

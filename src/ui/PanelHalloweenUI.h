@@ -9,6 +9,7 @@
 #include <vector>
 
 class HalloweenMission;
+struct ItemTemplate;
 namespace wd {
 class Button;
 class Label;
@@ -33,7 +34,7 @@ private:
     uint64_t subscription_ = 0;
 };
 
-// One milestone prize: the item's name, its threshold and its state.
+// One milestone prize: the item's name and picture, its threshold and its state.
 class HalloweenMissionPrizeUI : public wd::Component {
 public:
     int index = 0;
@@ -41,6 +42,8 @@ public:
     wd::Ref<wd::Label> state; // the threshold, or "Collected"
     wd::Ref<wd::Button> collect;
     wd::Ref<wd::UISprite> badge;
+    wd::Ref<wd::UISprite> picture; // the item, drawn from its template
+    const ItemTemplate* shownPicture = nullptr;
     bool canReward = false;
 
     void SetReward(bool reached);
