@@ -233,6 +233,8 @@ wait_for "^scene=menu .*buttons=Play@" 20
 # 6b. The runs so far reached the first goal of "Complete 2 dismounts" (and maybe the next, of 4):
 # the badge counts it, the achievement list pays 100 coins and then 130 for each step reached, and
 # back on the menu the badge counts one less.
+# The badge counts once the menu has read the goals: wait for it rather than read the first line.
+wait_for "^scene=menu .*waiting=[1-9]" 10
 waiting=$(field waiting)
 [ "$waiting" -ge 1 ] || fail "no achievement prize waiting after $((runs + 1)) runs"
 shot achievement-badge menu
