@@ -45,8 +45,13 @@ struct World {
         auto body = json::parse(r->body);
         user = body["id"];
         auth = {{"Authorization", "Bearer " + body["token"].get<std::string>()}};
-        json record{{"LevelDataLocation", std::string("level_editor/") + kLevel}, {"LevelName", "B"}, {"Owner", "B"},
-                    {"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0}, {"Time", {{"$timestamp", {{"seconds", 1}}}}}};
+        json record{{"LevelDataLocation", std::string("level_editor/") + kLevel},
+                    {"LevelName", "B"},
+                    {"Owner", "B"},
+                    {"Rate", 3.0},
+                    {"RateTime", 20},
+                    {"Popular", 0},
+                    {"Time", {{"$timestamp", {{"seconds", 1}}}}}};
         client->Put((std::string("/v1/documents/level_editor/") + kLevel).c_str(), auth, json{{"fields", record}}.dump(),
                     "application/json");
         // A board of 200 entries to read the top 10 of.
@@ -89,9 +94,11 @@ void BM_Server_TotalScore(benchmark::State& state) {
     std::string path = "/v1/documents/leadearboard/data/season1/total_score/Hill/" + w.user;
     long n = 0;
     for (auto _ : state) {
-        json body{{"createIfMissing", true},
-                  {"transforms", json::array({{{"op", "increment"}, {"field", "Score"}, {"value", 10.0},
-                                               {"runId", "bench-run-" + std::to_string(n++)}}})}};
+        json body{
+            {"createIfMissing", true},
+            {"transforms",
+             json::array(
+                 {{{"op", "increment"}, {"field", "Score"}, {"value", 10.0}, {"runId", "bench-run-" + std::to_string(n++)}}})}};
         auto r = w.client->Patch(path.c_str(), w.auth, body.dump(), "application/json");
         benchmark::DoNotOptimize(r->status);
     }
@@ -128,4 +135,3 @@ BENCHMARK(BM_Server_Vote)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Direct_Vote)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-

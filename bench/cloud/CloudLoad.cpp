@@ -67,7 +67,7 @@ std::string levelId(int i) {
 struct PlayerLog {
     std::map<std::string, double> total; // board level -> sum of distinct runs
     std::map<std::string, double> best;
-    std::map<int, int> vote;             // online level -> last rating
+    std::map<int, int> vote; // online level -> last rating
     std::map<int, int64_t> plays;
     std::vector<float> latency[kOps];
     long errors = 0;
@@ -139,8 +139,8 @@ using OpRunner = std::function<bool(Op op, PlayerLog& log, int player, std::mt19
 
 // Every caller first gets ready (connects), then all start together and run until the deadline or
 // until the shared request budget is spent.
-PhaseResult runPhase(const std::string& name, int callers, const Options& o, std::vector<PlayerLog>& logs,
-                     const OpRunner& run, const std::function<void()>& prepare) {
+PhaseResult runPhase(const std::string& name, int callers, const Options& o, std::vector<PlayerLog>& logs, const OpRunner& run,
+                     const std::function<void()>& prepare) {
     std::atomic<long> budget{o.maxRequests};
     std::latch ready(callers + 1);
     Clock::time_point deadline;
@@ -213,7 +213,8 @@ bool verify(const std::string& name, std::vector<PlayerLog>& logs, const std::ve
         for (auto& [level, sum] : logs[p].total) {
             json doc = read(boardBase + "total_score/" + level + "/" + users[p]);
             double stored = doc.is_null() ? -1 : doc.value("Score", -1.0);
-            if (stored != sum) report("total " + level + "/" + users[p] + " " + std::to_string(stored) + " != " + std::to_string(sum));
+            if (stored != sum)
+                report("total " + level + "/" + users[p] + " " + std::to_string(stored) + " != " + std::to_string(sum));
         }
         for (auto& [level, best] : logs[p].best) {
             json doc = read(boardBase + "top_score/" + level + "/" + users[p]);
@@ -260,9 +261,10 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--downloads") o.downloads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else if (a == "--uploads") o.uploads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else {
-            std::cerr << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
-                         "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] [--uploads N] "
-                         "[--io-threads N] [--workers N] [--connections N] [--think-ms N] [--report FILE]\n";
+            std::cerr
+                << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
+                   "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] [--uploads N] "
+                   "[--io-threads N] [--workers N] [--connections N] [--think-ms N] [--report FILE]\n";
             return false;
         }
     }
@@ -336,8 +338,12 @@ int main(int argc, char** argv) {
             tokens.push_back(body["token"]);
         }
         for (int i = 0; i < kOnlineLevels; ++i) {
-            json record{{"LevelDataLocation", "level_editor/" + levelId(i)}, {"LevelName", "Load level"}, {"Owner", "Load"},
-                        {"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0},
+            json record{{"LevelDataLocation", "level_editor/" + levelId(i)},
+                        {"LevelName", "Load level"},
+                        {"Owner", "Load"},
+                        {"Rate", 3.0},
+                        {"RateTime", 20},
+                        {"Popular", 0},
                         {"Time", {{"$timestamp", {{"seconds", 1700000000 + i}}}}}};
             httplib::Headers auth{{"Authorization", "Bearer " + tokens[0]}};
             auto r = setup.Put(("/v1/documents/level_editor/" + levelId(i)).c_str(), auth, json{{"fields", record}}.dump(),
@@ -448,8 +454,7 @@ int main(int argc, char** argv) {
         std::string path = "/files/level_editor/" + levelId(0) + "/level_data.lvl";
         httplib::Client up("127.0.0.1", port);
         httplib::Headers auth{{"Authorization", "Bearer " + tokens[0]}};
-        auto r = up.Put(("/v1/files/level_editor/" + levelId(0) + "/level_data.lvl").c_str(), auth, bytes,
-                        "level/online_level");
+        auto r = up.Put(("/v1/files/level_editor/" + levelId(0) + "/level_data.lvl").c_str(), auth, bytes, "level/online_level");
         if (!answered(r)) return 1;
         bytes = std::string();
         double before = bench::residentMiB();
@@ -525,7 +530,8 @@ int main(int argc, char** argv) {
     }
 
     // Phase 2: the same mix straight on the database, on boards and levels of its own.
-    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite", size_t(o.connections));
+    auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite",
+                                 size_t(o.connections));
     direct->transaction([&](SqlConnection& c) {
         c.query("DELETE FROM votes"); // the direct phase counts its own voters from zero
         for (int i = 0; i < kOnlineLevels; ++i) {
@@ -543,7 +549,8 @@ int main(int argc, char** argv) {
                 double score = double(rng() % 10000);
                 std::string run = "run-" + std::to_string(p) + "-" + std::to_string(rng());
                 bench::directTotalScore(*direct, directBase + "total_score/" + level, users[size_t(p)], score, run);
-                if (rng() % 20 == 0) bench::directTotalScore(*direct, directBase + "total_score/" + level, users[size_t(p)], score, run);
+                if (rng() % 20 == 0)
+                    bench::directTotalScore(*direct, directBase + "total_score/" + level, users[size_t(p)], score, run);
                 log.total[level] += score;
                 return true;
             }
@@ -584,7 +591,8 @@ int main(int argc, char** argv) {
     auto readDirect = [&](const std::string& path) -> json {
         auto slash = path.rfind('/');
         std::optional<StoredDocument> d;
-        direct->withConnection([&](SqlConnection& c) { d = DocumentStore::get(c, path.substr(0, slash), path.substr(slash + 1)); });
+        direct->withConnection(
+            [&](SqlConnection& c) { d = DocumentStore::get(c, path.substr(0, slash), path.substr(slash + 1)); });
         return d ? d->fields : json();
     };
     bool directOk = verify("database", directLogs, users, readDirect, directBase);
@@ -598,25 +606,31 @@ int main(int argc, char** argv) {
     double directDatabase = directCpu["database_us"].is_null() ? 0.0 : directCpu["database_us"].get<double>();
     double cpuRatio = (serverCpu["server_us"].get<double>() + database) /
                       std::max(1e-9, directCpu["callers_us"].get<double>() + directDatabase);
-    json summary{{"backend", o.backend}, {"clients", o.clients}, {"database_callers", o.connections},
-                 {"database_connections", o.connections}, {"think_ms", o.thinkMs}, {"server", a}, {"database", b},
-                 {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
-                 {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
-                 {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
-                 {"cpu_cost_ratio", cpuRatio},
-                 {"counts_add_up", serverOk && directOk},
-                 {"crowd", {{"idle", o.idle}, {"trickling", o.trickling}, {"reopened_after_server_closed", crowdReopened}}},
-                 {"memory_mib", {{"before_server_phase", rssBefore}, {"peak_server_phase", rssPeak}, {"after_server_phase", rssAfter}}},
-                 {"downloads", downloads},
-                 {"uploads", uploads}};
+    json summary{
+        {"backend", o.backend},
+        {"clients", o.clients},
+        {"database_callers", o.connections},
+        {"database_connections", o.connections},
+        {"think_ms", o.thinkMs},
+        {"server", a},
+        {"database", b},
+        {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},
+        {"cost_ratio_p99", a["p99_ms"].get<double>() / std::max(1e-9, b["p99_ms"].get<double>())},
+        {"throughput_ratio", b["throughput_per_s"].get<double>() / std::max(1e-9, a["throughput_per_s"].get<double>())},
+        {"cpu_cost_ratio", cpuRatio},
+        {"counts_add_up", serverOk && directOk},
+        {"crowd", {{"idle", o.idle}, {"trickling", o.trickling}, {"reopened_after_server_closed", crowdReopened}}},
+        {"memory_mib", {{"before_server_phase", rssBefore}, {"peak_server_phase", rssPeak}, {"after_server_phase", rssAfter}}},
+        {"downloads", downloads},
+        {"uploads", uploads}};
     for (json* phase : {&a, &b}) {
         printf("%-9s %4d callers %9ld ops in %5.1f s  %8.0f ops/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n",
                (*phase)["phase"].get<std::string>().c_str(), (*phase)["callers"].get<int>(), (*phase)["operations"].get<long>(),
-               (*phase)["seconds"].get<double>(), (*phase)["throughput_per_s"].get<double>(),
-               (*phase)["p50_ms"].get<double>(), (*phase)["p99_ms"].get<double>(), (*phase)["errors"].get<long>());
+               (*phase)["seconds"].get<double>(), (*phase)["throughput_per_s"].get<double>(), (*phase)["p50_ms"].get<double>(),
+               (*phase)["p99_ms"].get<double>(), (*phase)["errors"].get<long>());
         for (auto& [op, v] : (*phase)["by_operation"].items())
-            printf("    %-26s %8ld  p50 %7.2f ms  p99 %7.2f ms\n", op.c_str(), v["count"].get<long>(),
-                   v["p50_ms"].get<double>(), v["p99_ms"].get<double>());
+            printf("    %-26s %8ld  p50 %7.2f ms  p99 %7.2f ms\n", op.c_str(), v["count"].get<long>(), v["p50_ms"].get<double>(),
+                   v["p99_ms"].get<double>());
     }
     printf("server cost / database: p50 x%.2f, p99 x%.2f, throughput x%.2f lower\n", summary["cost_ratio_p50"].get<double>(),
            summary["cost_ratio_p99"].get<double>(), summary["throughput_ratio"].get<double>());
@@ -630,8 +644,8 @@ int main(int argc, char** argv) {
     printf("against the database alone: CPU x%.2f (goal at most 1.3), throughput x%.2f (goal at least 0.6), "
            "server p99 %.1f ms (goal at most 20)\n",
            cpuRatio, throughputShare, a["p99_ms"].get<double>());
-    printf("crowd: %d idle + %d trickling connections (%ld reopened after the server closed them)\n", o.idle,
-           o.trickling, crowdReopened);
+    printf("crowd: %d idle + %d trickling connections (%ld reopened after the server closed them)\n", o.idle, o.trickling,
+           crowdReopened);
     printf("memory (whole process, players included): %.0f MiB before, %.0f MiB peak, %.0f MiB after the server phase\n",
            rssBefore, rssPeak, rssAfter);
     if (!downloads.empty())
@@ -657,8 +671,7 @@ int main(int argc, char** argv) {
     if (!schema.empty()) {
         try {
             PostgresConnection(o.postgres).script("DROP SCHEMA " + schema + " CASCADE");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -126,13 +126,9 @@ void rawTriangles(benchmark::State& state, EffectsScene& scene) {
     state.counters["triangles"] = double(triangles);
 }
 
-void BM_RawTrianglesWithoutEffects(benchmark::State& state) {
-    rawTriangles(state, scene(false));
-}
+void BM_RawTrianglesWithoutEffects(benchmark::State& state) { rawTriangles(state, scene(false)); }
 
-void BM_RawTrianglesWithEffects(benchmark::State& state) {
-    rawTriangles(state, scene(true));
-}
+void BM_RawTrianglesWithEffects(benchmark::State& state) { rawTriangles(state, scene(true)); }
 
 } // namespace
 

@@ -107,7 +107,8 @@ void WriteGraphOnly(benchmark::State& state) {
 std::string hostile(int which) {
     using namespace wd::nrbf;
     switch (which) {
-    case 0: case 1: {
+    case 0:
+    case 1: {
         if (which == 1) {
             DismountData d;
             d.PropNames.assign(1000000, std::string(4096, 'P'));
@@ -139,7 +140,8 @@ std::string hostile(int which) {
         m.param.assign(200000, p);
         return EditorMapFormat::write(m);
     }
-    case 3: case 4: {
+    case 3:
+    case 4: {
         nrbftest::StreamBytes s;
         size_t records = which == 3 ? 4200000 : 67000000;
         s.header(1).u8(16).i32(1).i32(int32_t(which == 3 ? records * 255 : records));

@@ -65,10 +65,8 @@ void buildGround(float left, float right) {
 GameObject* buildProp(int i, const Vec3& at) {
     GameObject* g = GameObject::create("Prop" + std::to_string(i));
     g->transform().setPosition(at);
-    if (i % 2)
-        g->addComponent<CircleCollider>(0.4f);
-    else
-        g->addComponent<BoxCollider>(Vec3(0.8f, 0.8f, 1));
+    if (i % 2) g->addComponent<CircleCollider>(0.4f);
+    else g->addComponent<BoxCollider>(Vec3(0.8f, 0.8f, 1));
     g->addComponent<Rigidbody>()->setMass(0.5f + 0.1f * float(i % 5));
     return g;
 }
@@ -88,9 +86,7 @@ void buildVehicle(int count) {
 
 void buildScaled(Scene scene, int count) {
     switch (scene) {
-    case Scene::Main:
-        buildScene();
-        break;
+    case Scene::Main: buildScene(); break;
     case Scene::Pile:
         // Ten columns dropped into a pit ten props wide: they land on each other.
         buildGround(-6, 6);
@@ -104,9 +100,7 @@ void buildScaled(Scene scene, int count) {
             doll.parts.front()->addForce(Vec3(2, 0, 0), ForceMode::VelocityChange);
         }
         break;
-    case Scene::Vehicle:
-        buildVehicle(count);
-        break;
+    case Scene::Vehicle: buildVehicle(count); break;
     case Scene::Sleeping:
         buildGround(-2, 1.5f * float(count) + 2);
         for (int i = 0; i < count; ++i) buildProp(2 * i, Vec3(1.5f * float(i), 0.4f, 0)); // crates only
@@ -280,8 +274,8 @@ BENCHMARK(BM_EngineFrames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawVehicle)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LayerVehicle)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A series interleaves the two sides count by count, so each pair runs under the same load.
-int registerSeries(const char* raw, void (*rawFn)(benchmark::State&), const char* layer,
-                   void (*layerFn)(benchmark::State&), std::initializer_list<int> counts) {
+int registerSeries(const char* raw, void (*rawFn)(benchmark::State&), const char* layer, void (*layerFn)(benchmark::State&),
+                   std::initializer_list<int> counts) {
     for (int n : counts) {
         benchmark::RegisterBenchmark(raw, rawFn)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(layer, layerFn)->Arg(n)->Unit(benchmark::kMillisecond);
@@ -290,5 +284,4 @@ int registerSeries(const char* raw, void (*rawFn)(benchmark::State&), const char
 }
 const int kSeries = registerSeries("BM_RawPile", BM_RawPile, "BM_LayerPile", BM_LayerPile, {1, 10, 50, 200}) +
                     registerSeries("BM_RawDolls", BM_RawDolls, "BM_LayerDolls", BM_LayerDolls, {1, 4, 14, 50}) +
-                    registerSeries("BM_RawSleeping", BM_RawSleeping, "BM_LayerSleeping", BM_LayerSleeping,
-                                   {1, 10, 100, 1000});
+                    registerSeries("BM_RawSleeping", BM_RawSleeping, "BM_LayerSleeping", BM_LayerSleeping, {1, 10, 100, 1000});

@@ -1,10 +1,9 @@
 // The real game, frame by frame, over a whole run: the busiest built-in level (the one with the
 // most physics bodies once built) and the test ground of thirty hazards, each with the bicycle,
-// and Demolition Yard with the Bulldozer, launched at full power (doll, vehicle, hazards, particles, HUD) at 1280 × 720, from the launch
-// until the results have counted up.
-// Each frame is split in two: the game's own work (update, physics, effects, UI, and building
-// the draw list, with whatever pictures and text that takes) and the software renderer's drawing
-// of that list. Median and 99th percentile of each over the run, in ms.
+// and Demolition Yard with the Bulldozer, launched at full power (doll, vehicle, hazards, particles, HUD) at 1280 × 720, from the
+// launch until the results have counted up. Each frame is split in two: the game's own work (update, physics, effects, UI, and
+// building the draw list, with whatever pictures and text that takes) and the software renderer's drawing of that list. Median
+// and 99th percentile of each over the run, in ms.
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/TestLevels.h"
@@ -138,7 +137,8 @@ void BM_GameFrameTimeOverARun(benchmark::State& state) {
                 replay.setTexture(b.texture);
                 for (const SDL_Vertex& v : b.vertices)
                     replay.vertex({v.position.x, v.position.y}, v.color, {v.tex_coord.x, v.tex_coord.y});
-                for (size_t i = 0; i + 2 < b.indices.size(); i += 3) replay.triangle(b.indices[i], b.indices[i + 1], b.indices[i + 2]);
+                for (size_t i = 0; i + 2 < b.indices.size(); i += 3)
+                    replay.triangle(b.indices[i], b.indices[i + 1], b.indices[i + 2]);
                 replay.flush();
             }
             replay.end();

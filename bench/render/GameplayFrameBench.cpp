@@ -78,7 +78,8 @@ void BM_RawGameplayFrame(benchmark::State& state) {
             if (b.clip) SDL_RenderSetClipRect(r, &*b.clip);
             else SDL_RenderSetClipRect(r, nullptr);
             if (s.rects.empty()) {
-                SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+                SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                                   int(b.indices.size()));
             } else if (!b.texture) {
                 const SDL_Color c = b.vertices[size_t(b.indices[0])].color;
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);

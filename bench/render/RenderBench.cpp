@@ -68,13 +68,12 @@ struct BenchScene {
             ++widgets;
         }
         engine.runFrame(1.0 / 60.0); // wakes everything, builds meshes and text
-        renderer.render(); // shapes that held their look now come from their pictures
+        renderer.render();           // shapes that held their look now come from their pictures
         renderer.drawList().setRecorder(&recorded);
         renderer.render();
         renderer.drawList().setRecorder(nullptr);
     }
 };
-
 
 void BM_EngineDrawingPass(benchmark::State& state) {
     BenchScene s; // built afresh for each benchmark: no other scene's sprites are drawn with it

@@ -43,9 +43,7 @@ struct World {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    std::unique_ptr<AnalyticsQueue> queue(const std::string& name) {
-        return AnalyticsQueue::open((folder / name).string());
-    }
+    std::unique_ptr<AnalyticsQueue> queue(const std::string& name) { return AnalyticsQueue::open((folder / name).string()); }
 };
 
 World& world() {
@@ -72,7 +70,8 @@ void BM_AnalyticsFlush10000(benchmark::State& state) {
         while (queue->stored() > 0) {
             auto before = std::chrono::steady_clock::now();
             queue->pump(wd::Time::unscaledTime());
-            longestPump = std::max(longestPump, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+            longestPump = std::max(longestPump,
+                                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
             w.driver.step();
         }
     }

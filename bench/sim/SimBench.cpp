@@ -26,15 +26,14 @@ BENCHMARK(BM_DoubleStairsFull90sRun)->Arg(50)->Arg(100)->Unit(benchmark::kMillis
 // Every built-in level's full-power example (the ones the tests play), kept going until the 90 s
 // limit, in the catalogue's order.
 const char* const kFullPowerExamples[] = {
-    "double-stairs-brutal",           "brick-ramp-full-power",      "saw-corridor-full-power",
-    "cannon-range-full-power",        "piston-pit-full-power",      "meteor-field-full-power",
-    "turret-gauntlet-full-power",     "bouncer-park-full-power",    "steam-vent-shaft-full-power",
-    "long-downhill-full-power",       "fan-tunnel-full-power",      "demolition-yard-full-power",
+    "double-stairs-brutal",        "brick-ramp-full-power",    "saw-corridor-full-power",    "cannon-range-full-power",
+    "piston-pit-full-power",       "meteor-field-full-power",  "turret-gauntlet-full-power", "bouncer-park-full-power",
+    "steam-vent-shaft-full-power", "long-downhill-full-power", "fan-tunnel-full-power",      "demolition-yard-full-power",
 };
 
 void exampleFull90sRun(benchmark::State& state, const std::string& example) {
-    sim::RunDescription d = sim::RunDescription::fromJson(
-        content::readJsonFile(content::assetsDir() + "/../examples/runs/" + example + ".json"));
+    sim::RunDescription d =
+        sim::RunDescription::fromJson(content::readJsonFile(content::assetsDir() + "/../examples/runs/" + example + ".json"));
     d.endOnRest = false;
     state.SetLabel(d.level + (d.vehicle.empty() ? "" : " on the " + d.vehicle));
     wdbench::playTimed(state, d);

@@ -17,9 +17,7 @@
 namespace {
 
 struct ShopScene : wdbench::BenchScene {
-    ShopScene() {
-        openMenu(10);
-    }
+    ShopScene() { openMenu(10); }
     static MenuShopUI& shop() { return *ScreenStack::gInstance()->panelAs<MenuShopUI>(ShopScreen::kPanel); }
     // Every category shown once: what a player who looks through the whole shop makes it build.
     static void openEveryCategory() {
@@ -49,7 +47,10 @@ void BM_ShopOpenAgain(benchmark::State& state) {
 BENCHMARK(BM_ShopOpenAgain)->Unit(benchmark::kMillisecond);
 
 void BM_ShopOpenInANewMenu(benchmark::State& state) {
-    { ShopScene warm; ShopScene::openEveryCategory(); } // pictures kept for the process
+    {
+        ShopScene warm;
+        ShopScene::openEveryCategory();
+    } // pictures kept for the process
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<ShopScene>();

@@ -22,8 +22,7 @@ std::optional<AdminCredential> AdminCredential::load(const std::string& dataFold
     std::string secret;
     if (auto existing = AtomicFile::read(path, nullptr, 4096)) {
         secret = *existing;
-        while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r' || secret.back() == ' '))
-            secret.pop_back();
+        while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r' || secret.back() == ' ')) secret.pop_back();
     }
     if (secret.empty()) {
         if (!DataFolder::prepare(dataFolder, "", error)) return std::nullopt;

@@ -48,8 +48,8 @@ std::string bearer(const HttpRequest& req) {
 bool plainHost(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
     for (char c : host)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == ':' ||
-              c == '-' || c == '[' || c == ']'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == ':' || c == '-' ||
+              c == '[' || c == ']'))
             return false;
     return true;
 }
@@ -232,9 +232,11 @@ struct CloudServer::Impl {
     void routes() {
         auto doc = [](Call& c) { return pathFrom(c.rest); };
         table = {
-            {"GET", "/v1/ping", [](Call&) { return answer(200, json{{"ok", true}, {"time", unixNow()}}); }},
-            {"GET", "/v1/documents/",
-             [this, doc](Call& c) { return answer(200, documents->get(c.caller, doc(c))); }},
+            {"GET", "/v1/ping",
+             [](Call&) {
+                 return answer(200, json{{"ok", true}, {"time", unixNow()}});
+             }},
+            {"GET", "/v1/documents/", [this, doc](Call& c) { return answer(200, documents->get(c.caller, doc(c))); }},
             {"POST", "/v1/documents/",
              [this, doc](Call& c) {
                  json body = parseBody(c.req);
@@ -248,12 +250,11 @@ struct CloudServer::Impl {
             {"PATCH", "/v1/documents/",
              [this, doc](Call& c) {
                  json body = parseBody(c.req);
-                 return answer(200, documents->update(c.caller, doc(c), body.value("fields", json::object()),
-                                                      body.value("transforms", json::array()),
-                                                      body.value("createIfMissing", false)));
+                 return answer(200,
+                               documents->update(c.caller, doc(c), body.value("fields", json::object()),
+                                                 body.value("transforms", json::array()), body.value("createIfMissing", false)));
              }},
-            {"DELETE", "/v1/documents/",
-             [this, doc](Call& c) { return answer(200, documents->remove(c.caller, doc(c))); }},
+            {"DELETE", "/v1/documents/", [this, doc](Call& c) { return answer(200, documents->remove(c.caller, doc(c))); }},
             {"GET", "/v1/query/",
              [this, doc](Call& c) {
                  std::string text = c.req.param("limit");
@@ -265,8 +266,8 @@ struct CloudServer::Impl {
              [this](Call& c) {
                  json metadata = json::array();
                  if (c.req.hasParam("metadata")) metadata = parseJson(c.req.param("metadata"), "metadata");
-                 auto upload = files->beginUpload(c.caller, c.rest, c.req.header("Content-Type"), metadata,
-                                                  announcedLength(c.req));
+                 auto upload =
+                     files->beginUpload(c.caller, c.rest, c.req.header("Content-Type"), metadata, announcedLength(c.req));
                  auto uploaded = [this, path = c.rest, url = fileUrl(c.req, c.rest)] {
                      json info = files->info(path);
                      info["url"] = url;
@@ -294,17 +295,14 @@ struct CloudServer::Impl {
                  HttpResponse r;
                  r.contentType = file->contentType;
                  r.streamSize = file->size;
-                 r.nextPiece = [reader = std::make_shared<FileReader>(std::move(*file), *files)] {
-                     return reader->next();
-                 };
+                 r.nextPiece = [reader = std::make_shared<FileReader>(std::move(*file), *files)] { return reader->next(); };
                  return r;
              }},
             {"GET", "/v1/settings", [this](Call&) { return answer(200, settings->settings()); }},
             {"POST", "/v1/analytics",
              [this](Call& c) {
                  json body = parseBody(c.req);
-                 return answer(200, settings->recordEvents(c.caller, c.caller.address,
-                                                           body.value("events", json::array())));
+                 return answer(200, settings->recordEvents(c.caller, c.caller.address, body.value("events", json::array())));
              }},
             {"PUT", "/v1/admin/settings",
              [this](Call& c) {
@@ -321,8 +319,8 @@ struct CloudServer::Impl {
             {"GET", "/v1/admin/analytics",
              [this](Call& c) {
                  requireAdmin(c.req);
-                 return answer(200, AnalyticsReport::build(*db, numberParam(c, "days", 7), numberParam(c, "feedback", 100),
-                                                           nowMicros()));
+                 return answer(
+                     200, AnalyticsReport::build(*db, numberParam(c, "days", 7), numberParam(c, "feedback", 100), nowMicros()));
              }},
             {"POST", "/v1/admin/renormalise-ratings",
              [this](Call& c) {
@@ -365,16 +363,16 @@ bool CloudServer::start(std::string* error) {
     m.devices = std::make_unique<DeviceRegistry>(*m.db);
     std::vector<std::string> levels = m.options.levelNames;
     if (levels.empty()) {
-        auto read = LevelNames::read(
-            m.options.levelCatalogue.empty() ? LevelNames::defaultCatalogue() : m.options.levelCatalogue, error);
+        auto read =
+            LevelNames::read(m.options.levelCatalogue.empty() ? LevelNames::defaultCatalogue() : m.options.levelCatalogue, error);
         if (!read) return false;
         levels = std::move(*read);
     }
     m.documents = std::make_unique<DocumentService>(*m.db, levels, m.options.signupsPerAddress);
     m.files = std::make_unique<FileService>(
-        *m.db, FileRules{StorageLimits{m.options.uploadBytesPerDevice, m.options.uploadBytesPerAddress,
-                                       m.options.storedBytesPerDevice},
-                         int64_t(m.options.uploadReservationSeconds) * 1000000});
+        *m.db,
+        FileRules{StorageLimits{m.options.uploadBytesPerDevice, m.options.uploadBytesPerAddress, m.options.storedBytesPerDevice},
+                  int64_t(m.options.uploadReservationSeconds) * 1000000});
     m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
     m.closer = std::make_unique<SeasonCloser>(*m.db);
     m.tokenLimiter = std::make_unique<RateLimiter>(m.options.tokenRate, m.options.tokenBurst);

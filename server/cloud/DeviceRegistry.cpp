@@ -6,8 +6,7 @@ namespace wd::cloud {
 
 std::string DeviceRegistry::issue(SqlConnection& c, const std::string& userId, int64_t now) {
     std::string token = Secrets::newToken();
-    c.query("INSERT INTO devices (token_hash, user_id, created_at) VALUES (?, ?, ?)",
-            {Secrets::hash(token), userId, now});
+    c.query("INSERT INTO devices (token_hash, user_id, created_at) VALUES (?, ?, ?)", {Secrets::hash(token), userId, now});
     return token;
 }
 

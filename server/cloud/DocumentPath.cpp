@@ -29,8 +29,8 @@ bool isValidUtf8(std::string_view text) {
             if ((d & 0xC0) != 0x80) return false;
             code = (code << 6) | (d & 0x3F);
         }
-        if ((extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) ||
-            code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if ((extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF))
             return false;
         i += extra + 1;
     }
@@ -77,8 +77,7 @@ std::optional<std::vector<std::string>> split(std::string_view text, std::string
     size_t start = 0;
     while (true) {
         size_t slash = text.find('/', start);
-        std::string_view segment = text.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                      : slash - start);
+        std::string_view segment = text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!DocumentPath::validSegment(segment)) return failWith("Invalid path segment");
         segments.emplace_back(segment);
         if (segments.size() > DocumentPath::kMaxSegments) return failWith("Path too deep");
@@ -97,9 +96,7 @@ std::optional<DocumentPath> DocumentPath::parse(std::string_view text, std::stri
     return p;
 }
 
-std::optional<std::vector<std::string>> parseFilePath(std::string_view text, std::string* error) {
-    return split(text, error);
-}
+std::optional<std::vector<std::string>> parseFilePath(std::string_view text, std::string* error) { return split(text, error); }
 
 std::string DocumentPath::collection() const {
     size_t n = isDocument() ? segments_.size() - 1 : segments_.size();

@@ -64,9 +64,7 @@ bool isTimestamp(const json& v) {
     return true;
 }
 
-json makeTimestamp(int64_t seconds, int32_t nanos) {
-    return json{{"$timestamp", {{"seconds", seconds}, {"nanos", nanos}}}};
-}
+json makeTimestamp(int64_t seconds, int32_t nanos) { return json{{"$timestamp", {{"seconds", seconds}, {"nanos", nanos}}}}; }
 
 namespace {
 constexpr size_t kMaxStringBytes = 8 * 1024;
@@ -88,8 +86,7 @@ void checkValue(const json& v, int depth) {
     case json::value_t::null:
     case json::value_t::boolean:
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-        return;
+    case json::value_t::number_unsigned: return;
     case json::value_t::number_float:
         if (!std::isfinite(v.get<double>())) throw ApiError(400, "Numbers must be finite");
         return;
@@ -108,8 +105,7 @@ void checkValue(const json& v, int depth) {
             checkValue(it.value(), depth + 1);
         }
         return;
-    default:
-        throw ApiError(400, "Unsupported value");
+    default: throw ApiError(400, "Unsupported value");
     }
 }
 } // namespace

@@ -10,19 +10,19 @@ namespace wd::cloud {
 
 // What a path names in the game's schema; the access rules are decided per kind.
 enum class PathKind {
-    User,             // user/{userId}
-    Level,            // level_editor/{guid}
-    LeaderboardEntry, // leadearboard/data/season{N}/top_score|total_score/{level}/{userId}
-    LeaderboardConfig,// leadearboard/config
-    RankRecord,       // leadearboard/rank/season{N}/{userId}
-    Feedback,         // feedback/{id}
-    Other,            // readable, never written by a device
+    User,              // user/{userId}
+    Level,             // level_editor/{guid}
+    LeaderboardEntry,  // leadearboard/data/season{N}/top_score|total_score/{level}/{userId}
+    LeaderboardConfig, // leadearboard/config
+    RankRecord,        // leadearboard/rank/season{N}/{userId}
+    Feedback,          // feedback/{id}
+    Other,             // readable, never written by a device
 };
 
 struct PathInfo {
     PathKind kind = PathKind::Other;
-    int64_t season = 0;       // leaderboard entries and rank records
-    bool totalScore = false;  // a total-score board entry
+    int64_t season = 0;      // leaderboard entries and rank records
+    bool totalScore = false; // a total-score board entry
 };
 
 PathInfo classify(const DocumentPath& path);

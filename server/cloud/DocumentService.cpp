@@ -81,8 +81,8 @@ void requireCurrentSeason(SqlConnection& c, const PathInfo& info) {
 void setScoreTime(StoredDocument& doc, const std::optional<StoredDocument>& before, int64_t now) {
     json oldScore = before && before->fields.contains("Score") ? before->fields["Score"] : json();
     json newScore = doc.fields.contains("Score") ? doc.fields["Score"] : json();
-    bool changed = oldScore.is_null() != newScore.is_null() ||
-                   (!newScore.is_null() && oldScore.get<double>() != newScore.get<double>());
+    bool changed =
+        oldScore.is_null() != newScore.is_null() || (!newScore.is_null() && oldScore.get<double>() != newScore.get<double>());
     doc.scoreAt = changed || !before ? now : before->scoreAt;
 }
 
@@ -221,8 +221,7 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
         checkEntry(fields, p.id());
         if (!fields.contains("Score")) throw ApiError(400, "Missing field Score");
         break;
-    default:
-        throw ApiError(403, "This document is written by the server only");
+    default: throw ApiError(403, "This document is written by the server only");
     }
     db_.transaction([&](SqlConnection& c) {
         int64_t now = nowMicros();
@@ -233,8 +232,8 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
         StoredDocument d{p.collection(), p.id(), fields, "", 0};
         if (info.kind == PathKind::LeaderboardEntry) requireKnownBoard(c, p);
         if (info.kind == PathKind::Level) {
-            if (before || !c.query("SELECT id FROM retired_ids WHERE collection = ? AND id = ?", {p.collection(), p.id()})
-                               .empty())
+            if (before ||
+                !c.query("SELECT id FROM retired_ids WHERE collection = ? AND id = ?", {p.collection(), p.id()}).empty())
                 throw ApiError(409, "Level id already used");
             // The upload time orders the newest list and frees the uploader's held coins a day
             // later, so it is the server's clock, not the client's.
@@ -279,12 +278,10 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
     case PathKind::RankRecord:
         requireOwnUser(caller, p.id());
         requireOnly(fields, {"Converted"});
-        if (fields.contains("Converted") && !fields["Converted"].is_boolean())
-            throw ApiError(400, "Converted must be a boolean");
+        if (fields.contains("Converted") && !fields["Converted"].is_boolean()) throw ApiError(400, "Converted must be a boolean");
         if (!transforms.empty()) throw ApiError(403, "No transforms on a rank record");
         break;
-    default:
-        throw ApiError(403, "This document is written by the server only");
+    default: throw ApiError(403, "This document is written by the server only");
     }
     if (createIfMissing && info.kind != PathKind::LeaderboardEntry)
         throw ApiError(403, "Only leaderboard entries are created by an update");
@@ -329,8 +326,8 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         auto before = DocumentStore::get(c, p.collection(), p.id());
         if (info.kind == PathKind::LeaderboardEntry && !before) requireKnownBoard(c, p);
         // A collected prize stays collected: Converted goes from false to true only.
-        if (info.kind == PathKind::RankRecord && before && fields.contains("Converted") &&
-            !fields["Converted"].get<bool>() && before->fields.value("Converted", false))
+        if (info.kind == PathKind::RankRecord && before && fields.contains("Converted") && !fields["Converted"].get<bool>() &&
+            before->fields.value("Converted", false))
             throw ApiError(403, "Converted cannot be set back to false");
         StoredDocument d;
         if (before) {
@@ -355,10 +352,8 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
                 auto inserted = c.query("INSERT INTO applied_runs (doc_path, run_id, applied_at) VALUES (?, ?, ?) "
                                         "ON CONFLICT (doc_path, run_id) DO NOTHING RETURNING run_id",
                                         {p.text(), t["runId"].get<std::string>(), now});
-                if (!inserted.empty())
-                    d.fields["Score"] = d.fields.value("Score", 0.0) + t["value"].get<double>();
-                else if (!d.fields.contains("Score"))
-                    d.fields["Score"] = 0.0;
+                if (!inserted.empty()) d.fields["Score"] = d.fields.value("Score", 0.0) + t["value"].get<double>();
+                else if (!d.fields.contains("Score")) d.fields["Score"] = 0.0;
             }
         }
         if (d.fields.dump().size() > kMaxDocumentBytes) throw ApiError(413, "Document too large");

@@ -48,8 +48,7 @@ public:
     nlohmann::json update(const Caller& caller, const DocumentPath& path, const nlohmann::json& fields,
                           const nlohmann::json& transforms, bool createIfMissing);
     nlohmann::json remove(const Caller& caller, const DocumentPath& path);
-    nlohmann::json query(const Caller& caller, const DocumentPath& collection, const std::string& orderBy,
-                         int64_t limit);
+    nlohmann::json query(const Caller& caller, const DocumentPath& collection, const std::string& orderBy, int64_t limit);
 
     // The ratings' maintenance step, for the admin: every level whose Rate is above 2 gets
     // 3 + 2 x clamp(Popular / 3000, 0, 1). Answers how many levels changed.

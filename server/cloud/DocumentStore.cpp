@@ -55,8 +55,7 @@ std::optional<double> DocumentStore::orderValue(const json& value) {
     return std::nullopt;
 }
 
-std::optional<StoredDocument> DocumentStore::get(SqlConnection& c, const std::string& collection,
-                                                 const std::string& id) {
+std::optional<StoredDocument> DocumentStore::get(SqlConnection& c, const std::string& collection, const std::string& id) {
     auto rows = c.query(selectColumns(c) + "WHERE collection = ? AND id = ?", {collection, id});
     if (rows.empty()) return std::nullopt;
     return fromRow(rows[0]);
@@ -72,8 +71,7 @@ void DocumentStore::put(SqlConnection& c, const StoredDocument& d, int64_t now) 
                       "updated_at = excluded.updated_at";
     c.queue(sql, {d.collection, d.id, d.fields.dump(), d.owner.empty() ? SqlValue(nullptr) : SqlValue(d.owner),
                   optionalReal(fieldOrder(d.fields, "Time")), optionalReal(fieldOrder(d.fields, "Rate")),
-                  optionalReal(fieldOrder(d.fields, "Popular")), optionalReal(fieldOrder(d.fields, "Score")),
-                  d.scoreAt, now});
+                  optionalReal(fieldOrder(d.fields, "Popular")), optionalReal(fieldOrder(d.fields, "Score")), d.scoreAt, now});
 }
 
 bool DocumentStore::remove(SqlConnection& c, const std::string& collection, const std::string& id) {
@@ -81,8 +79,8 @@ bool DocumentStore::remove(SqlConnection& c, const std::string& collection, cons
     return !rows.empty();
 }
 
-std::vector<StoredDocument> DocumentStore::query(SqlConnection& c, const std::string& collection,
-                                                 const std::string& field, int64_t limit) {
+std::vector<StoredDocument> DocumentStore::query(SqlConnection& c, const std::string& collection, const std::string& field,
+                                                 int64_t limit) {
     std::string column = columnFor(field);
     auto rows = c.query(selectColumns(c) + "WHERE collection = ? AND " + column + " IS NOT NULL ORDER BY " + column +
                             " DESC, score_at ASC, id ASC LIMIT ?",
@@ -98,9 +96,8 @@ std::vector<StoredDocument> DocumentStore::scanByScore(SqlConnection& c, const s
     // the prefix acts as a wildcard. '/' + 1 == '0' closes the range.
     std::string upper = prefix;
     upper.back() = char(upper.back() + 1);
-    auto rows = c.query(selectColumns(c) +
-                            "WHERE collection >= ? AND collection < ? AND k_score IS NOT NULL "
-                            "ORDER BY collection, k_score DESC, score_at ASC, id ASC",
+    auto rows = c.query(selectColumns(c) + "WHERE collection >= ? AND collection < ? AND k_score IS NOT NULL "
+                                           "ORDER BY collection, k_score DESC, score_at ASC, id ASC",
                         {prefix, upper});
     std::vector<StoredDocument> out;
     out.reserve(rows.size());
@@ -109,8 +106,7 @@ std::vector<StoredDocument> DocumentStore::scanByScore(SqlConnection& c, const s
 }
 
 int64_t nowMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 int64_t nextMondayUtc(int64_t t) {

@@ -13,8 +13,8 @@ struct StoredDocument {
     std::string collection;
     std::string id;
     nlohmann::json fields = nlohmann::json::object();
-    std::string owner;      // the user id that created it, where the rules need one
-    int64_t scoreAt = 0;    // when `Score` last changed (microseconds): earlier ranks first on ties
+    std::string owner;   // the user id that created it, where the rules need one
+    int64_t scoreAt = 0; // when `Score` last changed (microseconds): earlier ranks first on ties
 };
 
 // Rows of the documents table. A document's JSON stays whole in `data`; the values of the fields a
@@ -29,8 +29,8 @@ public:
     static void put(SqlConnection& c, const StoredDocument& doc, int64_t nowMicros);
     static bool remove(SqlConnection& c, const std::string& collection, const std::string& id);
     // Documents of `collection` that have `field`, highest first (ties: earlier `scoreAt`, then id).
-    static std::vector<StoredDocument> query(SqlConnection& c, const std::string& collection,
-                                             const std::string& field, int64_t limit);
+    static std::vector<StoredDocument> query(SqlConnection& c, const std::string& collection, const std::string& field,
+                                             int64_t limit);
     // Every document in the collections below `prefix` ("a/b/" finds "a/b/c/*"), by collection,
     // then by Score as `query` orders it.
     static std::vector<StoredDocument> scanByScore(SqlConnection& c, const std::string& prefix);

@@ -47,8 +47,8 @@ std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const
         if (key.empty() || key.size() > 64 || value.size() > 1024 || !isCleanText(key, true) || !isCleanText(value, false))
             throw ApiError(400, "Metadata entry too long or not text");
     }
-    FileUpload::Target target{path, LevelFolder::folder(segments[1]), segments[1], user, caller.address,
-                              contentType, metadata.dump()};
+    FileUpload::Target target{path,           LevelFolder::folder(segments[1]), segments[1], user, caller.address, contentType,
+                              metadata.dump()};
     // Refused at once when plainly not the caller's or past a quota, so nothing is stored for
     // nothing; the commit checks again under the folder's lock.
     std::optional<StorageAllowance> allowance;
@@ -64,8 +64,8 @@ std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const
                                         "u:" + Secrets::newId(24), peakPiece_);
 }
 
-json FileService::put(const Caller& caller, const std::string& path, const std::string& contentType,
-                      const json& metadata, std::string_view bytes) {
+json FileService::put(const Caller& caller, const std::string& path, const std::string& contentType, const json& metadata,
+                      std::string_view bytes) {
     if (bytes.size() > kMaxFileBytes) throw ApiError(413, "File too large");
     auto upload = beginUpload(caller, path, contentType, metadata, bytes.size());
     upload->append(bytes);
@@ -76,14 +76,11 @@ json FileService::put(const Caller& caller, const std::string& path, const std::
 json FileService::info(const std::string& path) {
     checkedPath(path);
     SqlRows rows;
-    db_.withConnection([&](SqlConnection& c) {
-        rows = c.query("SELECT content_type, metadata, size FROM files WHERE path = ?", {path});
-    });
+    db_.withConnection(
+        [&](SqlConnection& c) { rows = c.query("SELECT content_type, metadata, size FROM files WHERE path = ?", {path}); });
     if (rows.empty()) throw ApiError(404, "File not found");
-    return json{{"path", path},
-                {"contentType", *rows[0][0]},
-                {"metadata", json::parse(*rows[0][1])},
-                {"size", std::stoll(*rows[0][2])}};
+    return json{
+        {"path", path}, {"contentType", *rows[0][0]}, {"metadata", json::parse(*rows[0][1])}, {"size", std::stoll(*rows[0][2])}};
 }
 
 std::optional<StoredFile> FileService::read(const std::string& path) {
@@ -133,8 +130,8 @@ std::optional<std::string> FileReader::next() { return files_.readPiece(file_, p
 
 bool FileService::folderOwnedBy(SqlConnection& c, const std::string& folder, const std::string& user) {
     std::string prefix = folder + "/";
-    auto rows = c.query("SELECT COUNT(*) FROM files WHERE path >= ? AND path < ? AND owner <> ?",
-                        {prefix, upperBound(prefix), user});
+    auto rows =
+        c.query("SELECT COUNT(*) FROM files WHERE path >= ? AND path < ? AND owner <> ?", {prefix, upperBound(prefix), user});
     return toInt(rows[0][0]) == 0;
 }
 

@@ -67,8 +67,8 @@ public:
     // Checks the path, content type and `metadata` (an array of [key, value] string pairs, kept in
     // order), that the caller may write there and that the quotas leave room for `announcedBytes`
     // (when the request says), then opens an upload to stream the bytes into.
-    std::unique_ptr<FileUpload> beginUpload(const Caller& caller, const std::string& path,
-                                            const std::string& contentType, const nlohmann::json& metadata,
+    std::unique_ptr<FileUpload> beginUpload(const Caller& caller, const std::string& path, const std::string& contentType,
+                                            const nlohmann::json& metadata,
                                             std::optional<uint64_t> announcedBytes = std::nullopt);
     // A whole file at once, through an upload.
     nlohmann::json put(const Caller& caller, const std::string& path, const std::string& contentType,

@@ -23,13 +23,11 @@ void FileUpload::append(std::string_view bytes) {
     if (bytes.size() > FileService::kMaxFileBytes - std::min<uint64_t>(size_, FileService::kMaxFileBytes))
         throw ApiError(413, "File too large");
     if (int64_t(size_ + bytes.size()) > terms_.allowance.bytes) throw terms_.allowance.refusal;
-    for (size_t held = peak_.load(); bytes.size() > held && !peak_.compare_exchange_weak(held, bytes.size());) {
-    }
+    for (size_t held = peak_.load(); bytes.size() > held && !peak_.compare_exchange_weak(held, bytes.size());) {}
     for (size_t at = 0; at < bytes.size(); at += FileService::kPieceBytes) {
         std::string_view piece = bytes.substr(at, FileService::kPieceBytes);
         db_.transaction([&](SqlConnection& c) {
-            c.query("INSERT INTO file_pieces (upload, seq, data) VALUES (?, ?, ?)",
-                    {id_, pieces_, SqlBlob{std::string(piece)}});
+            c.query("INSERT INTO file_pieces (upload, seq, data) VALUES (?, ?, ?)", {id_, pieces_, SqlBlob{std::string(piece)}});
         });
         ++pieces_;
         size_ += piece.size();
@@ -54,10 +52,8 @@ void FileUpload::commit() {
                     "ON CONFLICT (path) DO UPDATE SET content_type = excluded.content_type, "
                     "metadata = excluded.metadata, data = excluded.data, size = excluded.size, "
                     "created_at = excluded.created_at, upload = excluded.upload",
-                    {target_.path, target_.user, target_.contentType, target_.metadata, SqlBlob{}, int64_t(size_),
-                     now, id_});
-            if (!previous.empty() && previous[0][0])
-                c.query("DELETE FROM file_pieces WHERE upload = ?", {*previous[0][0]});
+                    {target_.path, target_.user, target_.contentType, target_.metadata, SqlBlob{}, int64_t(size_), now, id_});
+            if (!previous.empty() && previous[0][0]) c.query("DELETE FROM file_pieces WHERE upload = ?", {*previous[0][0]});
             terms_.quota.charge(c, target_.user, target_.address, int64_t(size_), now);
         });
     } catch (...) {

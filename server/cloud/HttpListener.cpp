@@ -132,8 +132,7 @@ private:
     }
 
     void onHead(beast::error_code ec) {
-        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
-            return refuse(431, "Request header too large");
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return refuse(431, "Request header too large");
         if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == asio::error::eof ||
             ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
             return shut();
@@ -153,15 +152,13 @@ private:
         request.path = std::move(*path);
         request.query = std::move(*query);
         request.headers.reserve(size_t(std::distance(head.begin(), head.end())));
-        for (const auto& field : head)
-            request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+        for (const auto& field : head) request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         request.peerAddress = address_;
         request.clientAddress = address_;
         if (owner_.limits.trustedProxies.count(address_)) {
             std::string real(head["X-Real-IP"]);
             if (!real.empty() && real.size() < 64) {
-                if (!owner_.connections->beginForwarded(real))
-                    return refuseBusy("Too many requests at once from this address");
+                if (!owner_.connections->beginForwarded(real)) return refuseBusy("Too many requests at once from this address");
                 forwardedFor_ = real;
                 request.clientAddress = std::move(real);
             }
@@ -463,8 +460,7 @@ private:
                 std::optional<std::string> piece;
                 try {
                     piece = self->answer_.nextPiece();
-                } catch (...) {
-                }
+                } catch (...) {}
                 return piece;
             },
             [self = shared_from_this()](std::optional<std::string> piece) { self->writePiece(std::move(piece)); });

@@ -10,15 +10,15 @@ namespace wd::cloud {
 
 // What one connection and one request may cost the server.
 struct HttpLimits {
-    size_t headerBytes = 16 * 1024;                  // request line and header fields together
+    size_t headerBytes = 16 * 1024; // request line and header fields together
     size_t headerFields = 64;
-    std::chrono::milliseconds requestTime{10000};    // the whole head, from its first byte
+    std::chrono::milliseconds requestTime{10000}; // the whole head, from its first byte
     // A body must keep up this rate, averaged over each window (408 when it does not), however
     // long it takes in all.
     uint64_t minBodyBytesPerSecond = 8 * 1024;
     std::chrono::milliseconds bodyRateWindow{10000};
-    std::chrono::milliseconds idleTime{5000};        // a kept-alive connection waiting for its next request
-    std::chrono::milliseconds writeTime{30000};      // each write of an answer (or of one piece of it)
+    std::chrono::milliseconds idleTime{5000};   // a kept-alive connection waiting for its next request
+    std::chrono::milliseconds writeTime{30000}; // each write of an answer (or of one piece of it)
     // Connections; at a cap the longest-idle one is closed to make room for a new one.
     size_t maxConnections = 10000;
     size_t maxConnectionsPerAddress = 256;
@@ -28,8 +28,8 @@ struct HttpLimits {
     // Reverse proxies: their own connections are not capped; each request they forward counts
     // against the address their X-Real-IP names (the player's), in connections and body memory.
     std::set<std::string> trustedProxies;
-    int ioThreads = 8;                               // each serves its own share of the connections
-    int workerThreads = 16;                          // 0: handlers run on the I/O threads
+    int ioThreads = 8;      // each serves its own share of the connections
+    int workerThreads = 16; // 0: handlers run on the I/O threads
 };
 
 // How a route takes its request body, decided from the head.

@@ -36,8 +36,7 @@ std::optional<std::string> decode(std::string_view text, bool plusIsSpace) {
 
 const std::string* find(const HttpFields& fields, std::string_view name, bool caseless) {
     for (const auto& [key, value] : fields)
-        if (caseless ? key.size() == name.size() && strncasecmp(key.data(), name.data(), key.size()) == 0
-                     : key == name)
+        if (caseless ? key.size() == name.size() && strncasecmp(key.data(), name.data(), key.size()) == 0 : key == name)
             return &value;
     return nullptr;
 }
@@ -91,8 +90,8 @@ std::string encodeUrlPath(std::string_view s) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~' || c == '/')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+            c == '~' || c == '/')
             out += char(c);
         else {
             out += '%';

@@ -82,8 +82,7 @@ void LevelFolder::sweepExpired(SqlConnection& c, int64_t now, int64_t limit) {
             continue;
         if (DocumentStore::get(c, "level_editor", levelId))
             c.query("DELETE FROM upload_reservations WHERE level_id = ?", {levelId});
-        else
-            release(c, levelId);
+        else release(c, levelId);
     }
 }
 

@@ -41,8 +41,7 @@ std::string decodeBytea(const char* text, size_t size) {
 
 bool retryableState(const char* state) {
     if (!state) return false;
-    return !strcmp(state, "40001") || !strcmp(state, "40P01") || !strcmp(state, "23505") ||
-           !strcmp(state, "55P03");
+    return !strcmp(state, "40001") || !strcmp(state, "40P01") || !strcmp(state, "23505") || !strcmp(state, "55P03");
 }
 
 struct ResultDeleter {
@@ -209,8 +208,8 @@ SqlRows PostgresConnection::pipeline(bool wantLast) {
             name = &prepared_.emplace(st.text, std::move(fresh)).first->second;
             expected.push_back({true, &st.text});
         }
-        int sent = name ? PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.values.data(),
-                                              bound.lengths.data(), bound.formats.data(), 0)
+        int sent = name ? PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.values.data(), bound.lengths.data(),
+                                              bound.formats.data(), 0)
                         : PQsendQueryParams(conn_, st.text.c_str(), bound.count(), nullptr, bound.values.data(),
                                             bound.lengths.data(), bound.formats.data(), 0);
         if (!sent) break;

@@ -102,8 +102,7 @@ std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onl
                                 {season, after, kPlayersPerPage});
             for (const auto& row : page) {
                 const std::string& user = *row[0];
-                if (failAfter_ >= 0 && written >= failAfter_)
-                    throw StorageError("season closer stopped for a test", false);
+                if (failAfter_ >= 0 && written >= failAfter_) throw StorageError("season closer stopped for a test", false);
                 StoredDocument d{collection, user,
                                  json{{"UserDataDocumentId", user},
                                       {"Converted", false},

@@ -11,11 +11,10 @@ namespace wd::cloud {
 
 // Ends leaderboard seasons. A season ends on the Monday 00:00 UTC after it began. Closing season S
 // ranks every top-score and total-score board of S (higher score first; on a tie the entry that
-// reached its score first; at most 500 ranks of each kind per player, the best), writes "leadearboard"/"rank"/"season"+S/{user} for every ranked player
-// with `Converted` = false, and sets "leadearboard"/"config" `season` to S + 1, all in one
-// transaction under the exclusive season lock: a crash leaves either nothing or everything, a
-// second closer (another thread or another server process) finds the season already closed, and
-// score writes to S wait for the closer and are refused after it.
+// reached its score first; at most 500 ranks of each kind per player, the best), writes "leadearboard"/"rank"/"season"+S/{user}
+// for every ranked player with `Converted` = false, and sets "leadearboard"/"config" `season` to S + 1, all in one transaction
+// under the exclusive season lock: a crash leaves either nothing or everything, a second closer (another thread or another server
+// process) finds the season already closed, and score writes to S wait for the closer and are refused after it.
 class SeasonCloser {
 public:
     explicit SeasonCloser(Database& db) : db_(db) {}

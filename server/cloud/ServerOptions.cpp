@@ -28,9 +28,7 @@ bool parseListen(const std::string& text, std::string& host, int& port) {
 }
 } // namespace
 
-std::string ServerOptions::databaseTarget() const {
-    return database.empty() ? dataFolder + "/cloud.sqlite" : database;
-}
+std::string ServerOptions::databaseTarget() const { return database.empty() ? dataFolder + "/cloud.sqlite" : database; }
 
 std::string ServerOptions::usage() {
     return "Usage: wreckdoll-cloud [options] [command]\n"
@@ -127,8 +125,7 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         } else if (a == "--data") {
             if (!value(o.dataFolder) || o.dataFolder.empty()) return fail("--data needs a folder");
         } else if (a == "--database") {
-            if (!value(o.database) ||
-                (o.database.rfind("postgresql://", 0) != 0 && o.database.rfind("postgres://", 0) != 0))
+            if (!value(o.database) || (o.database.rfind("postgresql://", 0) != 0 && o.database.rfind("postgres://", 0) != 0))
                 return fail("--database needs a postgresql:// URL");
         } else if (a == "--threads") {
             if (!value(v) || !parseInt(v, o.threads, 1, 1024)) return fail("--threads needs 1 to 1024");

@@ -57,13 +57,10 @@ json SettingsService::recordEvents(const Caller& caller, const std::string& addr
         if (now % 64 == 0) DailyTally::forgetOldDays(c, day);
         if (caller.userId && DailyTally::add(c, "d:" + *caller.userId, day, count) > eventsPerDevice_)
             throw QuotaError(429, "analyticsEventsPerDevicePerDay", eventsPerDevice_, DailyTally::secondsLeftInDay(now),
-                             "This device has sent its " + std::to_string(eventsPerDevice_) +
-                                 " analytics events for today");
+                             "This device has sent its " + std::to_string(eventsPerDevice_) + " analytics events for today");
         if (DailyTally::add(c, "a:" + address, day, count) > eventsPerAddress_)
-            throw QuotaError(429, "analyticsEventsPerAddressPerDay", eventsPerAddress_,
-                             DailyTally::secondsLeftInDay(now),
-                             "This address has sent its " + std::to_string(eventsPerAddress_) +
-                                 " analytics events for today");
+            throw QuotaError(429, "analyticsEventsPerAddressPerDay", eventsPerAddress_, DailyTally::secondsLeftInDay(now),
+                             "This address has sent its " + std::to_string(eventsPerAddress_) + " analytics events for today");
         for (const auto& e : events)
             c.query("INSERT INTO analytics (received_at, user_id, name, params) VALUES (?, ?, ?, ?)",
                     {now, caller.userId ? SqlValue(*caller.userId) : SqlValue(nullptr), e["name"].get<std::string>(),

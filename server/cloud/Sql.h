@@ -25,8 +25,7 @@ enum class SqlDialect { Sqlite, Postgres };
 // serialisation failure, deadlock, a lost race on a unique key) that a fresh attempt may pass.
 class StorageError : public std::runtime_error {
 public:
-    StorageError(const std::string& message, bool retryable)
-        : std::runtime_error(message), retryable_(retryable) {}
+    StorageError(const std::string& message, bool retryable) : std::runtime_error(message), retryable_(retryable) {}
     bool retryable() const { return retryable_; }
 
 private:
@@ -59,8 +58,6 @@ public:
     }
 };
 
-inline int64_t toInt(const std::optional<std::string>& v, int64_t fallback = 0) {
-    return v ? std::stoll(*v) : fallback;
-}
+inline int64_t toInt(const std::optional<std::string>& v, int64_t fallback = 0) { return v ? std::stoll(*v) : fallback; }
 
 } // namespace wd::cloud

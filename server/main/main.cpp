@@ -65,15 +65,15 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
             std::cout << "closed season " << *closed << "\n";
             return 0;
         }
-        std::cout << "season " << season << " is not the current one (the current season is "
-                  << closer.currentSeason() << "): nothing closed\n";
+        std::cout << "season " << season << " is not the current one (the current season is " << closer.currentSeason()
+                  << "): nothing closed\n";
         return 0;
     }
     if (command == "usage" && words.size() <= 2) {
         int limit = 20;
         if (words.size() == 2 && !wd::ArgumentList::parseInt(words[1], limit, 1, int(UsageReport::kMaxLimit))) {
-            std::cerr << "wreckdoll-cloud: usage takes how many devices and addresses to show (1 to "
-                      << UsageReport::kMaxLimit << ")\n";
+            std::cerr << "wreckdoll-cloud: usage takes how many devices and addresses to show (1 to " << UsageReport::kMaxLimit
+                      << ")\n";
             return 2;
         }
         std::cout << UsageReport::text(UsageReport::build(*db, limit, nowMicros()));

@@ -85,7 +85,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         }
     }
     if (o.screenshotPath && o.frames == 0) o.frames = 1;
-    if (o.testLevel && o.scene && *o.scene != "gameplay") return fail("--test-level plays in the gameplay scene, not \"" + *o.scene + "\"");
+    if (o.testLevel && o.scene && *o.scene != "gameplay")
+        return fail("--test-level plays in the gameplay scene, not \"" + *o.scene + "\"");
     if (o.testLevel) o.scene = "gameplay";
     if (o.headless && o.frames == 0) return fail("--headless needs --frames N (there is no window to close)");
     return o;

@@ -46,9 +46,9 @@ std::optional<PadStep> padStep(const std::string& argument) {
 
 std::optional<wd::Key> keyNamed(const std::string& name) {
     static const std::map<std::string, wd::Key> keys = {
-        {"Return", wd::Key::Return}, {"Escape", wd::Key::Escape}, {"Up", wd::Key::Up},       {"Down", wd::Key::Down},
-        {"Left", wd::Key::Left},     {"Right", wd::Key::Right},   {"Tab", wd::Key::Tab},     {"Space", wd::Key::Space},
-        {"Backspace", wd::Key::Backspace},
+        {"Return", wd::Key::Return}, {"Escape", wd::Key::Escape}, {"Up", wd::Key::Up},
+        {"Down", wd::Key::Down},     {"Left", wd::Key::Left},     {"Right", wd::Key::Right},
+        {"Tab", wd::Key::Tab},       {"Space", wd::Key::Space},   {"Backspace", wd::Key::Backspace},
     };
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
@@ -93,7 +93,8 @@ std::optional<AppScript> AppScript::parse(const std::string& text, std::string* 
         } else if (step.verb == "key") {
             if (!keyNamed(step.argument)) return fail("unknown key \"" + step.argument + "\"");
         } else if (step.verb == "pad") {
-            if (!padStep(step.argument)) return fail("pad needs a controller button and a number of frames above 0: \"" + step.argument + "\"");
+            if (!padStep(step.argument))
+                return fail("pad needs a controller button and a number of frames above 0: \"" + step.argument + "\"");
         } else if (step.verb == "scene" || step.verb == "click" || step.verb == "shot") {
             if (step.argument.empty()) return fail(step.verb + " needs an argument");
         } else if (step.verb != "quit") {

@@ -41,8 +41,8 @@ private:
     int waited_ = 0;
     int releaseKey_ = -1;
     std::unique_ptr<ScriptPad> pad_;
-    int padPlugWait_ = 0;       // frames left for the game to open the controller just plugged in
-    int padHeldFrames_ = 0;     // frames left to hold padButton_
+    int padPlugWait_ = 0;   // frames left for the game to open the controller just plugged in
+    int padHeldFrames_ = 0; // frames left to hold padButton_
     wd::PadButton padButton_ = wd::PadButton::A;
     bool mouseDown_ = false;
     bool quit_ = false;

@@ -85,8 +85,7 @@ double processAgeMs() {
     if (close == std::string::npos) return -1;
     std::istringstream fields(text.substr(close + 2));
     std::string field;
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
+    for (int i = 3; i < 22 && fields >> field; ++i) {}
     unsigned long long startTicks = 0;
     if (!(fields >> startTicks)) return -1;
     timespec now{};
@@ -249,7 +248,8 @@ int DesktopApp::runGame() {
         const bool menuDrawn = engine.scenes().activeScene() == scenes::kMenu;
         engine.runFrame(dt);
         ++frame;
-        if (frame == 1) wd::Log::info("The first frame: " + std::to_string(int(processAgeMs())) + " ms after the process started");
+        if (frame == 1)
+            wd::Log::info("The first frame: " + std::to_string(int(processAgeMs())) + " ms after the process started");
         if (!menuReported && menuDrawn) {
             menuReported = true;
             std::ostringstream age;

@@ -8,8 +8,8 @@ class PreferenceStore;
 }
 
 // The desktop game: prepares the data folder, the log and the preference store, starts the
-// cloud (embedded, remote or off), the engine with its input, UI, audio and rendering systems, opens the window (or draws into memory
-// without a display), builds the demo or the game, and runs the main loop.
+// cloud (embedded, remote or off), the engine with its input, UI, audio and rendering systems, opens the window (or draws into
+// memory without a display), builds the demo or the game, and runs the main loop.
 class DesktopApp {
 public:
     explicit DesktopApp(AppOptions options);

@@ -33,9 +33,17 @@ public:
     // Drawable size in pixels (larger than the window size on high-density displays).
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
-    bool resized() { bool r = resized_; resized_ = false; return r; }
+    bool resized() {
+        bool r = resized_;
+        resized_ = false;
+        return r;
+    }
     // The window's picture was lost since the last call (uncovered, restored): draw it afresh.
-    bool exposed() { bool e = exposed_; exposed_ = false; return e; }
+    bool exposed() {
+        bool e = exposed_;
+        exposed_ = false;
+        return e;
+    }
     bool minimized() const { return minimized_; }
     bool softwareRenderer() const { return software_; }
     // Presenting waits for the display (never with the software renderer).

@@ -27,7 +27,8 @@ void ScriptPad::set(wd::PadButton button, bool down) {
     if (!joystick_) return;
     // The triggers are axes whose raw range SDL maps onto 0..1.
     if (button == wd::PadButton::LeftTrigger || button == wd::PadButton::RightTrigger) {
-        const int axis = button == wd::PadButton::LeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        const int axis =
+            button == wd::PadButton::LeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
         SDL_JoystickSetVirtualAxis(joystick_, axis, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
         return;
     }
@@ -37,13 +38,20 @@ void ScriptPad::set(wd::PadButton button, bool down) {
 std::optional<wd::PadButton> ScriptPad::buttonNamed(const std::string& name) {
     using wd::PadButton;
     static const std::map<std::string, PadButton> buttons = {
-        {"A", PadButton::A},          {"B", PadButton::B},
-        {"X", PadButton::X},          {"Y", PadButton::Y},
-        {"Back", PadButton::Back},    {"Start", PadButton::Start},
-        {"LB", PadButton::LeftShoulder}, {"RB", PadButton::RightShoulder},
-        {"LT", PadButton::LeftTrigger},  {"RT", PadButton::RightTrigger},
-        {"Up", PadButton::DpadUp},    {"Down", PadButton::DpadDown},
-        {"Left", PadButton::DpadLeft}, {"Right", PadButton::DpadRight},
+        {"A", PadButton::A},
+        {"B", PadButton::B},
+        {"X", PadButton::X},
+        {"Y", PadButton::Y},
+        {"Back", PadButton::Back},
+        {"Start", PadButton::Start},
+        {"LB", PadButton::LeftShoulder},
+        {"RB", PadButton::RightShoulder},
+        {"LT", PadButton::LeftTrigger},
+        {"RT", PadButton::RightTrigger},
+        {"Up", PadButton::DpadUp},
+        {"Down", PadButton::DpadDown},
+        {"Left", PadButton::DpadLeft},
+        {"Right", PadButton::DpadRight},
     };
     auto it = buttons.find(name);
     if (it == buttons.end()) return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/core/Component.h"
 
-namespace wd { class Camera; }
+namespace wd {
+class Camera;
+}
 
 // Keeps its camera's orthographic size between two bounds, whatever zoomed it.
 class KeepSizeCamera : public wd::Component {

@@ -16,6 +16,6 @@ void KeepSizeWithCameraChange::lateUpdate() {
         if (s.z != 0) scaleMultipliZ /= s.z;
     }
     const float size = main->orthographicSize;
-    transform().setLocalScale(wd::Vec3(scaleMultipli * size * scaleMultipliX / 25, scaleMultipli * size * scaleMultipliY / 25,
-                                       scaleMultipli));
+    transform().setLocalScale(
+        wd::Vec3(scaleMultipli * size * scaleMultipliX / 25, scaleMultipli * size * scaleMultipliY / 25, scaleMultipli));
 }

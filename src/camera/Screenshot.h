@@ -3,7 +3,9 @@
 
 #include <string>
 
-namespace wd { class Camera; }
+namespace wd {
+class Camera;
+}
 
 // A developer tool: the T key (or TakeScreenshot) saves a fixed view of the level world as
 // "Screenshot.png" in the data folder at the end of the frame; TakeScreenShoot saves what

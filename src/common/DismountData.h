@@ -14,12 +14,12 @@ struct DismountData {
     std::optional<std::string> LevelName; // the level's levelName; none for custom levels
     // The texts are null only as a file has them.
     wd::SharedString DollName;
-    wd::SharedString VehicleName;         // "" without a vehicle
+    wd::SharedString VehicleName; // "" without a vehicle
     wd::SharedString PosePrefix;
     int32_t PoseIndex = 0;
-    wd::SharedString KitName;             // "" without a kit
-    std::vector<wd::SharedString> PropNames; // per prop placer, "" for an empty one
-    std::vector<int32_t> SpawnedIds;      // always empty
+    wd::SharedString KitName;                               // "" without a kit
+    std::vector<wd::SharedString> PropNames;                // per prop placer, "" for an empty one
+    std::vector<int32_t> SpawnedIds;                        // always empty
     bool PropNamesIsNull = false, SpawnedIdsIsNull = false; // a file's null arrays, kept while empty
     float Score = 0;
 

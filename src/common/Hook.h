@@ -42,8 +42,8 @@ public:
     // The interface's own name ("IIngameCamera").
     static std::string name() {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            abi::__cxa_demangle(typeid(Interface).name(), nullptr, nullptr, &status), std::free);
+        std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(Interface).name(), nullptr, nullptr, &status),
+                                                         std::free);
         return status == 0 && demangled ? demangled.get() : typeid(Interface).name();
     }
 

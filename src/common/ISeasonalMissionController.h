@@ -2,7 +2,13 @@
 #include <cstdint>
 
 enum class HalloweenMissionType : int32_t {
-    Login = 0, DismountTime = 1, TotalScore = 2, BreakBone = 3, OnAir = 4, DoFlip = 5, BreakVehiclePart = 6,
+    Login = 0,
+    DismountTime = 1,
+    TotalScore = 2,
+    BreakBone = 3,
+    OnAir = 4,
+    DoFlip = 5,
+    BreakVehiclePart = 6,
 };
 
 // The seasonal mission controller, fed at the end of every built-in level run. Here rather than

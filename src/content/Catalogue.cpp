@@ -56,7 +56,8 @@ void checkLevelOrder(const LevelList& levels, const std::string& what) {
 // A look sample's price in coins: none is free; a negative one is a mistake in the file.
 int32_t price(const nlohmann::json& sample, const std::string& what) {
     const float coins = number(sample, "price", what, 0.0f);
-    if (coins < 0 || coins != float(int32_t(coins))) throw ContentError(what + ": a sample's price must be whole coins, 0 or more");
+    if (coins < 0 || coins != float(int32_t(coins)))
+        throw ContentError(what + ": a sample's price must be whole coins, 0 or more");
     return int32_t(coins);
 }
 
@@ -73,7 +74,8 @@ void checkSamplePositions(const std::vector<T>& samples, const char* list, const
 GameAchievement makeAchievement(const nlohmann::json& a, const std::string& what) {
     GameAchievement g;
     const double id = number(a, "achieID", what);
-    if (id < 0 || id > 8 || id != double(int32_t(id))) throw memberError(a, "achieID", what, "must be an achievement id from 0 to 8");
+    if (id < 0 || id > 8 || id != double(int32_t(id)))
+        throw memberError(a, "achieID", what, "must be an achievement id from 0 to 8");
     g.achieID = ACHIEVEMENT_ID(int32_t(id));
     const double amount = number(a, "baseAmount", what);
     if (amount < 1 || amount > 1e9) throw memberError(a, "baseAmount", what, "must be a goal from 1 to 10^9");
@@ -105,7 +107,8 @@ Catalogue loadCatalogue(const std::string& assets) {
         c.testLevels.push_back(loadLevelTemplate(dataFile(data, name, what)));
     for (const std::string& name : names(j, "dolls", what)) c.dolls.push_back(loadDollTemplate(dataFile(data, name, what)));
     checkPositions(c.dolls, what + " dolls");
-    for (const std::string& name : names(j, "vehicles", what)) c.vehicles.push_back(loadVehicleTemplate(dataFile(data, name, what)));
+    for (const std::string& name : names(j, "vehicles", what))
+        c.vehicles.push_back(loadVehicleTemplate(dataFile(data, name, what)));
     checkPositions(c.vehicles, what + " vehicles");
     for (const std::string& name : names(j, "kits", what)) c.kits.push_back(loadKitTemplate(dataFile(data, name, what)));
     checkPositions(c.kits, what + " kits");
@@ -116,12 +119,14 @@ Catalogue loadCatalogue(const std::string& assets) {
         c.props = makePropPool(pool, path);
     }
     for (const auto& s : entries(j, "backgroundColorSamples"))
-        c.backgroundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "gradientTop", what), color(s, "gradientBot", what),
-                                            text(s, "gradientBackgroundSprite", what, ""), price(s, what)});
+        c.backgroundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "gradientTop", what),
+                                            color(s, "gradientBot", what), text(s, "gradientBackgroundSprite", what, ""),
+                                            price(s, what)});
     for (const auto& s : entries(j, "groundColorSamples"))
         c.groundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "color", what), price(s, what)});
     for (const auto& s : entries(j, "elementSamples"))
-        c.elementSamples.push_back({int32_t(number(s, "id", what)), text(s, "sprite", what), s.value("isRotate", false), price(s, what)});
+        c.elementSamples.push_back(
+            {int32_t(number(s, "id", what)), text(s, "sprite", what), s.value("isRotate", false), price(s, what)});
     for (const auto& s : entries(j, "backgroundMusicSamples"))
         c.backgroundMusicSamples.push_back({int32_t(number(s, "id", what)), text(s, "clip", what), price(s, what)});
     checkSamplePositions(c.backgroundColorSamples, "backgroundColorSamples", what);

@@ -134,7 +134,8 @@ DollSpec parseDoll(const nlohmann::json& doll, const nlohmann::json& skeleton, c
         part.mass = number(p, "mass", what + " " + part.name, 1);
         if (!part.parent.empty()) {
             const PartSpec* parent = findSpec(spec.parts, part.parent);
-            if (!parent) throw ContentError(what + ": " + part.name + " hangs from " + part.parent + ", listed after it or missing");
+            if (!parent)
+                throw ContentError(what + ": " + part.name + " hangs from " + part.parent + ", listed after it or missing");
             part.jointed = true;
             part.pivot = vec2(p, "pivot", what + " " + part.name);
             const wd::Vec2 limits = vec2(p, "limits", what + " " + part.name);
@@ -260,8 +261,9 @@ void buildDoll(wd::GameObject& root, const DollSpec& spec) {
                 wd::GameObject::create(part.name + "Detail" + std::to_string(detailCount++) + "Cloth", &sprite->transform());
             auto* detailRenderer = detailObject->addComponent<wd::SpriteRenderer>();
             wd::ShapeStyle shape = detail.shape == "capsule" ? wd::ShapeStyle::capsule()
-                                   : detail.shape == "box"   ? wd::ShapeStyle::roundedRect(std::min(detail.size.x, detail.size.y) * 0.2f)
-                                                             : wd::ShapeStyle::ellipse();
+                                   : detail.shape == "box"
+                                       ? wd::ShapeStyle::roundedRect(std::min(detail.size.x, detail.size.y) * 0.2f)
+                                       : wd::ShapeStyle::ellipse();
             if (detail.outlined) shape.withOutline(ink * 0.6f, spec.outline);
             detailRenderer->setShape(shape);
             detailRenderer->setSize(detail.size);

@@ -89,7 +89,8 @@ const std::map<std::string, VehicleKind>& vehicleKinds() {
               return v;
           }}},
         {"FireworkMissile",
-         {{seconds("launchDuration", 0), force("launchForce", 0), PropSetting::vector2("startpush", 0, 0, "where the push starts"),
+         {{seconds("launchDuration", 0), force("launchForce", 0),
+           PropSetting::vector2("startpush", 0, 0, "where the push starts"),
            PropSetting::vector2("endpush", 0, 0, "where the push points"), force("triggerForce", 60), force("blowForce", 400),
            radius("blowRadius", 6), seconds("shakeDuration", 0.5)},
           [](const ItemParts& item, const PropSettings& s) {

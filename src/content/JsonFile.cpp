@@ -53,7 +53,8 @@ JsonDocumentScope::~JsonDocumentScope() { innermostScope = outer_; }
 ContentError memberError(const nlohmann::json& j, const char* key, const std::string& what, const std::string& reason) {
     for (const JsonDocumentScope* scope = innermostScope; scope; scope = scope->outer_) {
         std::string path;
-        if (pointerTo(*scope->document_, &j, path)) return ContentError(scope->file_, path + "/" + escapePointerToken(key), reason);
+        if (pointerTo(*scope->document_, &j, path))
+            return ContentError(scope->file_, path + "/" + escapePointerToken(key), reason);
     }
     return ContentError(what + ": \"" + key + "\" " + reason);
 }

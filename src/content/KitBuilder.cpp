@@ -36,8 +36,8 @@ struct KitSpec {
     PropSettings settings;
 };
 
-const char* const kBodyParts[] = {"Hip",      "Spine",     "Chest",   "Head",      "RightArm",  "RightHand", "LeftArm",
-                                  "LeftHand", "RightLeg",  "RightKnee", "LeftLeg", "LeftKnee", "RightFoot", "LeftFoot"};
+const char* const kBodyParts[] = {"Hip",      "Spine",    "Chest",     "Head",    "RightArm", "RightHand", "LeftArm",
+                                  "LeftHand", "RightLeg", "RightKnee", "LeftLeg", "LeftKnee", "RightFoot", "LeftFoot"};
 
 KitSpec parseKit(const nlohmann::json& j, const std::string& what) {
     KitSpec spec;

@@ -148,7 +148,9 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
         const std::string type = text(*m, "missionType", what);
         if (type != "Score" && type != "ScoreWithVehicle" && type != "None")
             throw ContentError(what + ": unknown missionType " + type + " (Score, ScoreWithVehicle or None)");
-        mission->missionType = type == "Score" ? MissionType::Score : type == "ScoreWithVehicle" ? MissionType::ScoreWithVehicle : MissionType::None;
+        mission->missionType = type == "Score"              ? MissionType::Score
+                               : type == "ScoreWithVehicle" ? MissionType::ScoreWithVehicle
+                                                            : MissionType::None;
         mission->amount = int32_t(number(*m, "amount", what));
         mission->requireTime = int32_t(number(*m, "requireTime", what));
         mission->unlockType = shopType(text(*m, "unlockType", what), what);
@@ -166,8 +168,7 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
         const std::string where = what + ": objects[" + std::to_string(index) + "]";
         LevelObject object;
         try {
-            object.prefab = PropRegistry::instance().prefab(type, fields(o, "settings"), where,
-                                                            type + std::to_string(index));
+            object.prefab = PropRegistry::instance().prefab(type, fields(o, "settings"), where, type + std::to_string(index));
         } catch (const PropSettingsError& e) {
             throw ContentError(e.what());
         }
@@ -180,7 +181,8 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     spec->vehicleSpawn = vec2(j, "vehicleSpawn", what);
     spec->placers = points(j, "placers", what);
     LevelTemplate* self = level.get(); // the template outlives its builder: the builder lives in it
-    level->prefab = {"LEVEL" + std::to_string(level->levelID), [self, spec](wd::GameObject& root) { buildLevel(root, *self, *spec); }};
+    level->prefab = {"LEVEL" + std::to_string(level->levelID),
+                     [self, spec](wd::GameObject& root) { buildLevel(root, *self, *spec); }};
     return level;
 }
 

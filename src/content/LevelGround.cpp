@@ -94,7 +94,8 @@ const std::map<std::string, GroundKind>& groundKinds() {
                   throw ContentError(what + ": a ramp runs left to right above its bottom");
               GroundPiece p;
               p.center = {(from.x + to.x) * 0.5f, (std::max(from.y, to.y) + bottom) * 0.5f};
-              p.outline = {from - p.center, to - p.center, wd::Vec2(to.x, bottom) - p.center, wd::Vec2(from.x, bottom) - p.center};
+              p.outline = {from - p.center, to - p.center, wd::Vec2(to.x, bottom) - p.center,
+                           wd::Vec2(from.x, bottom) - p.center};
               p.grass = s.flag("grass");
               out.push_back(p);
           }}},

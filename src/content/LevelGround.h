@@ -19,9 +19,9 @@ namespace content {
 // One solid piece of a level's ground: a box, or a convex slab (ramps) given by its outline.
 struct GroundPiece {
     wd::Vec2 center{0, 0};
-    wd::Vec2 size{0, 0};               // boxes
-    std::vector<wd::Vec2> outline;     // slabs: convex, around `center`; the first two points are the top edge
-    bool grass = true;                 // a strip of grass along the top
+    wd::Vec2 size{0, 0};           // boxes
+    std::vector<wd::Vec2> outline; // slabs: convex, around `center`; the first two points are the top edge
+    bool grass = true;             // a strip of grass along the top
 };
 
 // The kinds of ground piece in one table, declared as prop types declare theirs: the name data

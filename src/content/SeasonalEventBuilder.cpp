@@ -13,8 +13,8 @@ UtcDate parseDay(const nlohmann::json& j, const std::string& what) {
     const std::string day = text(j, "firstDay", what);
     UtcDate d;
     char end = 0;
-    if (std::sscanf(day.c_str(), "%d-%d-%d%c", &d.year, &d.month, &d.day, &end) != 3 || d.month < 1 || d.month > 12 || d.day < 1 ||
-        d.day > 31)
+    if (std::sscanf(day.c_str(), "%d-%d-%d%c", &d.year, &d.month, &d.day, &end) != 3 || d.month < 1 || d.month > 12 ||
+        d.day < 1 || d.day > 31)
         throw memberError(j, "firstDay", what, "must be a day as year-month-day");
     return d;
 }
@@ -59,7 +59,8 @@ SeasonalEvent loadSeasonalEvent(const std::string& path, const Catalogue& catalo
     }
     const nlohmann::json& stones = entries(j, "mileStones");
     const nlohmann::json& prizes = entries(j, "prizes");
-    if (stones.size() != 5 || prizes.size() != 5) throw memberError(j, "mileStones", path, "and prizes must have five entries each");
+    if (stones.size() != 5 || prizes.size() != 5)
+        throw memberError(j, "mileStones", path, "and prizes must have five entries each");
     for (size_t i = 0; i < 5; ++i) {
         if (!stones[i].is_number() || stones[i].get<float>() < 0 || (i > 0 && stones[i].get<float>() <= e.mileStones[i - 1]))
             throw memberError(j, "mileStones", path, "must be EXP totals of at least 0, each above the one before");

@@ -30,8 +30,7 @@ void CoinIngame::Touch(wd::GameObject& toucher) {
     flying = true;
     velocity = startSpeed;
     startPosition_ = transform().position();
-    if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn())
-        sounds->PlaySound("coin", transform().position());
+    if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn()) sounds->PlaySound("coin", transform().position());
     if (auto* particles = Hook<IGameParticles>::get()) particles->showParticle("star", transform().position(), 1);
 }
 

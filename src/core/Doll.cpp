@@ -38,14 +38,14 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 bool has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 // Spring targets (degrees) of the steady behaviours.
-const std::map<std::string, float> kFlyUp = {
-    {"Spine", 10},    {"Chest", 10},    {"Head", 15},     {"RightArm", 140}, {"RightHand", 60},
-    {"LeftArm", 100}, {"LeftHand", 30}, {"RightLeg", -5}, {"RightKnee", -15}, {"LeftLeg", -20},
-    {"LeftKnee", -15}, {"LeftFoot", 0}, {"RightFoot", 0}};
-const std::map<std::string, float> kGroundDefend = {
-    {"Spine", -25},    {"Chest", -25},   {"Head", -25},     {"RightArm", 100}, {"RightHand", 30},
-    {"LeftArm", 140},  {"LeftHand", 60}, {"RightLeg", 120}, {"RightKnee", -90}, {"LeftLeg", 120},
-    {"LeftKnee", -90}, {"LeftFoot", 0},  {"RightFoot", 0}};
+const std::map<std::string, float> kFlyUp = {{"Spine", 10},      {"Chest", 10},    {"Head", 15},      {"RightArm", 140},
+                                             {"RightHand", 60},  {"LeftArm", 100}, {"LeftHand", 30},  {"RightLeg", -5},
+                                             {"RightKnee", -15}, {"LeftLeg", -20}, {"LeftKnee", -15}, {"LeftFoot", 0},
+                                             {"RightFoot", 0}};
+const std::map<std::string, float> kGroundDefend = {{"Spine", -25},     {"Chest", -25},   {"Head", -25},     {"RightArm", 100},
+                                                    {"RightHand", 30},  {"LeftArm", 140}, {"LeftHand", 60},  {"RightLeg", 120},
+                                                    {"RightKnee", -90}, {"LeftLeg", 120}, {"LeftKnee", -90}, {"LeftFoot", 0},
+                                                    {"RightFoot", 0}};
 
 } // namespace
 
@@ -444,9 +444,9 @@ DOLL_SIMULATE_STATE Doll::evaluateState() {
     bool nearVehicle = false;
     if (onVehicle) {
         nearVehicle = wd::Physics::firstOverlap(hipPos, 5, [](wd::Collider& c) {
-            wd::GameObject& o = c.gameObject();
-            return o.getComponent<VehiclePart>() || (o.parent() && o.parent()->getComponent<VehiclePart>());
-        }) != nullptr;
+                          wd::GameObject& o = c.gameObject();
+                          return o.getComponent<VehiclePart>() || (o.parent() && o.parent()->getComponent<VehiclePart>());
+                      }) != nullptr;
         if (!nearVehicle) onVehicle = false;
     }
     if (contains(listBreakPart, "Head") || contains(listTearedPart, "Head") || contains(listTearedPart, "Chest") ||

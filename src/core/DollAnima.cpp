@@ -6,11 +6,10 @@
 
 const std::map<std::string, int>& DollAnima::poseTable() {
     static const std::map<std::string, int> table{
-        {"NoVehicle", 3},  {"Ball", 2},        {"Bed", 1},     {"Bicycle", 1},      {"Broom", 1},
-        {"Bulldozer", 3},  {"Car", 3},         {"Chair", 2},   {"CoalCart", 1},     {"FireworksMissile", 2},
-        {"Howitzers", 1},  {"Moped", 3},       {"OneWheel", 1}, {"Plane", 3},       {"Scooter", 2},
-        {"ShopCart", 1},   {"Skate", 3},       {"SportBike", 1}, {"SportCar", 1},   {"Truck", 1},
-        {"Vespa", 3},      {"WheelChair", 1},  {"HalloweenCar", 2}, {"DevilBatCar", 3}};
+        {"NoVehicle", 3}, {"Ball", 2},  {"Bed", 1},      {"Bicycle", 1},          {"Broom", 1},        {"Bulldozer", 3},
+        {"Car", 3},       {"Chair", 2}, {"CoalCart", 1}, {"FireworksMissile", 2}, {"Howitzers", 1},    {"Moped", 3},
+        {"OneWheel", 1},  {"Plane", 3}, {"Scooter", 2},  {"ShopCart", 1},         {"Skate", 3},        {"SportBike", 1},
+        {"SportCar", 1},  {"Truck", 1}, {"Vespa", 3},    {"WheelChair", 1},       {"HalloweenCar", 2}, {"DevilBatCar", 3}};
     return table;
 }
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
-namespace wd { class PoseAnimator; }
+namespace wd {
+class PoseAnimator;
+}
 
 // The pose animator of a doll: a pose is the state named prefix + index ("Car2").
 class DollAnima : public wd::Component {

@@ -38,8 +38,8 @@ DollPart* dollPartOf(const wd::Collider& collider) {
 
 } // namespace
 
-Explosion Explosion::kitBlast(const wd::Vec3& at, float blowForce, float blowRadius, float shakeDuration,
-                             wd::Rigidbody* ownBody, float offsetScale) {
+Explosion Explosion::kitBlast(const wd::Vec3& at, float blowForce, float blowRadius, float shakeDuration, wd::Rigidbody* ownBody,
+                              float offsetScale) {
     Explosion blast;
     blast.position = at;
     blast.blowForce = blowForce;

@@ -29,7 +29,7 @@ struct Explosion {
     // False: sound, effect and nothing else (no push, no shake).
     bool blowUp = true;
     Push push = Push::DollHip;
-    float offsetScale = 1;          // ScaledOffset only
+    float offsetScale = 1;            // ScaledOffset only
     wd::Rigidbody* ownBody = nullptr; // ScaledOffset only
     float ownExplosionForce = 0;
     // The colliders of this object and its children feel nothing of their own blast.
@@ -42,8 +42,8 @@ struct Explosion {
 
     // A kit's blast (bomb, missile): pushes by offset, a full shake, its own body thrown hardest,
     // the big effect; the clip is the caller's to set.
-    static Explosion kitBlast(const wd::Vec3& at, float blowForce, float blowRadius, float shakeDuration,
-                              wd::Rigidbody* ownBody, float offsetScale);
+    static Explosion kitBlast(const wd::Vec3& at, float blowForce, float blowRadius, float shakeDuration, wd::Rigidbody* ownBody,
+                              float offsetScale);
 
     // Pushes, shakes the camera, plays the clip and shows the effect, in that order.
     void detonate() const;

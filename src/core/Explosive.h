@@ -17,9 +17,9 @@ class Rigidbody;
 class Explosive : public wd::Component {
 public:
     wd::Rigidbody* rigidbody = nullptr;
-    float triggerForce = 20;   // impact speed that sets it off (units / s)
-    float blowForce = 400;     // impulse on the doll's hip
-    float blowRadius = 6;      // reach of the blast (units)
+    float triggerForce = 20; // impact speed that sets it off (units / s)
+    float blowForce = 400;   // impulse on the doll's hip
+    float blowRadius = 6;    // reach of the blast (units)
     float shakeDuration = 0.5f;
     std::string explosionClip = "explosion";
     std::string explosionEffect = "explosion";

@@ -2,7 +2,9 @@
 #include "core/Vehicle.h"
 
 class Explosive;
-namespace wd { class GameObject; }
+namespace wd {
+class GameObject;
+}
 
 // A firework rocket: pushed from its tail towards its nose for a while, then it explodes.
 class FireworkMissile : public Vehicle {

@@ -49,8 +49,8 @@ int64_t GameAchievement::AmountAt(int32_t step) const {
 int64_t GameAchievement::RewardAt(int32_t step) const { return truncated(std::pow(1.3f, float(step)) * float(baseReward)); }
 
 const char* GameAchievement::DescriptionKey() const {
-    static const char* const keys[] = {"completedismount", "scorepoints", "breakbonetimes", "dismemberparts",   "onairfor",
-                                       "doflips",          "breakvehicleparts", "earncoins", "watchvideostime"};
+    static const char* const keys[] = {"completedismount", "scorepoints",       "breakbonetimes", "dismemberparts", "onairfor",
+                                       "doflips",          "breakvehicleparts", "earncoins",      "watchvideostime"};
     const auto id = int32_t(achieID);
     return id >= 0 && id < int32_t(std::size(keys)) ? keys[id] : "";
 }
@@ -65,7 +65,8 @@ std::string GameAchievement::Description() const {
 std::string GameAchievement::DetailDescription() const {
     std::string text = Description();
     const std::string goal = std::to_string(GetAmount());
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + goal.size())) text.replace(at, 3, goal);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + goal.size()))
+        text.replace(at, 3, goal);
     return text;
 }
 

@@ -81,9 +81,9 @@ void blob(GameObject& splat, int lobes, float seed) {
 }
 
 std::vector<BloodSpatterSurface::SplatTemplate> splatTemplates() {
-    return {{10, [](GameObject& g) { blob(g, 5, 0.3f); }},
-            {10, [](GameObject& g) { blob(g, 7, 1.7f); }},
-            {10, [](GameObject& g) { blob(g, 4, 2.9f); }}};
+    return {{10, [](GameObject& g) { blob(g, 5, 0.3f); }}, {10, [](GameObject& g) { blob(g, 7, 1.7f); }}, {10, [](GameObject& g) {
+                                                                                                               blob(g, 4, 2.9f);
+                                                                                                           }}};
 }
 
 void blood(GameObject& effect, int count, float speedMin, float speedMax, float angle) {

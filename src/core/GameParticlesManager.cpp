@@ -40,8 +40,8 @@ void GameParticlesManager::onDestroy() {
     MonoSingleton<GameParticlesManager>::onDestroy();
 }
 
-wd::GameObject* GameParticlesManager::showParticle(const std::string& particle, const wd::Vec3& position,
-                                                   const wd::Vec3& euler, wd::Transform* parent, float aliveTime) {
+wd::GameObject* GameParticlesManager::showParticle(const std::string& particle, const wd::Vec3& position, const wd::Vec3& euler,
+                                                   wd::Transform* parent, float aliveTime) {
     if (particle.empty()) return nullptr;
     if (GameEffects::isBlood(particle) && !PlayerPersistentData::bloodOn()) return nullptr;
     wd::GameObject* effect = GameEffects::instantiate(particle, parent ? parent : &transform());

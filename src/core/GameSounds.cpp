@@ -54,8 +54,7 @@ const std::string& GameSounds::kindOf(const std::string& clip) const {
     if (in) {
         try {
             kind = nlohmann::json::parse(in).value("kind", kind);
-        } catch (const nlohmann::json::exception&) {
-        }
+        } catch (const nlohmann::json::exception&) {}
     }
     return kinds_[clip] = kind;
 }
@@ -69,8 +68,8 @@ std::shared_ptr<wd::AudioClip> GameSounds::load(const std::string& clip) {
     if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
     if (missing_.count(clip)) return nullptr;
     std::string error;
-    auto loaded = clip.empty() || clip.find('/') != std::string::npos ? nullptr
-                                                                      : wd::AudioClip::load(folder + "/" + clip + ".ogg", &error);
+    auto loaded =
+        clip.empty() || clip.find('/') != std::string::npos ? nullptr : wd::AudioClip::load(folder + "/" + clip + ".ogg", &error);
     if (!loaded) {
         missing_.insert(clip);
         wd::Log::warning("No sound named \"" + clip + "\"; it is not played" + (error.empty() ? "" : " (" + error + ")"));

@@ -24,9 +24,9 @@ public:
 
     std::string folder;
     // The volume of each kind of sound.
-    std::map<std::string, float> kindVolume = {{"voice", 0.9f}, {"hit", 0.55f}, {"bone", 0.8f},  {"engine", 0.45f},
+    std::map<std::string, float> kindVolume = {{"voice", 0.9f},     {"hit", 0.55f},   {"bone", 0.8f},   {"engine", 0.45f},
                                                {"explosion", 1.0f}, {"whoosh", 0.6f}, {"hazard", 0.5f}, {"coin", 0.6f},
-                                               {"music", 0.35f}, {"effect", 0.7f}};
+                                               {"music", 0.35f},    {"effect", 0.7f}};
 
     void PlaySound(const std::string& clip, const wd::Vec3& position, float volume = 1, float pitch = 1) override;
     std::shared_ptr<wd::AudioClip> GetClip(const std::string& clip) override;

@@ -13,7 +13,9 @@ void GroundDetector::AddLink(GroundDetector* detector) {
 }
 
 bool GroundDetector::CheckForGrounded(std::vector<GroundDetector*>& listChekedGD) {
-    auto visited = [&](GroundDetector* d) { return std::find(listChekedGD.begin(), listChekedGD.end(), d) != listChekedGD.end(); };
+    auto visited = [&](GroundDetector* d) {
+        return std::find(listChekedGD.begin(), listChekedGD.end(), d) != listChekedGD.end();
+    };
     if (visited(this)) return false;
     listChekedGD.push_back(this);
     if (touchGround) return true;

@@ -2,7 +2,9 @@
 #include "core/GameTypes.h"
 
 class Level;
-namespace wd { class Transform; }
+namespace wd {
+class Transform;
+}
 
 // Turns the custom level of the play mode (being edited, or downloaded) into a playable level.
 class ICustomLevelLoader {

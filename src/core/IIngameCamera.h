@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/core/Math.h"
 
-namespace wd { class Transform; }
+namespace wd {
+class Transform;
+}
 
 // The follow camera of a run: what the controller and the level tell it before a run.
 class IIngameCamera {

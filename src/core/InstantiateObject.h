@@ -11,9 +11,9 @@
 // The fields every catalogue item carries. A template keeps them so that shops and lists can read
 // an item without building it; the built object's component carries the same values.
 struct ItemData {
-    int32_t id = 0;          // equals the item's position in its pool
+    int32_t id = 0; // equals the item's position in its pool
     int32_t price = 0;
-    int32_t playTime = 0;    // runs that unlock the item by playing; 0 or less: never
+    int32_t playTime = 0; // runs that unlock the item by playing; 0 or less: never
     std::string itemName;
     float bonusCoinEarn = 1; // percent of the run's base coins
     bool isEventItem = false;

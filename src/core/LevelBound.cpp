@@ -5,9 +5,7 @@
 #include <cmath>
 
 namespace {
-wd::Vec2 at(const wd::Ref<wd::GameObject>& p) {
-    return p ? wd::Vec2(p->transform().position()) : wd::Vec2(0, 0);
-}
+wd::Vec2 at(const wd::Ref<wd::GameObject>& p) { return p ? wd::Vec2(p->transform().position()) : wd::Vec2(0, 0); }
 } // namespace
 
 wd::Vec2 LevelBound::GetCenter() const { return (at(point1) + at(point2)) * 0.5f; }

@@ -15,9 +15,7 @@ void LevelData::setCollectedCoinIndexList(const std::vector<int>& indices) const
     wd::Prefs::setString(collectedCoinKey(), CoinIndexList::format(indices));
 }
 
-float LevelData::GetCoinLeft() const {
-    return std::max(0.0f, GetTotalCoin() - float(CollectedCoinIndexList().size()));
-}
+float LevelData::GetCoinLeft() const { return std::max(0.0f, GetTotalCoin() - float(CollectedCoinIndexList().size())); }
 
 namespace {
 float lifetimeScore(int32_t levelID) {

@@ -16,16 +16,16 @@ struct LevelData {
     int32_t levelOrder = 0;
     int32_t price = 0;
     float meanScore = 100000;
-    std::vector<UnlockableByPlayShopItem> unlockItem;   // empty: none (custom levels)
+    std::vector<UnlockableByPlayShopItem> unlockItem; // empty: none (custom levels)
     std::string levelName;
-    std::shared_ptr<UnlockMission> specialUnlock;       // none when the level has no mission
+    std::shared_ptr<UnlockMission> specialUnlock; // none when the level has no mission
     wd::Vec2 xBound{0, 0};
     wd::Vec2 yBound{0, 0};
     wd::Vec3 mapViewCamPos{0, 0, 0};
     float mapViewCamSize = 10;
-    int32_t coinCount = 0;                              // collectable coins placed in the level
-    std::vector<int32_t> allowedProps;                  // prop ids the placers take; empty: every prop
-    std::string picture;                                // the level list's overview picture, under assets/
+    int32_t coinCount = 0;             // collectable coins placed in the level
+    std::vector<int32_t> allowedProps; // prop ids the placers take; empty: every prop
+    std::string picture;               // the level list's overview picture, under assets/
 
     // "<levelName>_CollectedCoinIndexList"
     std::string collectedCoinKey() const { return levelName + "_CollectedCoinIndexList"; }

@@ -46,8 +46,7 @@ void RandomHexagon::Reposition(wd::Vec2 boundX, wd::Vec2 boundY) {
             for (wd::Vec2& point : style.points) point *= sprite->size();
             sprite->setShape(style);
         }
-        child->transform().setLocalPosition(
-            {random_.range(boundX.x, boundX.y), random_.range(boundY.x, boundY.y), 0});
+        child->transform().setLocalPosition({random_.range(boundX.x, boundX.y), random_.range(boundY.x, boundY.y), 0});
         child->transform().setLocalAngleZ(element.isRotate ? random_.range(0.0f, 360.0f) : 0.0f);
     }
 }

@@ -14,7 +14,7 @@ public:
     int64_t boneBreakScore = 0;
     int64_t vehicleScore = 0;
     int64_t dismemberScore = 0;
-    wd::Event<int64_t, int64_t> OnScoreChange; // (points just added, new total)
+    wd::Event<int64_t, int64_t> OnScoreChange;   // (points just added, new total)
     wd::Event<int64_t, SCORE_TYPE> OnScoreAdded; // (points just added, their kind)
 
     void addScore(int64_t amount, SCORE_TYPE type);

@@ -12,11 +12,12 @@ void keepMax(const char* key, int32_t value) {
 } // namespace
 
 const std::array<const char*, 17>& StatsManager::PageOrder() {
-    static const std::array<const char*, 17> order = {
-        "STAT_totalDismount", "STAT_bestScore",    "STAT_maxBoneBreak",  "STAT_totalBoneBreaks", "STAT_totalheadBreaks",
-        "STAT_totalspineBreaks", "STAT_totalarmsBreaks", "STAT_totallegsBreaks", "STAT_maxDistance", "STAT_totalDistance",
-        "STAT_maxFlips",      "STAT_totalFlip",    "STAT_maxAirTime",    "STAT_totalAirTime",    "STAT_vehicleBreaks",
-        "STAT_maxSpeed",      "STAT_totalDismemberments"};
+    static const std::array<const char*, 17> order = {"STAT_totalDismount",   "STAT_bestScore",          "STAT_maxBoneBreak",
+                                                      "STAT_totalBoneBreaks", "STAT_totalheadBreaks",    "STAT_totalspineBreaks",
+                                                      "STAT_totalarmsBreaks", "STAT_totallegsBreaks",    "STAT_maxDistance",
+                                                      "STAT_totalDistance",   "STAT_maxFlips",           "STAT_totalFlip",
+                                                      "STAT_maxAirTime",      "STAT_totalAirTime",       "STAT_vehicleBreaks",
+                                                      "STAT_maxSpeed",        "STAT_totalDismemberments"};
     return order;
 }
 

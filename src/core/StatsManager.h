@@ -14,8 +14,8 @@ public:
     // Adds to a total; the sum saturates at the 32-bit range instead of wrapping.
     static void add(const std::string& key, int32_t amount);
 
-#define WD_STAT(name)                                            \
-    static int32_t name() { return get(#name); }                 \
+#define WD_STAT(name)                                                                                                            \
+    static int32_t name() { return get(#name); }                                                                                 \
     static void set_##name(int32_t value) { set(#name, value); }
     WD_STAT(STAT_totalDismount)
     WD_STAT(STAT_bestScore)

@@ -24,12 +24,12 @@ public:
     wd::AudioSource* engineAudio = nullptr;
     float breakForce = 0;
     float breakTorque = 0;
-    float targetVelocity = 0;   // wheel motor speed at full power, degrees / s
-    float force = 0;            // kept with the template; the wheels use their own motor force
-    std::string prefix;         // pose prefix of a doll on this vehicle
-    int32_t totalBreaks = 0;    // joints broken in this run
-    int32_t holdMultiple = 1;   // multiplier of the doll's grip strength
-    std::string vehicleEngine;  // engine clip name ("engine_car")
+    float targetVelocity = 0;  // wheel motor speed at full power, degrees / s
+    float force = 0;           // kept with the template; the wheels use their own motor force
+    std::string prefix;        // pose prefix of a doll on this vehicle
+    int32_t totalBreaks = 0;   // joints broken in this run
+    int32_t holdMultiple = 1;  // multiplier of the doll's grip strength
+    std::string vehicleEngine; // engine clip name ("engine_car")
     // Clip names of a part's hit and of a broken joint.
     std::string hitSound = "vehicle_hit", crashSound = "vehicle_crash";
     bool running = false;

@@ -9,7 +9,8 @@ void VehicleFreeRotateZ::start() {
 }
 
 void VehicleFreeRotateZ::FreezeZ() {
-    if (rigidbody) rigidbody->setConstraints(wd::RigidbodyConstraints::FreezePositionZ | wd::RigidbodyConstraints::FreezeRotation);
+    if (rigidbody)
+        rigidbody->setConstraints(wd::RigidbodyConstraints::FreezePositionZ | wd::RigidbodyConstraints::FreezeRotation);
 }
 
 void VehicleFreeRotateZ::UnFreezeZ() {

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/core/Component.h"
 
-namespace wd { class Rigidbody; }
+namespace wd {
+class Rigidbody;
+}
 
 // Keeps a body from turning until it is let go (bound to the vehicle's engine stop).
 class VehicleFreeRotateZ : public wd::Component {

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/VehiclePart.h"
 
-namespace wd { class HingeJoint; }
+namespace wd {
+class HingeJoint;
+}
 
 // A wheel: its hinge motor drives the vehicle while the engine runs.
 class VehicleWheel : public VehiclePart {

@@ -59,8 +59,8 @@ private:
     float phase_ = 0;
 };
 
-SpriteRenderer* shape(const std::string& name, Transform* parent, ShapeStyle style, Vec2 size, Color color, Vec2 pos,
-                      int order, float angle = 0) {
+SpriteRenderer* shape(const std::string& name, Transform* parent, ShapeStyle style, Vec2 size, Color color, Vec2 pos, int order,
+                      float angle = 0) {
     GameObject* o = GameObject::create(name, parent);
     o->transform().setLocalPosition(Vec3(pos, 0));
     o->transform().setLocalAngleZ(angle);
@@ -120,9 +120,11 @@ void buildWorld() {
         return &s->transform();
     };
     Transform* hip = &shape("Hip", &doll->transform(), ShapeStyle::roundedRect(0.15f).withOutline(0.05f, line), Vec2(0.8f, 0.45f),
-                            pants, Vec2(0), 20)->transform();
-    Transform* chest = &shape("Chest", hip, ShapeStyle::roundedRect(0.22f).withOutline(0.05f, line), Vec2(0.9f, 1.2f), shirt,
-                              Vec2(0, 0.8f), 21)->transform();
+                            pants, Vec2(0), 20)
+                          ->transform();
+    Transform* chest =
+        &shape("Chest", hip, ShapeStyle::roundedRect(0.22f).withOutline(0.05f, line), Vec2(0.9f, 1.2f), shirt, Vec2(0, 0.8f), 21)
+             ->transform();
     shape("Head", chest, ShapeStyle::ellipse().withOutline(0.05f, line), Vec2(0.75f, 0.8f), skin, Vec2(0, 1.05f), 24);
     Transform* arm = limb("RightArm", chest, Vec2(0.35f, 0.45f), Vec2(0.28f, 0.9f), shirt, 25);
     limb("RightHand", arm, Vec2(0, -0.75f), Vec2(0.24f, 0.7f), skin, 26);
@@ -271,9 +273,8 @@ void buildInterface() {
     name->transform().setLocalPosition(Vec3(0, -40, 0));
     Label* hello = UIBuilder::label(p, "Hello", "Type your name above", th.smallSize, th.mutedText);
     hello->transform().setLocalPosition(Vec3(0, -78, 0));
-    name->onChange.add([hello](const std::string& v) {
-        hello->setText(v.empty() ? "Type your name above" : "Hello, [F5A623]" + v + "[-]!");
-    });
+    name->onChange.add(
+        [hello](const std::string& v) { hello->setText(v.empty() ? "Type your name above" : "Hello, [F5A623]" + v + "[-]!"); });
 
     ProgressBar* progress = UIBuilder::progressBar(p, "Progress", 300);
     progress->transform().setLocalPosition(Vec3(0, -112, 0));
@@ -292,8 +293,8 @@ void buildInterface() {
         row->color = i % 2 ? th.secondary : th.track;
         row->raycastTarget = true;
         row->pivot = Vec2(0.5f, 1.0f); // cells hang from the grid's lines
-        Label* l = UIBuilder::label(&row->transform(), "Name", "Level " + std::to_string(i) + "  [E37115]+" + std::to_string(i * 10) + "%[-]",
-                                    th.smallSize);
+        Label* l = UIBuilder::label(&row->transform(), "Name",
+                                    "Level " + std::to_string(i) + "  [E37115]+" + std::to_string(i * 10) + "%[-]", th.smallSize);
         l->transform().setLocalPosition(Vec3(0, -20, 0));
     }
     grid->reposition();

@@ -58,8 +58,7 @@ DemoRagdoll buildDemoRagdoll(const Vec3& hip, float springStrength) {
     for (const PartSpec& p : kParts) {
         GameObject* part = GameObject::create(p.name, &doll.root->transform());
         part->transform().setPosition(hip + p.offset);
-        if (std::string(p.name) == "Head")
-            part->addComponent<CircleCollider>(p.size.x * 0.5f);
+        if (std::string(p.name) == "Head") part->addComponent<CircleCollider>(p.size.x * 0.5f);
         else
             part->addComponent<CapsuleCollider>(std::min(p.size.x, p.size.y) * 0.5f, std::max(p.size.x, p.size.y),
                                                 p.size.x > p.size.y ? 0 : 1);
@@ -106,8 +105,8 @@ DemoCart buildDemoCart(const Vec3& at, int parts, float wheelSpeed, float motorT
     for (int i = 3; i < parts; ++i) {
         float x = -1.5f + float((i - 3) % 4);
         float y = 0.45f + 0.45f * float((i - 3) / 4);
-        GameObject* panel = dynamicBox("Panel" + std::to_string(i), &cart.root->transform(), at + Vec3(x, y, 0),
-                                       {0.9f, 0.4f}, 0.6f);
+        GameObject* panel =
+            dynamicBox("Panel" + std::to_string(i), &cart.root->transform(), at + Vec3(x, y, 0), {0.9f, 0.4f}, 0.6f);
         auto* weld = panel->addComponent<FixedJoint>();
         weld->setConnectedBody((i - 3) < 4 ? cart.parts.front() : below);
         weld->setBreakForce(400);
@@ -137,10 +136,8 @@ std::vector<Rigidbody*> buildDemoProps(const Vec3& start, int count) {
         Vec3 at = start + Vec3(1.2f * float(i), 0.6f + 0.3f * float(i % 3), 0);
         GameObject* g = GameObject::create("Prop" + std::to_string(i));
         g->transform().setPosition(at);
-        if (i % 2)
-            g->addComponent<CircleCollider>(0.4f);
-        else
-            g->addComponent<BoxCollider>(Vec3(0.8f, 0.8f, 1));
+        if (i % 2) g->addComponent<CircleCollider>(0.4f);
+        else g->addComponent<BoxCollider>(Vec3(0.8f, 0.8f, 1));
         auto* rb = g->addComponent<Rigidbody>();
         rb->setMass(0.5f + 0.1f * float(i % 5));
         props.push_back(rb);

@@ -60,7 +60,9 @@ void LoadingUI::onAwake() {
     wd::Button* cancel = wd::UIBuilder::button(&panel->transform(), "Cancel", "Cancel", {220, th.buttonHeight}, false);
     cancel->transform().setLocalPosition({0, -70, 0});
     wd::Ref<LoadingUI> self(this);
-    cancel->clicked.add([self] { if (self) self->ClickCancel(); });
+    cancel->clicked.add([self] {
+        if (self) self->ClickCancel();
+    });
     setDepthUnder(*g, kDepth);
     group.reset(g);
     lblText.reset(text);

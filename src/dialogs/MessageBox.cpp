@@ -48,9 +48,11 @@ void MessageBox::SetConfig(const MessageBoxConfig& config) {
     _config = config;
     setDepths(kShownDepth);
     if (auto* l = lblTextField.get(); l && !blank(config.Text)) l->setText(dialogs::localize(config.Text));
-    if (auto* l = lblButtonOkWithCoin.get(); l && !blank(config.OkButtonCoinText)) l->setText(dialogs::localize(config.OkButtonCoinText));
+    if (auto* l = lblButtonOkWithCoin.get(); l && !blank(config.OkButtonCoinText))
+        l->setText(dialogs::localize(config.OkButtonCoinText));
     if (auto* l = lblCoinValue.get(); l && !blank(config.OkButtonCoinValue)) l->setText(config.OkButtonCoinValue);
-    if (auto* l = lblButtonOk.get()) l->setText(dialogs::localize(config.OkButtonText.empty() ? defaultOkText : config.OkButtonText));
+    if (auto* l = lblButtonOk.get())
+        l->setText(dialogs::localize(config.OkButtonText.empty() ? defaultOkText : config.OkButtonText));
     if (auto* l = lblButtonCancel.get())
         l->setText(dialogs::localize(config.CancelButtonText.empty() ? defaultCancelText : config.CancelButtonText));
     if (auto* f = inputField.get()) {

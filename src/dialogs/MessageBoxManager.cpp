@@ -116,10 +116,18 @@ void buildBox(wd::GameObject& root) {
     }
 
     wd::Ref<MessageBox> self(box);
-    ok->clicked.add([self] { if (self) self->ClickOk(); });
-    okCoin->clicked.add([self] { if (self) self->ClickOk(); });
-    cancel->clicked.add([self] { if (self) self->ClickCancel(); });
-    input->onSubmit.add([self](const std::string&) { if (self) self->ClickOk(); });
+    ok->clicked.add([self] {
+        if (self) self->ClickOk();
+    });
+    okCoin->clicked.add([self] {
+        if (self) self->ClickOk();
+    });
+    cancel->clicked.add([self] {
+        if (self) self->ClickCancel();
+    });
+    input->onSubmit.add([self](const std::string&) {
+        if (self) self->ClickOk();
+    });
 }
 
 } // namespace
@@ -159,7 +167,8 @@ MessageBox* MessageBoxManager::ShowTextMessage(const std::string& text) {
 std::vector<MessageBox*> MessageBoxManager::Boxes() const {
     std::vector<MessageBox*> out;
     for (wd::Transform* child : transform().children())
-        if (auto* b = child->gameObject().getComponent<MessageBox>(); b && !child->gameObject().destroyPending()) out.push_back(b);
+        if (auto* b = child->gameObject().getComponent<MessageBox>(); b && !child->gameObject().destroyPending())
+            out.push_back(b);
     return out;
 }
 

@@ -27,7 +27,9 @@ void Hide(bool& isShown, wd::GameObject* group, TweenManager* showTweens, TweenM
         return;
     }
     wd::Ref<wd::GameObject> g(group);
-    hideTweens->Play([g] { if (g) g->setActive(false); });
+    hideTweens->Play([g] {
+        if (g) g->setActive(false);
+    });
 }
 
 } // namespace PanelSequence

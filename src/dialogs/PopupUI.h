@@ -26,10 +26,12 @@ public:
     }
 
     virtual void SShow() {
-        PanelSequence::Show(IsShow, group.get(), tweenManagerSHOW.get(), tweenManagerHIDE.get(), debug, this->gameObject().name());
+        PanelSequence::Show(IsShow, group.get(), tweenManagerSHOW.get(), tweenManagerHIDE.get(), debug,
+                            this->gameObject().name());
     }
     virtual void HHide() {
-        PanelSequence::Hide(IsShow, group.get(), tweenManagerSHOW.get(), tweenManagerHIDE.get(), debug, this->gameObject().name());
+        PanelSequence::Hide(IsShow, group.get(), tweenManagerSHOW.get(), tweenManagerHIDE.get(), debug,
+                            this->gameObject().name());
     }
 
     // The tap on the pop-up's backdrop; taps closer than 0.1 s of real time count once.

@@ -21,10 +21,12 @@ uint32_t addVectorClass(GraphBuilder& b, const char* name, std::initializer_list
 // Vectors are many and small: look for each component where the game's own files put it first.
 float component(const Graph& g, uint32_t node, size_t usual, std::string_view name, std::string_view what) {
     const ClassInfo& cls = g.classOf(node);
-    int at = usual < cls.memberNames.size() && std::string_view(cls.memberNames[usual]) == name ? int(usual) : cls.memberIndex(name);
+    int at =
+        usual < cls.memberNames.size() && std::string_view(cls.memberNames[usual]) == name ? int(usual) : cls.memberIndex(name);
     if (at < 0) throw FormatError(std::string(what) + ": vector without member " + std::string(name));
     const Value& v = g.values[g.nodes[node].first + uint32_t(at)];
-    if (!v.isPrimitive(PrimitiveType::Single)) throw FormatError(std::string(what) + "." + std::string(name) + ": expected a Single");
+    if (!v.isPrimitive(PrimitiveType::Single))
+        throw FormatError(std::string(what) + "." + std::string(name) + ": expected a Single");
     return v.asSingle();
 }
 

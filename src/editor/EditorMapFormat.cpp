@@ -14,11 +14,10 @@ namespace {
 constexpr const char* kMapClass = "EditorMap";
 constexpr const char* kObjectClass = "EditorObjectParameter";
 
-const std::array<std::string_view, 11> kMapMembers = {"time",   "mapName", "param",  "dollPostion", "camPos",   "camOrthor",
-                                                       "boundX", "boundY",  "image", "isInvalid",   "canUpload"};
-const std::array<std::string_view, 8> kObjectMembers = {"id",        "objectName", "pos",            "angle",
-                                                         "baseScale", "scale",      "isStaticObject", "speed"};
-
+const std::array<std::string_view, 11> kMapMembers = {"time",   "mapName", "param", "dollPostion", "camPos",   "camOrthor",
+                                                      "boundX", "boundY",  "image", "isInvalid",   "canUpload"};
+const std::array<std::string_view, 8> kObjectMembers = {"id",    "objectName",     "pos",  "angle", "baseScale",
+                                                        "scale", "isStaticObject", "speed"};
 
 MemberType vector2() { return gameClassMember(CustomVectorFormat::kVector2); }
 MemberType vector3() { return gameClassMember(CustomVectorFormat::kVector3); }
@@ -30,11 +29,11 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
          MemberType::ofSystemClass(GenericList::className(kObjectClass, kGameLibrary)), vector2(), vector2(),
          MemberType::ofPrimitive(PrimitiveType::Single), vector2(), vector2(), MemberType::ofPrimitiveArray(PrimitiveType::Byte),
          MemberType::ofPrimitive(PrimitiveType::Boolean), MemberType::ofPrimitive(PrimitiveType::Boolean)}));
-    uint32_t objectClass = b.addClass(gameClass(
-        kObjectClass, kObjectMembers,
-        {MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), vector2(),
-         MemberType::ofPrimitive(PrimitiveType::Single), vector3(), vector3(), MemberType::ofPrimitive(PrimitiveType::Boolean),
-         MemberType::ofPrimitive(PrimitiveType::Int32)}));
+    uint32_t objectClass =
+        b.addClass(gameClass(kObjectClass, kObjectMembers,
+                             {MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), vector2(),
+                              MemberType::ofPrimitive(PrimitiveType::Single), vector3(), vector3(),
+                              MemberType::ofPrimitive(PrimitiveType::Boolean), MemberType::ofPrimitive(PrimitiveType::Int32)}));
     uint32_t listClass = GenericList::addClass(b, kObjectClass, kGameLibrary);
     uint32_t v2 = CustomVectorFormat::addClass2(b);
     uint32_t v3 = CustomVectorFormat::addClass3(b);
@@ -63,8 +62,9 @@ uint32_t build(GraphBuilder& b, const EditorMap& map) {
     b.set(root, 5, Value::ofSingle(map.camOrthor));
     b.set(root, 6, CustomVectorFormat::make(b, v2, map.boundX));
     b.set(root, 7, CustomVectorFormat::make(b, v2, map.boundY));
-    b.set(root, 8, map.image ? Value::ofNode(b.primitiveArray(PrimitiveType::Byte, map.image->data(), uint32_t(map.image->size())))
-                             : Value::null());
+    b.set(root, 8,
+          map.image ? Value::ofNode(b.primitiveArray(PrimitiveType::Byte, map.image->data(), uint32_t(map.image->size())))
+                    : Value::null());
     b.set(root, 9, Value::ofBool(map.isInvalid));
     b.set(root, 10, Value::ofBool(map.canUpload));
     return root;
@@ -125,7 +125,8 @@ EditorMap EditorMapFormat::fromGraph(const Graph& g) {
     map.camOrthor = asSingle(member(5), "camOrthor");
     map.boundX = CustomVectorFormat::read2(g, member(6), "boundX");
     map.boundY = CustomVectorFormat::read2(g, member(7), "boundY");
-    if (auto image = asPrimitiveArray(g, member(8), PrimitiveType::Byte, "image")) map.image.emplace(image->begin(), image->end());
+    if (auto image = asPrimitiveArray(g, member(8), PrimitiveType::Byte, "image"))
+        map.image.emplace(image->begin(), image->end());
     else map.image.reset();
     map.isInvalid = asBool(member(9), "isInvalid");
     map.canUpload = asBool(member(10), "canUpload");

@@ -40,8 +40,7 @@ void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
             bool earlierDemo = false;
             try {
                 earlierDemo = !LevelEditorManager::LoadLevel(path).canUpload;
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             if (!earlierDemo) {
                 wd::Log::debug("SAVE DEMO LEVEL skipped: the player has a level named " + demo.mapName.str());
                 continue;

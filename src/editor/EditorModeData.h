@@ -14,11 +14,11 @@ class EditorModeData : public GameSingleton<EditorModeData> {
 public:
     enum class CreateResult { Created, EmptyName, AlreadyExists };
 
-    std::vector<EditorMap> demoEditorMaps;            // demo levels shipped with the game
-    std::vector<std::shared_ptr<EditorMap>> EditorMaps; // the player's levels, as loaded and since added
-    std::shared_ptr<EditorMap> currentEditorMap;       // the level being edited or test-played
+    std::vector<EditorMap> demoEditorMaps;               // demo levels shipped with the game
+    std::vector<std::shared_ptr<EditorMap>> EditorMaps;  // the player's levels, as loaded and since added
+    std::shared_ptr<EditorMap> currentEditorMap;         // the level being edited or test-played
     std::shared_ptr<EditorMap> currentOnlineEditorLevel; // the downloaded level being played
-    std::string appVersion = "1.0";                    // the app's version text (key "IsFirstTime_" + it)
+    std::string appVersion = "1.0";                      // the app's version text (key "IsFirstTime_" + it)
 
     // The holder on a long-lived object (once), with the demo levels of `demoFolder`: made at
     // the first start, so the demos are copied in and the levels folder exists from then on.

@@ -33,11 +33,11 @@ public:
     static BonusProgressUI* create(wd::Transform* parent, float width);
 
     struct Reading {
-        float bonus = 0;     // the continuous bonus in %
-        int bandStart = 0;   // the first label's percentage
-        int highlight = 0;   // the label that pulses
-        float fraction = 0;  // how far into the band
-        bool full = false;   // 300 % reached
+        float bonus = 0;    // the continuous bonus in %
+        int bandStart = 0;  // the first label's percentage
+        int highlight = 0;  // the label that pulses
+        float fraction = 0; // how far into the band
+        bool full = false;  // 300 % reached
     };
     // b = clamp(0.0001 + total / mean × 10, 0.0001, 300), read as a band, a step and a fraction.
     static Reading read(float totalLevelScore, float meanScore);

@@ -6,7 +6,7 @@
 // into base coins, then the level, vehicle and doll bonuses on that base, with the descriptions
 // the results panel shows.
 struct EndgameCoins {
-    int32_t raw = 0;        // total score × exchange rate, before compression
+    int32_t raw = 0; // total score × exchange rate, before compression
     int32_t base = 0;
     int32_t levelBonus = 0;
     int32_t vehicleBonus = 0;

@@ -69,7 +69,8 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     const char* coinNames[] = {"CoinBase", "CoinLevel", "CoinVehicle", "CoinDoll"};
     for (int i = 0; i < 4; ++i) {
         const float y = 165 - 34.0f * float(i);
-        panel->descriptions[size_t(i)] = ink(c, std::string(coinNames[i]) + "Text", "", theme.smallSize, {20, y}, kInk, wd::TextAlign::Left);
+        panel->descriptions[size_t(i)] =
+            ink(c, std::string(coinNames[i]) + "Text", "", theme.smallSize, {20, y}, kInk, wd::TextAlign::Left);
         panel->values[size_t(6 + i)] = ink(c, coinNames[i], "0", theme.bodySize, {285, y}, kInk);
     }
     const float totalY = 165 - 34.0f * 4.4f;
@@ -83,8 +84,8 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     // The level bonus the coins above had, and how near the next step is.
     wd::GameObject* bonusGroup = wd::GameObject::create("BonusGroup", c);
     bonusGroup->transform().setLocalPosition({-180, -28, 0});
-    ink(&bonusGroup->transform(), "BonusTitle", "Level bonus", theme.smallSize, {-145, 22}, kInk, wd::TextAlign::Left)->fontStyle =
-        wd::FontStyle::Bold;
+    ink(&bonusGroup->transform(), "BonusTitle", "Level bonus", theme.smallSize, {-145, 22}, kInk, wd::TextAlign::Left)
+        ->fontStyle = wd::FontStyle::Bold;
     panel->bonusBar = BonusProgressUI::create(&bonusGroup->transform(), 290);
     panel->bonusGroup.reset(bonusGroup);
 
@@ -124,7 +125,8 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
 
     // The ways on.
     panel->lbPrice = ink(c, "LevelPrice", "", theme.smallSize, {0, -200}, kMuted);
-    auto addButton = [&](const char* name, const char* text, wd::Vec2 at, bool primary, wd::Ref<wd::GameObject>& slot, auto action) {
+    auto addButton = [&](const char* name, const char* text, wd::Vec2 at, bool primary, wd::Ref<wd::GameObject>& slot,
+                         auto action) {
         wd::Button* b = wd::UIBuilder::button(c, name, text, {200, 52}, primary);
         b->transform().setLocalPosition(wd::Vec3(at, 0));
         b->clicked.add(action);
@@ -134,7 +136,8 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     if (wd::GameObject* replay = panel->btnReplay.get())
         wd::PromptLabel::attach(replay->getComponent<wd::Button>(), "Try again (R)", "Try again (Select)");
     addButton("UnlockButton", "Unlock level", {-220, -240}, true, panel->btnUnlock, [panel] { panel->UnlockLevel(); });
-    addButton("TryAgainButton", "Ad: one more try", {0, -240}, false, panel->btnTryAgain, [panel] { panel->WatchAdTryOnceMore(); });
+    addButton("TryAgainButton", "Ad: one more try", {0, -240}, false, panel->btnTryAgain,
+              [panel] { panel->WatchAdTryOnceMore(); });
     addButton("MenuButton", "Levels", {220, -240}, false, panel->btnMenu, [gc] { gc->toLevels(); });
     addButton("EditLevelButton", "Edit level", {220, -240}, false, panel->btnEditLevel, [gc] { gc->ClickEditLevel(); });
     addButton("OnlineListButton", "Online levels", {220, -240}, false, panel->btnOnlineList, [gc] { gc->ClickOnlineList(); });
@@ -161,7 +164,9 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     x5Taken_ = false;
     ++shownRuns_; // an advertisement asked for on an earlier run's results no longer touches these
     const Level* level = gc ? gc->currentLevel.get() : nullptr;
-    if (lbPrice) lbPrice->setText(level && normal && !levelOwned() ? "Unlock the level for " + std::to_string(level->price) + " coins" : "");
+    if (lbPrice)
+        lbPrice->setText(level && normal && !levelOwned() ? "Unlock the level for " + std::to_string(level->price) + " coins"
+                                                          : "");
 
     PlayerPersistentData* profile = PlayerPersistentData::gInstance();
     if (lbBest) {
@@ -212,7 +217,8 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     const std::string* texts[] = {&coins.baseText, &coins.levelText, &coins.vehicleText, &coins.dollText};
     for (size_t i = 0; i < descriptions.size(); ++i)
         if (descriptions[i]) descriptions[i]->setText(*texts[i]);
-    if (GameFlowData* h = GameFlowData::gInstance(); h && coinEarnedAmount > 0) h->UpdateAchievement(ACHIEVEMENT_ID::EARNCOINS, coinEarnedAmount);
+    if (GameFlowData* h = GameFlowData::gInstance(); h && coinEarnedAmount > 0)
+        h->UpdateAchievement(ACHIEVEMENT_ID::EARNCOINS, coinEarnedAmount);
 
     for (wd::Label* l : values)
         if (l) l->setText("0");
@@ -221,8 +227,8 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     if (profile && coinEarnedAmount > 0) profile->credit(coinEarnedAmount, "results");
     showUnlockTile();
     if (animation_) stopRoutine(animation_);
-    animation_ = startRoutine(animate({damagescore, airscore, flipscore, bonescore, vehiclescore, dismemberscore,
-                                       coins.base, coins.levelBonus, coins.vehicleBonus, coins.dollBonus, coins.total}));
+    animation_ = startRoutine(animate({damagescore, airscore, flipscore, bonescore, vehiclescore, dismemberscore, coins.base,
+                                       coins.levelBonus, coins.vehicleBonus, coins.dollBonus, coins.total}));
 }
 
 wd::Routine EndgameUIController::animate(std::array<int64_t, 11> target) {
@@ -383,7 +389,7 @@ void EndgameUIController::showBoard(bool ok, const std::vector<LeaderBoardEntry>
         if (!boardRows[i]) continue;
         boardRows[i]->gameObject().setActive(i < entries.size());
         if (i < entries.size())
-            boardRows[i]->setText(std::to_string(i + 1) + ". " + entries[i].playerName + "   [E37115]" + std::to_string(entries[i].score) +
-                                  "[-]");
+            boardRows[i]->setText(std::to_string(i + 1) + ". " + entries[i].playerName + "   [E37115]" +
+                                  std::to_string(entries[i].score) + "[-]");
     }
 }

@@ -185,7 +185,8 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     wd::Transform* middle = anchored(r, "CountAnchor", Side::TopRight, {-140, -180});
     wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 160}, {0, -25});
     hud->countGroup.reset(&countPlate->gameObject());
-    hud->lbCountCaption = text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 55}, theme.mutedText);
+    hud->lbCountCaption =
+        text(&countPlate->transform(), "CountCaption", "Run ends in", theme.smallSize, {0, 55}, theme.mutedText);
     hud->lbCount = text(&countPlate->transform(), "Count", "", theme.titleSize, {0, 13});
     hud->lbCount->fontStyle = wd::FontStyle::Bold;
     // The player who has seen enough does not wait for the count.
@@ -253,7 +254,8 @@ void IngameUIController::start() {
     }
     if (gameController) {
         stateListener_ = gameController->OnStateChange.add([this](GAMESTATE s) { OnGameStateChange(s); });
-        scoreListener_ = gameController->score.OnScoreChange.add([this](int64_t amount, int64_t total) { ShowScore(amount, total); });
+        scoreListener_ =
+            gameController->score.OnScoreChange.add([this](int64_t amount, int64_t total) { ShowScore(amount, total); });
     }
     const PlayMode mode = playMode();
     const bool normal = mode == PlayMode::Normal;
@@ -467,8 +469,8 @@ void IngameUIController::updateHint() {
     }
     switch (gameController->State()) {
     case GAMESTATE::PREGAME_READY:
-        setHint(k("Hold Space", "Hold A or RT") + " to swing the power, release to launch   " + k("Left/Right", "LB/RB") + " pose   " +
-                k("Esc", "Start") + " pause");
+        setHint(k("Hold Space", "Hold A or RT") + " to swing the power, release to launch   " + k("Left/Right", "LB/RB") +
+                " pose   " + k("Esc", "Start") + " pause");
         break;
     case GAMESTATE::PREGAME_PROPS:
         setHint(pad ? mark("LB/RB") + " choose a place for a prop   " + mark("A") + " ready"
@@ -551,8 +553,7 @@ void IngameUIController::update() {
         gc->skipCountEndGame();
     const bool again = Input::getKeyDown(Key::R) || Input::getPadButtonDown(PadButton::Back);
     const bool back = Input::backDown();
-    if (again && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE))
-        ClickRestart();
+    if (again && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE)) ClickRestart();
     else if (back || Input::getKeyDown(Key::P) || Input::getPadButtonDown(PadButton::Start)) {
         if (state == GAMESTATE::PAUSE) ClickResume();
         else if (state == GAMESTATE::POSTGAME) {

@@ -28,9 +28,9 @@ class UISprite;
 // K uses the kit and E ejects; the Doll / Vehicle / Kit buttons beside the launch bar open the
 // pickers. A controller: A held (with no button focused) or a trigger swings the power, LB / RB
 // pose (while placing props: open the picker of the previous / next place), X kit, Y eject, Select
-// again, Start pauses, B goes back; the hints name the buttons once it is used. WRECKDOLL_AUTOLAUNCH=<power> launches by itself half a second in,
-// WRECKDOLL_DOLL / WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast and WRECKDOLL_POSE=<n> the pose (for
-// screenshots).
+// again, Start pauses, B goes back; the hints name the buttons once it is used. WRECKDOLL_AUTOLAUNCH=<power> launches by itself
+// half a second in, WRECKDOLL_DOLL / WRECKDOLL_VEHICLE / WRECKDOLL_KIT=<item name> pick the cast and WRECKDOLL_POSE=<n> the pose
+// (for screenshots).
 class IngameUIController : public wd::Component, public IIngameUI {
 public:
     // The HUD of `gc`'s run in the current scene.
@@ -75,7 +75,7 @@ private:
 
     uint64_t stateListener_ = 0, scoreListener_ = 0;
     float autoLaunch_ = -1;
-    bool hintHiddenForPicker_ = false; // the run's keys do nothing while a picker is open
+    bool hintHiddenForPicker_ = false;                       // the run's keys do nothing while a picker is open
     wd::InputDevice hintDevice_ = wd::InputDevice::Keyboard; // whose keys the hint names
     int placerChoice_ = -1; // the place whose picker the controller's shoulder buttons opened last
     wd::RoutineHandle resultsRoutine_ = 0;

@@ -20,10 +20,10 @@ class ScorePopups : public wd::Component {
 public:
     static ScorePopups* create(GameController* gc);
 
-    float lifetime = 1.6f;     // seconds of unscaled time
-    float damageMerge = 0.5f;  // hits this close together share one pop-up
+    float lifetime = 1.6f;    // seconds of unscaled time
+    float damageMerge = 0.5f; // hits this close together share one pop-up
     size_t maxShown = 5;
-    float lineHeight = 40;     // the stack's spacing: taller than a pop-up at its largest
+    float lineHeight = 40; // the stack's spacing: taller than a pop-up at its largest
 
     static std::string labelFor(SCORE_TYPE type, int64_t amount);
     void OnScoreAdded(int64_t amount, SCORE_TYPE type);

@@ -39,9 +39,7 @@ bool CloudSetup::Start(const std::string& option, const std::string& dataFolder,
     wd::Cloud::configure(url, dataFolder + "/cloud-cache.sqlite");
     auto& connection = wd::Cloud::connection();
     connection.deviceToken = wd::Prefs::getString(DeviceTokenKey, "");
-    connection.onDeviceToken = [](const std::string&, const std::string& token) {
-        wd::Prefs::setString(DeviceTokenKey, token);
-    };
+    connection.onDeviceToken = [](const std::string&, const std::string& token) { wd::Prefs::setString(DeviceTokenKey, token); };
     return true;
 }
 

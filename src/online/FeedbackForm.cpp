@@ -20,7 +20,8 @@ std::string asciiDomain(const std::string& domain, bool* ok) {
     if (U_FAILURE(status)) return {};
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     char out[2048];
-    const int32_t length = uidna_nameToASCII_UTF8(idna.get(), domain.data(), int32_t(domain.size()), out, int32_t(sizeof out), &info, &status);
+    const int32_t length =
+        uidna_nameToASCII_UTF8(idna.get(), domain.data(), int32_t(domain.size()), out, int32_t(sizeof out), &info, &status);
     if (U_FAILURE(status) || info.errors != 0 || length <= 0 || length >= int32_t(sizeof out)) return {};
     *ok = true;
     return std::string(out, size_t(length));
@@ -37,7 +38,8 @@ bool FeedbackForm::IsValidEmail(const std::string& email) {
     if (!converted) return false;
     const std::string local = email.substr(0, at);
     auto plain = [](const std::string& part) {
-        return std::none_of(part.begin(), part.end(), [](char ch) { return ch == '@' || isSpace(static_cast<unsigned char>(ch)); });
+        return std::none_of(part.begin(), part.end(),
+                            [](char ch) { return ch == '@' || isSpace(static_cast<unsigned char>(ch)); });
     };
     if (!plain(local) || !plain(domain)) return false;
     // One or more characters, a dot, one or more characters.

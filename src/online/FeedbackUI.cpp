@@ -47,7 +47,8 @@ void FeedbackUI::build() {
     wd::Label* title = wd::UIBuilder::label(c, "Title", "[F5A623]Feedback[-]", theme.titleSize);
     title->fontStyle = wd::FontStyle::Bold;
     title->transform().setLocalPosition({0, 160, 0});
-    wd::Label* hint = wd::UIBuilder::label(c, "Hint", "Tell us what to fix or what to add next.", theme.bodySize, theme.mutedText);
+    wd::Label* hint =
+        wd::UIBuilder::label(c, "Hint", "Tell us what to fix or what to add next.", theme.bodySize, theme.mutedText);
     hint->transform().setLocalPosition({0, 112, 0});
     inputEmail = wd::UIBuilder::inputField(c, "inputEmail", "Your e-mail address", 540);
     inputEmail->characterLimit = 320;

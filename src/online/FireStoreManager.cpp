@@ -41,8 +41,8 @@ wd::Task<FireStoreManager::DocumentRead> FireStoreManager::GetDocument(std::stri
     co_return read;
 }
 
-wd::Task<FireStoreManager::QueryRead> FireStoreManager::Query(std::string key, std::string collection,
-                                                              std::string orderBy, int limit) {
+wd::Task<FireStoreManager::QueryRead> FireStoreManager::Query(std::string key, std::string collection, std::string orderBy,
+                                                              int limit) {
     QueryRead read;
     read.source = GetSourceFirestore(key);
     auto first = wd::Cloud::database().query(collection, orderBy, limit, read.source);

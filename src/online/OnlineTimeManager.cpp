@@ -38,18 +38,17 @@ std::optional<OnlineTimeManager::DateTime> OnlineTimeManager::ParseDateHeader(st
     static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     // "Tue, 05 Mar 2024 14:07:09 GMT"
-    if (t.size() != 29 || t.substr(3, 2) != ", " || t[7] != ' ' || t[11] != ' ' || t[16] != ' ' || t[19] != ':' ||
-        t[22] != ':' || t.substr(25) != " GMT")
+    if (t.size() != 29 || t.substr(3, 2) != ", " || t[7] != ' ' || t[11] != ' ' || t[16] != ' ' || t[19] != ':' || t[22] != ':' ||
+        t.substr(25) != " GMT")
         return std::nullopt;
     int weekday = indexOf(days, t.substr(0, 3));
     int month = indexOf(months, t.substr(8, 3));
     int day = number(t, 5, 2), year = number(t, 12, 4);
     int hour = number(t, 17, 2), minute = number(t, 20, 2), second = number(t, 23, 2);
-    if (weekday < 0 || month < 0 || day < 1 || year < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    if (weekday < 0 || month < 0 || day < 1 || year < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59)
         return std::nullopt;
-    year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month + 1)),
-                        std::chrono::day(unsigned(day))};
+    year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month + 1)), std::chrono::day(unsigned(day))};
     if (!date.ok()) return std::nullopt;
     sys_days daysSinceEpoch{date};
     if (std::chrono::weekday(daysSinceEpoch).c_encoding() != unsigned(weekday)) return std::nullopt;

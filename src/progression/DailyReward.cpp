@@ -32,7 +32,8 @@ std::string formatDate(LocalDate d) {
 std::optional<DailyReward::Stored> DailyReward::parse(const std::string& text) {
     std::vector<std::string_view> parts;
     std::string_view rest = text;
-    for (size_t at; (at = rest.find(':')) != std::string_view::npos; rest.remove_prefix(at + 1)) parts.push_back(rest.substr(0, at));
+    for (size_t at; (at = rest.find(':')) != std::string_view::npos; rest.remove_prefix(at + 1))
+        parts.push_back(rest.substr(0, at));
     parts.push_back(rest);
     Stored s;
     if (parts.size() != 4 || !parseInt(parts[0], s.date.year) || !parseInt(parts[1], s.date.month) ||

@@ -91,9 +91,7 @@ bool PlayerPersistentData::slowOn() { return wd::Prefs::getInt("Slow", 1) == 1; 
 bool PlayerPersistentData::punchOn() { return wd::Prefs::getInt("CameraPunch", 1) == 1; }
 bool PlayerPersistentData::bloodOn() { return wd::Prefs::getInt("Blood", 1) == 1; }
 
-std::vector<std::string> PlayerPersistentData::BestScore() const {
-    return split(wd::Prefs::getString("BestScore", " 0:0"), '-');
-}
+std::vector<std::string> PlayerPersistentData::BestScore() const { return split(wd::Prefs::getString("BestScore", " 0:0"), '-'); }
 
 void PlayerPersistentData::setBestScore(const std::vector<std::string>& entries) {
     std::string text;

@@ -16,7 +16,7 @@
 // reason. Coin widgets only listen to OnCoinChange.
 class PlayerPersistentData : public Singleton<PlayerPersistentData> {
 public:
-    bool UnlockAll = false;                  // developer switch: every item counts as owned
+    bool UnlockAll = false;                   // developer switch: every item counts as owned
     wd::Event<int64_t, int64_t> OnCoinChange; // (old balance, new balance), after every change
     wd::Event<const std::string&> OnUnlockItem;
 

@@ -21,7 +21,7 @@ struct SeasonalEvent {
     std::string name;
     UtcDate firstDay;
     std::vector<std::vector<HalloweenMissionType>> days;
-    std::array<float, 5> mileStones{};   // ascending; the first is reached from the start
+    std::array<float, 5> mileStones{};    // ascending; the first is reached from the start
     std::array<std::string, 5> prizeKeys; // item identifiers ("DOLL2")
 
     // The event's day that `date` falls on, or -1 when the event does not run then.

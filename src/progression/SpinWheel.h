@@ -22,7 +22,7 @@ public:
     // Paid instead of an item when every item of its kind is owned.
     int64_t allOwnedCoins = 5000;
 
-    float angle = 0;      // the wheel's turn, degrees
+    float angle = 0;       // the wheel's turn, degrees
     float baseSpeed = 500; // degrees per second
     float spinSpeed = 500;
     float remaining = 0;

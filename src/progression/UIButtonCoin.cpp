@@ -67,7 +67,8 @@ void UIButtonCoin::PlayFlyCoinEfx(int64_t coinValue, const wd::Vec3& worldPositi
     show(balance() - flyingCredit_);
     wd::Transform* icon = flyParent.get() ? &flyParent->transform() : &transform();
     for (int i = 0; i < 20; ++i) {
-        wd::GameObject* object = flyCoinTemplate.valid() ? wd::instantiate(flyCoinTemplate, icon) : wd::GameObject::create("CoinFly", icon);
+        wd::GameObject* object =
+            flyCoinTemplate.valid() ? wd::instantiate(flyCoinTemplate, icon) : wd::GameObject::create("CoinFly", icon);
         object->transform().setLocalScale({1, 1, 1});
         auto* coin = object->getComponent<UICoinFly>();
         if (!coin) coin = object->addComponent<UICoinFly>();

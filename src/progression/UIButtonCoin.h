@@ -12,11 +12,11 @@
 // as twenty flying coins when asked to.
 class UIButtonCoin : public Singleton<UIButtonCoin> {
 public:
-    wd::Ref<wd::GameObject> button;           // shows or hides the whole counter
+    wd::Ref<wd::GameObject> button;                   // shows or hides the whole counter
     std::function<void(const std::string&)> setLabel; // the balance label (bound by the scene)
-    std::string labelText;                    // what the label shows now
-    wd::Prefab flyCoinTemplate;               // builds a flying coin; a bare one when empty
-    wd::Ref<wd::GameObject> flyParent;        // the counter's icon: coins land on its origin
+    std::string labelText;                            // what the label shows now
+    wd::Prefab flyCoinTemplate;                       // builds a flying coin; a bare one when empty
+    wd::Ref<wd::GameObject> flyParent;                // the counter's icon: coins land on its origin
 
     void ShowButton(bool show);
     bool CheckEnoughCoin(int64_t price) const;

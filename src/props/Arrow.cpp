@@ -87,7 +87,8 @@ PropTypeInfo arrowType() {
     PropTypeInfo type;
     type.name = "Arrow";
     type.settings = {
-        PropSetting::number("speed", 40, 1, 500, false, "flight speed in units / s; a doll part it sticks in takes as much damage"),
+        PropSetting::number("speed", 40, 1, 500, false,
+                            "flight speed in units / s; a doll part it sticks in takes as much damage"),
         PropSetting::number("length", 1.4, 0.2, 10, false, "units from tail to tip"),
         PropSetting::number("mass", 1, 0.01, 100, false, "kilograms once it sticks"),
     };
@@ -103,9 +104,11 @@ PropTypeInfo arrowType() {
         // Shaft, steel head and red fletching, pointing right (the way it flies).
         look::shape(root, "Shaft", wd::ShapeStyle::rect(), {length * 0.85f, 0.07f}, wd::Color::bytes(150, 104, 60),
                     {-length * 0.05f, 0}, look::kFront);
-        look::shape(root, "Head", look::outlined(wd::ShapeStyle::polygon({{0.5f, 0}, {-0.5f, 0.5f}, {-0.3f, 0}, {-0.5f, -0.5f}}), 0.02f),
+        look::shape(root, "Head",
+                    look::outlined(wd::ShapeStyle::polygon({{0.5f, 0}, {-0.5f, 0.5f}, {-0.3f, 0}, {-0.5f, -0.5f}}), 0.02f),
                     {length * 0.2f, 0.26f}, wd::Color::bytes(190, 196, 204), {length * 0.4f, 0}, look::kFront + 1);
-        look::shape(root, "Fletching", wd::ShapeStyle::polygon({{0.5f, 0}, {0.1f, 0.5f}, {-0.5f, 0.5f}, {-0.2f, 0}, {-0.5f, -0.5f}, {0.1f, -0.5f}}),
+        look::shape(root, "Fletching",
+                    wd::ShapeStyle::polygon({{0.5f, 0}, {0.1f, 0.5f}, {-0.5f, 0.5f}, {-0.2f, 0}, {-0.5f, -0.5f}, {0.1f, -0.5f}}),
                     {length * 0.25f, 0.3f}, wd::Color::bytes(210, 50, 50), {-length * 0.38f, 0}, look::kFront + 1);
     };
     return type;

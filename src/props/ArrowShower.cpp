@@ -62,7 +62,8 @@ PropTypeInfo arrowShowerType() {
         shower->arrowCount = int32_t(s.integer("arrowCount"));
         shower->delayShoot = s.number("delayShoot");
         shower->shootRange = s.number("shootRange");
-        shower->arrowPrefab = PropRegistry::instance().prefab("Arrow", {{"speed", s.number("arrowSpeed")}}, "ArrowShower", "Arrow");
+        shower->arrowPrefab =
+            PropRegistry::instance().prefab("Arrow", {{"speed", s.number("arrowSpeed")}}, "ArrowShower", "Arrow");
         const float width = shower->shootRange * 2, depth = s.number("zoneDepth");
         auto* zone = root.addComponent<wd::BoxCollider>(wd::Vec3(width, depth, 1), wd::Vec3(0, -depth * 0.5f - 0.4f, 0));
         zone->setTrigger(true);

@@ -22,7 +22,8 @@ PropTypeInfo arrowTurretType() {
     type.build = [](wd::GameObject& root, const PropSettings& s) {
         auto* turret = root.addComponent<ArrowTurret>();
         buildTurret(root, *turret, s, wd::Color::bytes(150, 104, 60));
-        turret->arrowPrefab = PropRegistry::instance().prefab("Arrow", {{"speed", s.number("arrowSpeed")}}, "ArrowTurret", "Arrow");
+        turret->arrowPrefab =
+            PropRegistry::instance().prefab("Arrow", {{"speed", s.number("arrowSpeed")}}, "ArrowTurret", "Arrow");
     };
     return type;
 }

@@ -43,15 +43,16 @@ PropTypeInfo bounceWhenHitType() {
         root.setLayer(GameLayers::Prop);
         root.addComponent<wd::BoxCollider>(wd::Vec3(size, 1));
         root.addComponent<BounceWhenHit>()->force = s.number("force");
-        look::shapeOn(root, look::outlined(wd::ShapeStyle::roundedRect(0.1f)), {size.x, size.y * 0.45f}, wd::Color::bytes(70, 74, 84));
+        look::shapeOn(root, look::outlined(wd::ShapeStyle::roundedRect(0.1f)), {size.x, size.y * 0.45f},
+                      wd::Color::bytes(70, 74, 84));
         wd::Color rubber = wd::Color::bytes(240, 120, 30);
         wd::GameObject* face = wd::GameObject::create("Face", &root.transform());
         face->setLayer(GameLayers::Prop);
         face->transform().setLocalPosition({0, size.y * 0.1f, 0});
         look::shapeOn(*face, look::outlined(wd::ShapeStyle::capsule()), {size.x, size.y * 0.8f}, rubber, look::kBody + 1);
         for (int i = -1; i <= 1; ++i)
-            look::shape(*face, "Stripe", wd::ShapeStyle::ellipse(), {size.y * 0.35f, size.y * 0.35f}, wd::Color::bytes(255, 220, 60),
-                        {float(i) * size.x * 0.28f, 0}, look::kBody + 2);
+            look::shape(*face, "Stripe", wd::ShapeStyle::ellipse(), {size.y * 0.35f, size.y * 0.35f},
+                        wd::Color::bytes(255, 220, 60), {float(i) * size.x * 0.28f, 0}, look::kBody + 2);
     };
     return type;
 }

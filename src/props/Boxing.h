@@ -12,12 +12,12 @@ class Boxing : public wd::Component {
 public:
     bool canActive = true;
     float punchForce = 250;
-    float reach = 1.6f;       // how far the glove shoots out along its right direction
-    float punchTime = 0.35f;  // seconds out and back
+    float reach = 1.6f;      // how far the glove shoots out along its right direction
+    float punchTime = 0.35f; // seconds out and back
     wd::Rigidbody* savedRB = nullptr;
     wd::Ref<wd::GameObject> spring; // the coil, stretched to follow the glove
     float gloveRadius = 0.6f;
-    float coilStart = -1.15f;       // where the coil leaves the housing (x along the housing)
+    float coilStart = -1.15f; // where the coil leaves the housing (x along the housing)
 
     void ResetBoxing();
 

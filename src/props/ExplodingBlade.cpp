@@ -70,7 +70,8 @@ PropTypeInfo explodingBladeType() {
     PropTypeInfo type;
     type.name = "ExplodingBlade";
     type.settings = explosiveSettings({1000, 300, 5, 0.4});
-    type.settings.push_back(PropSetting::number("speed", 30, 1, 500, false, "flight speed in units / s; a doll part it sticks in takes as much damage"));
+    type.settings.push_back(PropSetting::number("speed", 30, 1, 500, false,
+                                                "flight speed in units / s; a doll part it sticks in takes as much damage"));
     type.settings.push_back(PropSetting::number("diameter", 0.9, 0.1, 10, false, "units across"));
     type.settings.push_back(PropSetting::number("mass", 0.4, 0.01, 100, false, "kilograms once it sticks"));
     type.build = [](wd::GameObject& root, const PropSettings& s) {
@@ -88,8 +89,8 @@ PropTypeInfo explodingBladeType() {
         disc->setLayer(GameLayers::Prop);
         look::shapeOn(*disc, look::outlined(wd::ShapeStyle::polygon(look::gear(6, 0.55f)), 0.03f), {d, d},
                       wd::Color::bytes(200, 206, 214), look::kFront);
-        look::shape(*disc, "Core", wd::ShapeStyle::ellipse(), {d * 0.32f, d * 0.32f}, wd::Color::bytes(225, 60, 40),
-                    {0, 0}, look::kFront + 1);
+        look::shape(*disc, "Core", wd::ShapeStyle::ellipse(), {d * 0.32f, d * 0.32f}, wd::Color::bytes(225, 60, 40), {0, 0},
+                    look::kFront + 1);
     };
     return type;
 }

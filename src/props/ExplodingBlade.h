@@ -18,7 +18,7 @@ public:
     float speed = 30;
     wd::Collider* collider = nullptr;
     wd::Vec3 shootVector{1, 0, 0};
-    float fuse = 1; // seconds of game time from sticking to the blast
+    float fuse = 1;       // seconds of game time from sticking to the blast
     float maxRange = 200; // units of flight before a miss is given up
 
     void shoot();

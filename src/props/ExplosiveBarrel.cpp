@@ -28,8 +28,9 @@ PropTypeInfo explosiveBarrelType() {
         look::shape(root, "Hoop", wd::ShapeStyle::rect(), {size.x, size.y * 0.07f}, steel, {0, size.y * 0.3f}, look::kBody + 1);
         look::shape(root, "Hoop", wd::ShapeStyle::rect(), {size.x, size.y * 0.07f}, steel, {0, -size.y * 0.3f}, look::kBody + 1);
         const float mark = size.x * 0.55f;
-        look::shape(root, "Warning", look::outlined(wd::ShapeStyle::polygon({{0, 0.5f}, {0.5f, 0}, {0, -0.5f}, {-0.5f, 0}}), 0.05f),
-                    {mark, mark}, wd::Color::bytes(250, 205, 40), {0, 0}, look::kBody + 1);
+        look::shape(root, "Warning",
+                    look::outlined(wd::ShapeStyle::polygon({{0, 0.5f}, {0.5f, 0}, {0, -0.5f}, {-0.5f, 0}}), 0.05f), {mark, mark},
+                    wd::Color::bytes(250, 205, 40), {0, 0}, look::kBody + 1);
         look::shape(root, "Flame", wd::ShapeStyle::polygon({{0, 0.5f}, {0.3f, -0.2f}, {0, -0.5f}, {-0.3f, -0.2f}}),
                     {mark * 0.35f, mark * 0.5f}, wd::Color::bytes(40, 30, 30), {0, 0}, look::kBody + 2);
     };

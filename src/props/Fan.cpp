@@ -33,7 +33,8 @@ PropTypeInfo fanType() {
         const int blades = int(s.integer("blades"));
         root.setLayer(GameLayers::Prop);
         const wd::Color metal = wd::Color::bytes(84, 90, 104);
-        look::shape(root, "Stand", look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.15f, 0.5f}, {-0.15f, 0.5f}})),
+        look::shape(root, "Stand",
+                    look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.15f, 0.5f}, {-0.15f, 0.5f}})),
                     {d * 0.3f, d * 0.55f}, metal, {0, -d * 0.28f}, look::kBack);
         wd::GameObject* rotor = wd::GameObject::create("Blades", &root.transform());
         rotor->setLayer(GameLayers::Prop);
@@ -48,10 +49,13 @@ PropTypeInfo fanType() {
             blade->setLayer(GameLayers::Prop);
             blade->transform().setLocalAngleZ(angle);
             blade->addComponent<wd::BoxCollider>(wd::Vec3(d * 0.48f, d * 0.12f, 1), wd::Vec3(d * 0.26f, 0, 0));
-            look::shape(*blade, "Vane", look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.3f}, {0.3f, -0.5f}, {0.5f, 0}, {0.3f, 0.5f}, {-0.5f, 0.3f}})),
-                        {d * 0.48f, d * 0.16f}, wd::Color::bytes(120, 190, 220), {d * 0.26f, 0}, look::kBody);
+            look::shape(
+                *blade, "Vane",
+                look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.3f}, {0.3f, -0.5f}, {0.5f, 0}, {0.3f, 0.5f}, {-0.5f, 0.3f}})),
+                {d * 0.48f, d * 0.16f}, wd::Color::bytes(120, 190, 220), {d * 0.26f, 0}, look::kBody);
         }
-        look::shape(*rotor, "Hub", look::outlined(wd::ShapeStyle::ellipse()), {d * 0.18f, d * 0.18f}, metal, {0, 0}, look::kBody + 1);
+        look::shape(*rotor, "Hub", look::outlined(wd::ShapeStyle::ellipse()), {d * 0.18f, d * 0.18f}, metal, {0, 0},
+                    look::kBody + 1);
         auto* hinge = rotor->addComponent<wd::HingeJoint>();
         hinge->setMotor({0, s.number("motorForce"), false});
         hinge->setUseMotor(true);

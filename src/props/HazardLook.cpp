@@ -19,8 +19,8 @@ wd::SpriteRenderer* shapeOn(wd::GameObject& object, wd::ShapeStyle style, wd::Ve
     return sprite;
 }
 
-wd::SpriteRenderer* shape(wd::GameObject& parent, const std::string& name, wd::ShapeStyle style, wd::Vec2 size,
-                          wd::Color color, wd::Vec2 at, int order, float angle) {
+wd::SpriteRenderer* shape(wd::GameObject& parent, const std::string& name, wd::ShapeStyle style, wd::Vec2 size, wd::Color color,
+                          wd::Vec2 at, int order, float angle) {
     wd::GameObject* child = wd::GameObject::create(name, &parent.transform());
     child->setLayer(parent.layer());
     child->transform().setLocalPosition(wd::Vec3(at, 0));
@@ -59,12 +59,8 @@ std::vector<wd::Vec2> chevron(float t) {
     return {{-0.5f, 0.5f}, {-0.5f + t, 0.5f}, {0.5f, 0}, {-0.5f + t, -0.5f}, {-0.5f, -0.5f}, {0.5f - t, 0}};
 }
 
-wd::Color darker(wd::Color c, float amount) {
-    return wd::Color(c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a);
-}
+wd::Color darker(wd::Color c, float amount) { return wd::Color(c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a); }
 
-wd::ShapeStyle outlined(wd::ShapeStyle style, float width) {
-    return style.withOutline(width, wd::Color::bytes(30, 30, 34));
-}
+wd::ShapeStyle outlined(wd::ShapeStyle style, float width) { return style.withOutline(width, wd::Color::bytes(30, 30, 34)); }
 
 } // namespace look

@@ -22,8 +22,8 @@ inline constexpr int kFront = 6;
 
 // A shape on a new child of `parent` at `at` (local units), `size` across. Polygon outlines are
 // given in the unit square (-0.5 to 0.5) and stretched to `size`.
-wd::SpriteRenderer* shape(wd::GameObject& parent, const std::string& name, wd::ShapeStyle style, wd::Vec2 size,
-                          wd::Color color, wd::Vec2 at = {0, 0}, int order = kBody, float angle = 0);
+wd::SpriteRenderer* shape(wd::GameObject& parent, const std::string& name, wd::ShapeStyle style, wd::Vec2 size, wd::Color color,
+                          wd::Vec2 at = {0, 0}, int order = kBody, float angle = 0);
 // The same shape on `object` itself.
 wd::SpriteRenderer* shapeOn(wd::GameObject& object, wd::ShapeStyle style, wd::Vec2 size, wd::Color color, int order = kBody);
 

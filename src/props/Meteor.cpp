@@ -38,10 +38,11 @@ PropTypeInfo meteorType() {
         look::shape(root, "Tail", wd::ShapeStyle::polygon({{-0.5f, -0.1f}, {0, 0.5f}, {0.5f, -0.1f}, {0, -0.35f}}),
                     {d * 0.9f, d * 2.2f}, wd::Color::bytes(255, 150, 40, 170), {0, d * 0.75f}, look::kBack);
         look::shapeOn(root, wd::ShapeStyle::ellipse(), {d * 1.25f, d * 1.25f}, wd::Color::bytes(255, 190, 70, 140), look::kBody);
-        look::shapeOn(root,
-                      look::outlined(wd::ShapeStyle::polygon({{0, 0.5f}, {0.38f, 0.32f}, {0.5f, -0.05f}, {0.3f, -0.42f},
-                                                              {-0.1f, -0.5f}, {-0.45f, -0.25f}, {-0.45f, 0.2f}})),
-                      {d, d}, wd::Color::bytes(96, 70, 58), look::kBody + 1);
+        look::shapeOn(
+            root,
+            look::outlined(wd::ShapeStyle::polygon(
+                {{0, 0.5f}, {0.38f, 0.32f}, {0.5f, -0.05f}, {0.3f, -0.42f}, {-0.1f, -0.5f}, {-0.45f, -0.25f}, {-0.45f, 0.2f}})),
+            {d, d}, wd::Color::bytes(96, 70, 58), look::kBody + 1);
     };
     return type;
 }

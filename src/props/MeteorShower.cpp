@@ -69,12 +69,13 @@ PropTypeInfo meteorShowerType() {
         shower->boundRight = s.number("boundRight");
         shower->numSpawn = int32_t(s.integer("numSpawn"));
         shower->duration = s.number("duration");
-        shower->meteorPrefab = PropRegistry::instance().prefab(
-            "Meteor",
-            {{"diameter", s.number("meteorDiameter")}, {"blowForce", s.number("blowForce")},
-             {"blowRadius", s.number("blowRadius")}, {"shakeDuration", s.number("shakeDuration")},
-             {"fallSpeed", s.number("fallSpeed")}},
-            "MeteorShower", "Meteor");
+        shower->meteorPrefab = PropRegistry::instance().prefab("Meteor",
+                                                               {{"diameter", s.number("meteorDiameter")},
+                                                                {"blowForce", s.number("blowForce")},
+                                                                {"blowRadius", s.number("blowRadius")},
+                                                                {"shakeDuration", s.number("shakeDuration")},
+                                                                {"fallSpeed", s.number("fallSpeed")}},
+                                                               "MeteorShower", "Meteor");
         // A smouldering cloud as wide as the drops.
         const float width = std::max(2.0f, shower->boundRight - shower->boundLeft + 2);
         const float middle = (shower->boundLeft + shower->boundRight) * 0.5f;
@@ -82,7 +83,8 @@ PropTypeInfo meteorShowerType() {
         for (int i = 0; i < 5; ++i) {
             const float x = middle + width * (float(i) / 4.0f - 0.5f) * 0.85f;
             const float puff = width * (i % 2 ? 0.3f : 0.24f);
-            look::shape(root, "Cloud", wd::ShapeStyle::ellipse(), {puff, puff * 0.6f}, smoke, {x, float(i % 2) * 0.4f}, look::kBack);
+            look::shape(root, "Cloud", wd::ShapeStyle::ellipse(), {puff, puff * 0.6f}, smoke, {x, float(i % 2) * 0.4f},
+                        look::kBack);
         }
         look::shape(root, "Ember", wd::ShapeStyle::ellipse(), {width * 0.8f, 0.5f}, wd::Color::bytes(230, 90, 40, 150),
                     {middle, -0.5f}, look::kBack + 1);

@@ -19,9 +19,7 @@
 
 void Pendulum::awake() { arm = getComponent<wd::Rigidbody>(); }
 
-float Pendulum::angleAt(float seconds) const {
-    return amplitude * std::sin(2 * wd::kPi * (seconds / period + phase));
-}
+float Pendulum::angleAt(float seconds) const { return amplitude * std::sin(2 * wd::kPi * (seconds / period + phase)); }
 
 void Pendulum::fixedUpdate() {
     if (isPause || !arm || period <= 0) return;
@@ -73,11 +71,18 @@ PropTypeInfo pendulumType() {
         head->transform().setLocalPosition({0, -length, 0});
         head->addComponent<wd::CircleCollider>(blade * 0.5f);
         // A half-moon axe head: a crescent facing both ways of the swing.
-        look::shapeOn(*head, look::outlined(wd::ShapeStyle::polygon({{-0.5f, 0.2f}, {-0.4f, -0.25f}, {0, -0.5f}, {0.4f, -0.25f},
-                                                                    {0.5f, 0.2f}, {0.15f, 0.1f}, {0, 0.3f}, {-0.15f, 0.1f}})),
+        look::shapeOn(*head,
+                      look::outlined(wd::ShapeStyle::polygon({{-0.5f, 0.2f},
+                                                              {-0.4f, -0.25f},
+                                                              {0, -0.5f},
+                                                              {0.4f, -0.25f},
+                                                              {0.5f, 0.2f},
+                                                              {0.15f, 0.1f},
+                                                              {0, 0.3f},
+                                                              {-0.15f, 0.1f}})),
                       {blade, blade}, wd::Color::bytes(200, 206, 214), look::kBody + 1);
-        look::shape(root, "Pin", look::outlined(wd::ShapeStyle::ellipse(), 0.04f), {0.4f, 0.4f}, wd::Color::bytes(220, 60, 40), {0, 0},
-                    look::kBody + 3);
+        look::shape(root, "Pin", look::outlined(wd::ShapeStyle::ellipse(), 0.04f), {0.4f, 0.4f}, wd::Color::bytes(220, 60, 40),
+                    {0, 0}, look::kBody + 3);
         auto* pendulum = arm->addComponent<Pendulum>();
         pendulum->amplitude = s.number("amplitude");
         pendulum->period = s.number("period");

@@ -37,9 +37,7 @@ void PistonVer2::StopSimulation() {
     if (mover) mover->transform().setLocalPosition({0, 0, 0});
 }
 
-void PistonVer2::placeRam(float t) {
-    mover->movePosition(transform().position() - transform().up() * (eachMove() * t));
-}
+void PistonVer2::placeRam(float t) { mover->movePosition(transform().position() - transform().up() * (eachMove() * t)); }
 
 wd::Routine PistonVer2::move() {
     if (!mover) co_return;

@@ -72,8 +72,7 @@ nlohmann::json checked(const PropSetting& s, const nlohmann::json& v, const std:
         if (!std::isfinite(d)) return fail("must be finite");
         if (s.type == PropSettingType::Integer && (v.is_number_float() && d != std::floor(d)))
             return fail("must be a whole number");
-        if (d < s.min || d > s.max)
-            return fail("must be between " + plain(s.min) + " and " + plain(s.max));
+        if (d < s.min || d > s.max) return fail("must be between " + plain(s.min) + " and " + plain(s.max));
         return s.type == PropSettingType::Integer ? nlohmann::json(int64_t(d)) : nlohmann::json(d);
     }
     case PropSettingType::Bool:
@@ -83,8 +82,8 @@ nlohmann::json checked(const PropSetting& s, const nlohmann::json& v, const std:
         if (!v.is_string()) return fail("must be a text");
         return v;
     case PropSettingType::Vector2:
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
-            !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()))
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() || !std::isfinite(v[0].get<double>()) ||
+            !std::isfinite(v[1].get<double>()))
             return fail("must be a pair of finite numbers");
         return v;
     case PropSettingType::Color:
@@ -100,7 +99,8 @@ PropSettings resolveSettings(const std::string& typeName, const std::vector<Prop
                              const std::string& where, const std::vector<std::string>& alsoAllowed) {
     if (!given.is_null() && !given.is_object()) throw PropSettingsError(where + ": settings must be an object");
     auto declaredSetting = [&](const std::string& name) {
-        return std::find_if(declared.begin(), declared.end(), [&](const PropSetting& s) { return s.name == name; }) != declared.end();
+        return std::find_if(declared.begin(), declared.end(), [&](const PropSetting& s) { return s.name == name; }) !=
+               declared.end();
     };
     nlohmann::json values = nlohmann::json::object();
     if (given.is_object())

@@ -19,8 +19,8 @@ class GameObject;
 struct PropTypeInfo {
     using Builder = std::function<void(wd::GameObject& root, const PropSettings& settings)>;
 
-    std::string name;       // the name level data uses ("Crate", "Saw")
-    std::string editorName; // the editor object kind it stands for ("SAW"), empty when the editor has none
+    std::string name;         // the name level data uses ("Crate", "Saw")
+    std::string editorName;   // the editor object kind it stands for ("SAW"), empty when the editor has none
     std::string speedSetting; // the setting an editor speed slider drives, empty when none
     std::vector<PropSetting> settings;
     Builder build;

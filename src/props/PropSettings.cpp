@@ -2,7 +2,6 @@
 
 #include "platform/base/Assert.h"
 
-
 const nlohmann::json& PropSettings::at(const std::string& name) const {
     auto it = values_.find(name);
     WD_ASSERT(it != values_.end(), "a prop builder read a setting its type does not declare");
@@ -41,4 +40,3 @@ wd::Color PropSettings::color(const std::string& name) const {
     if (!v.is_string()) return wd::Color::white();
     return wd::Color::fromHex(v.get<std::string>()).value_or(wd::Color::white());
 }
-

@@ -20,7 +20,8 @@ void SpeedUp::onTriggerEnter(wd::Collider& other) {
     const double now = wd::Time::time();
     if (now - lastSound_ < 0.5) return;
     lastSound_ = now;
-    if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn()) sounds->PlaySound("speedup", transform().position(), 0.6f);
+    if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn())
+        sounds->PlaySound("speedup", transform().position(), 0.6f);
 }
 
 void SpeedUp::update() {

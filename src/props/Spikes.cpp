@@ -69,7 +69,8 @@ PropTypeInfo spikesType() {
         PropSetting::number("width", 6, 0.5, 80, false, "units along the bed of spikes"),
         PropSetting::number("spikeHeight", 1, 0.2, 4, false, "height of the points above the base plate"),
         PropSetting::number("spacing", 0.6, 0.2, 4, false, "units between two points"),
-        PropSetting::number("sharpness", 1.5, 0, 20, false, "damage per unit of impact speed, on top of the doll's minimum damage"),
+        PropSetting::number("sharpness", 1.5, 0, 20, false,
+                            "damage per unit of impact speed, on top of the doll's minimum damage"),
     };
     type.build = [](wd::GameObject& root, const PropSettings& s) {
         const float width = s.number("width"), height = s.number("spikeHeight"), spacing = s.number("spacing");
@@ -90,11 +91,13 @@ PropTypeInfo spikesType() {
             const float x = -width * 0.5f + step * (float(i) + 0.5f);
             // Every other point a shade darker, so the row reads as a row of blades, not a saw edge.
             const wd::Color shade = i % 2 ? look::darker(steel, 0.12f) : steel;
-            look::shape(root, "Spike" + std::to_string(i),
-                        look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.04f, 0.5f}, {-0.04f, 0.5f}}), 0.05f),
-                        {step * 0.9f, height}, shade, {x, plate + height * 0.5f}, look::kBody);
+            look::shape(
+                root, "Spike" + std::to_string(i),
+                look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.04f, 0.5f}, {-0.04f, 0.5f}}), 0.05f),
+                {step * 0.9f, height}, shade, {x, plate + height * 0.5f}, look::kBody);
             look::shape(root, "Tip" + std::to_string(i), wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}),
-                        {step * 0.22f, height * 0.22f}, wd::Color::bytes(150, 28, 32), {x, plate + height * 0.89f}, look::kBody + 1);
+                        {step * 0.22f, height * 0.22f}, wd::Color::bytes(150, 28, 32), {x, plate + height * 0.89f},
+                        look::kBody + 1);
         }
         look::shape(root, "Plate", look::outlined(wd::ShapeStyle::rect()), {width, plate}, wd::Color::bytes(70, 74, 84),
                     {0, plate * 0.5f}, look::kBody + 2);

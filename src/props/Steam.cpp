@@ -18,7 +18,8 @@ void Steam::onTriggerEnter(wd::Collider& other) {
     const double now = wd::Time::time();
     if (now - lastSound_ < 1.0) return;
     lastSound_ = now;
-    if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn()) sounds->PlaySound("steam", transform().position(), 0.4f);
+    if (auto* sounds = Hook<IGameSounds>::get(); sounds && sounds->SoundOn())
+        sounds->PlaySound("steam", transform().position(), 0.4f);
 }
 
 void Steam::onTriggerStay(wd::Collider& other) {
@@ -47,7 +48,8 @@ PropTypeInfo steamType() {
     type.name = "Steam";
     type.editorName = "STEAM";
     type.settings = {
-        PropSetting::number("windForce", 30, 0, 10000, true, "lift: each physics step a body in the jet gains up x windForce x 50 x step (units / s)"),
+        PropSetting::number("windForce", 30, 0, 10000, true,
+                            "lift: each physics step a body in the jet gains up x windForce x 50 x step (units / s)"),
         PropSetting::number("width", 2, 0.2, 40, false, "width of the jet in units"),
         PropSetting::number("height", 8, 0.5, 100, false, "height of the jet above the vent in units"),
     };
@@ -60,8 +62,8 @@ PropTypeInfo steamType() {
         steam->height = height;
         const wd::Color pipe = wd::Color::bytes(110, 96, 84);
         look::shape(root, "Vent", look::outlined(wd::ShapeStyle::rect()), {width * 0.7f, 0.6f}, pipe, {0, 0}, look::kBody);
-        look::shape(root, "Lip", look::outlined(wd::ShapeStyle::roundedRect(0.08f)), {width * 0.9f, 0.22f}, look::darker(pipe, 0.2f),
-                    {0, 0.3f}, look::kBody + 1);
+        look::shape(root, "Lip", look::outlined(wd::ShapeStyle::roundedRect(0.08f)), {width * 0.9f, 0.22f},
+                    look::darker(pipe, 0.2f), {0, 0.3f}, look::kBody + 1);
         for (int i = 0; i < 6; ++i) {
             wd::GameObject* puff = wd::GameObject::create("Puff" + std::to_string(i), &root.transform());
             puff->setLayer(GameLayers::Prop);

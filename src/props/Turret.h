@@ -15,12 +15,12 @@ class Transform;
 // run; the level's reset arms it again.
 class Turret : public wd::Component, public IStaticObject {
 public:
-    wd::Prefab arrowPrefab;            // the projectile (an arrow or an exploding blade)
-    wd::Ref<wd::GameObject> aimer;     // the barrel mount that turns
-    int32_t arrowCount = 10;           // shots per volley
-    float delayShoot = 0.2f;           // seconds between shots
+    wd::Prefab arrowPrefab;        // the projectile (an arrow or an exploding blade)
+    wd::Ref<wd::GameObject> aimer; // the barrel mount that turns
+    int32_t arrowCount = 10;       // shots per volley
+    float delayShoot = 0.2f;       // seconds between shots
     bool canAttack = true;
-    wd::Ref<wd::GameObject> barrel;    // the muzzle point
+    wd::Ref<wd::GameObject> barrel; // the muzzle point
     bool canSimulate = true;
     wd::Vec3 basePosition{0, 0, 0};
 

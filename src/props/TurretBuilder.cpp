@@ -27,14 +27,15 @@ void buildTurret(wd::GameObject& root, Turret& turret, const PropSettings& s, wd
         look::shape(root, "Zone", wd::ShapeStyle::rect().withOutline(0.06f, wd::Color::bytes(220, 60, 50, 90)), zone,
                     wd::Color::bytes(220, 60, 50, 12), offset, look::kBack - 1);
     const wd::Color metal = wd::Color::bytes(88, 92, 104);
-    look::shape(root, "Pedestal", look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.3f, 0.5f}, {-0.3f, 0.5f}})),
+    look::shape(root, "Pedestal",
+                look::outlined(wd::ShapeStyle::polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.3f, 0.5f}, {-0.3f, 0.5f}})),
                 {1.6f, 0.9f}, metal, {0, -0.15f}, look::kBody);
     wd::GameObject* aimer = wd::GameObject::create("Aimer", &root.transform());
     aimer->setLayer(GameLayers::Prop);
     aimer->transform().setLocalPosition({0, 0.45f, 0});
     aimer->transform().setLocalAngleZ(90);
-    look::shape(*aimer, "Barrel", look::outlined(wd::ShapeStyle::roundedRect(0.12f)), {1.5f, 0.42f}, barrelColor,
-                {0.55f, 0}, look::kBody + 1);
+    look::shape(*aimer, "Barrel", look::outlined(wd::ShapeStyle::roundedRect(0.12f)), {1.5f, 0.42f}, barrelColor, {0.55f, 0},
+                look::kBody + 1);
     look::shape(*aimer, "Hub", look::outlined(wd::ShapeStyle::ellipse()), {0.8f, 0.8f}, look::darker(metal, 0.2f), {0, 0},
                 look::kBody + 2);
     wd::GameObject* muzzle = wd::GameObject::create("Muzzle", &aimer->transform());

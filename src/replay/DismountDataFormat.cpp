@@ -9,15 +9,16 @@ using namespace wd::nrbf;
 namespace {
 
 constexpr const char* kDismountClass = "DismountData";
-const std::array<std::string_view, 10> kMembers = {"Time",    "LevelName", "DollName",  "VehicleName", "PosePrefix",
-                                                    "PoseIndex", "KitName", "PropNames", "SpawnedIds",  "Score"};
+const std::array<std::string_view, 10> kMembers = {"Time",      "LevelName", "DollName",  "VehicleName", "PosePrefix",
+                                                   "PoseIndex", "KitName",   "PropNames", "SpawnedIds",  "Score"};
 
 uint32_t build(GraphBuilder& b, const DismountData& d) {
-    uint32_t cls = b.addClass(gameClass(
-        kDismountClass, kMembers,
-        {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(), MemberType::ofString(), MemberType::ofString(),
-         MemberType::ofString(), MemberType::ofPrimitive(PrimitiveType::Int32), MemberType::ofString(), MemberType::ofStringArray(),
-         MemberType::ofPrimitiveArray(PrimitiveType::Int32), MemberType::ofPrimitive(PrimitiveType::Single)}));
+    uint32_t cls = b.addClass(
+        gameClass(kDismountClass, kMembers,
+                  {MemberType::ofPrimitive(PrimitiveType::DateTime), MemberType::ofString(), MemberType::ofString(),
+                   MemberType::ofString(), MemberType::ofString(), MemberType::ofPrimitive(PrimitiveType::Int32),
+                   MemberType::ofString(), MemberType::ofStringArray(), MemberType::ofPrimitiveArray(PrimitiveType::Int32),
+                   MemberType::ofPrimitive(PrimitiveType::Single)}));
     uint32_t root = b.object(cls);
     b.set(root, 0, dateTimeValue(d.Time, "Time"));
     b.set(root, 1, d.LevelName ? b.text(*d.LevelName) : Value::null());
@@ -29,9 +30,10 @@ uint32_t build(GraphBuilder& b, const DismountData& d) {
     uint32_t props = b.array(RecordType::ArraySingleString, MemberType::ofString(), uint32_t(d.PropNames.size()));
     for (uint32_t i = 0; i < d.PropNames.size(); ++i) b.set(props, i, b.sharedText(d.PropNames[i]));
     b.set(root, 7, d.PropNamesIsNull && d.PropNames.empty() ? Value::null() : Value::ofNode(props));
-    b.set(root, 8, d.SpawnedIdsIsNull && d.SpawnedIds.empty()
-                       ? Value::null()
-                       : Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
+    b.set(root, 8,
+          d.SpawnedIdsIsNull && d.SpawnedIds.empty()
+              ? Value::null()
+              : Value::ofNode(b.primitiveArray(PrimitiveType::Int32, d.SpawnedIds.data(), uint32_t(d.SpawnedIds.size()))));
     b.set(root, 9, Value::ofSingle(d.Score));
     return root;
 }

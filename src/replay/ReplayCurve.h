@@ -20,18 +20,19 @@ inline const wd::nrbf::TypeName ScoreReplayElement{"ScoreReplayElement",
 
 // The samples of one property of one object over record time.
 struct ReplayCurve {
-    std::function<float()> sampler; // reads the live value while recording; never stored
+    std::function<float()> sampler;  // reads the live value while recording; never stored
     wd::SharedString GameObjectPath; // path of the object below the recorder's object
     wd::nrbf::TypeName Type;         // the component kind holding the property; empty for none
     wd::SharedString PropertyName;
-    std::vector<ReplayKey> Keys;    // in time order
-    bool KeysIsNull = false;        // a file's null list, kept null while `Keys` stays empty
+    std::vector<ReplayKey> Keys; // in time order
+    bool KeysIsNull = false;     // a file's null list, kept null while `Keys` stays empty
 
     // Appends (time, the sampler's current value).
     void AddKey(float time) { Keys.push_back({time, sampler ? sampler() : 0.0f}); }
 
     // Equal stored content (the sampler is not compared).
     bool sameContent(const ReplayCurve& o) const {
-        return GameObjectPath == o.GameObjectPath && Type == o.Type && PropertyName == o.PropertyName && Keys == o.Keys && KeysIsNull == o.KeysIsNull;
+        return GameObjectPath == o.GameObjectPath && Type == o.Type && PropertyName == o.PropertyName && Keys == o.Keys &&
+               KeysIsNull == o.KeysIsNull;
     }
 };

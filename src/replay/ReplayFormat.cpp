@@ -20,12 +20,12 @@ constexpr const char* kKeyClass = "ReplaySystem.Models.ReplayKey";
 constexpr const char* kEventClass = "ReplaySystem.Models.ReplayEvent";
 
 const std::array<std::string_view, 3> kReplayMembers = {"<Curves>k__BackingField", "<Events>k__BackingField",
-                                                         "<Level>k__BackingField"};
+                                                        "<Level>k__BackingField"};
 const std::array<std::string_view, 4> kCurveMembers = {"<GameObjectPath>k__BackingField", "<Type>k__BackingField",
-                                                        "<PropertyName>k__BackingField", "<Keys>k__BackingField"};
+                                                       "<PropertyName>k__BackingField", "<Keys>k__BackingField"};
 const std::array<std::string_view, 2> kKeyMembers = {"Time", "Value"};
 const std::array<std::string_view, 4> kEventMembers = {"<Time>k__BackingField", "<GameObjectPath>k__BackingField",
-                                                        "<MethodName>k__BackingField", "<MethodParameter>k__BackingField"};
+                                                       "<MethodName>k__BackingField", "<MethodParameter>k__BackingField"};
 
 MemberType listOf(const char* element) { return MemberType::ofSystemClass(GenericList::className(element, kGameLibrary)); }
 
@@ -40,12 +40,13 @@ public:
                 break;
             }
         MemberType typeMember = MemberType::ofSystemClass(firstTyped ? TypeObject::kHolderClass : "System.Type");
-        replayClass_ = b_.addClass(gameClass(kReplayClass, kReplayMembers,
-                                             {listOf(kCurveClass), listOf(kEventClass), gameClassMember("Level")}));
+        replayClass_ = b_.addClass(
+            gameClass(kReplayClass, kReplayMembers, {listOf(kCurveClass), listOf(kEventClass), gameClassMember("Level")}));
         curveClass_ = b_.addClass(gameClass(kCurveClass, kCurveMembers,
                                             {MemberType::ofString(), typeMember, MemberType::ofString(), listOf(kKeyClass)}));
-        keyClass_ = b_.addClass(gameClass(kKeyClass, kKeyMembers,
-                                          {MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofPrimitive(PrimitiveType::Single)}));
+        keyClass_ = b_.addClass(
+            gameClass(kKeyClass, kKeyMembers,
+                      {MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofPrimitive(PrimitiveType::Single)}));
         eventClass_ = b_.addClass(gameClass(kEventClass, kEventMembers,
                                             {MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofString(),
                                              MemberType::ofString(), MemberType::ofObject()}));
@@ -61,12 +62,14 @@ public:
         uint32_t root = b_.object(replayClass_);
         uint32_t curveCount = uint32_t(replay_.Curves.size());
         uint32_t curves = GenericList::makeItems(b_, kCurveClass, kGameLibrary, curveCount);
-        fillShared(b_, curves, replay_.Curves, replay_.SharedCurves, [this](const ReplayCurve& c) { return curve(c); },
-             [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
+        fillShared(
+            b_, curves, replay_.Curves, replay_.SharedCurves, [this](const ReplayCurve& c) { return curve(c); },
+            [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
         uint32_t eventCount = uint32_t(replay_.Events.size());
         uint32_t events = GenericList::makeItems(b_, kEventClass, kGameLibrary, eventCount);
-        fillShared(b_, events, replay_.Events, replay_.SharedEvents, [this](const ReplayEvent& e) { return event(e); },
-             [](const ReplayEvent& a, const ReplayEvent& b) { return a == b; });
+        fillShared(
+            b_, events, replay_.Events, replay_.SharedEvents, [this](const ReplayEvent& e) { return event(e); },
+            [](const ReplayEvent& a, const ReplayEvent& b) { return a == b; });
         b_.set(root, 0, list(replay_.CurvesIsNull && curveCount == 0, curveList_, curves, curveCount));
         b_.set(root, 1, list(replay_.EventsIsNull && eventCount == 0, eventList_, events, eventCount));
         b_.set(root, 2, Value::null());
@@ -148,7 +151,8 @@ private:
 
     const Replay& replay_;
     GraphBuilder& b_;
-    uint32_t replayClass_, curveClass_, keyClass_, eventClass_, curveList_, eventList_, keyList_, holderClass_, vector2_, vector3_;
+    uint32_t replayClass_, curveClass_, keyClass_, eventClass_, curveList_, eventList_, keyList_, holderClass_, vector2_,
+        vector3_;
     std::optional<uint32_t> emptyKeys_;
     std::unordered_map<const Graph*, std::unique_ptr<GraphImporter>> importers_;
     std::map<std::pair<std::string, std::string>, uint32_t> types_;
@@ -172,7 +176,8 @@ ReplayParameter readParameter(const Graph& g, const Value& v, SharedTexts& texts
     if (v.isNode() && g.nodes[v.node].kind == NodeKind::String) return texts.get(v, "MethodParameter");
     if (v.isNode() && g.nodes[v.node].kind == NodeKind::Object) {
         const ClassInfo& cls = g.classOf(v.node);
-        bool gameVector = cls.library == kGameLibrary && (cls.name == CustomVectorFormat::kVector2 || cls.name == CustomVectorFormat::kVector3);
+        bool gameVector =
+            cls.library == kGameLibrary && (cls.name == CustomVectorFormat::kVector2 || cls.name == CustomVectorFormat::kVector3);
         if (gameVector && cls.name == CustomVectorFormat::kVector2) return CustomVectorFormat::read2(g, v, "MethodParameter");
         if (gameVector) return CustomVectorFormat::read3(g, v, "MethodParameter");
     }
@@ -227,7 +232,8 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
             const Value& type = curveLayout.get(g, o, 1);
             if (!type.isNull()) {
                 auto known = types.find(type.node);
-                if (known == types.end()) known = types.emplace(type.node, TypeObject::read(g, type, "curve type", texts).value()).first;
+                if (known == types.end())
+                    known = types.emplace(type.node, TypeObject::read(g, type, "curve type", texts).value()).first;
                 c.Type = known->second;
             }
             c.PropertyName = texts.get(curveLayout.get(g, o, 2), "curve property");
@@ -238,7 +244,8 @@ Replay ReplayFormat::fromGraph(const Graph& g) {
                 c.Keys.reserve(keys->size());
                 for (const Value& k : *keys) {
                     uint32_t kn = expectObject(g, k, "key");
-                    c.Keys.push_back({asSingle(keyLayout.get(g, kn, 0), "key Time"), asSingle(keyLayout.get(g, kn, 1), "key Value")});
+                    c.Keys.push_back(
+                        {asSingle(keyLayout.get(g, kn, 0), "key Time"), asSingle(keyLayout.get(g, kn, 1), "key Value")});
                 }
             }
             replay.Curves.push_back(std::move(c));

@@ -14,7 +14,7 @@ public:
     using Entry = std::pair<std::string, std::optional<::DismountData>>;
 
     std::optional<::DismountData> DismountData; // the last finished run
-    std::vector<Entry> replayData;               // replay name and its summary, in list order
+    std::vector<Entry> replayData;              // replay name and its summary, in list order
 
     void AddReplayData(const std::string& name, std::optional<::DismountData> data, bool withSort = false);
     // Oldest summary first; replays without a summary go last.

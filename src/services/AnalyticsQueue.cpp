@@ -119,7 +119,8 @@ void AnalyticsQueue::finishBatch(State& s, long long firstId, long long lastId, 
     // Accepted, or refused for good (a batch the intake will never take must not block the rest).
     const bool done = (status >= 200 && status < 300) || status == 400 || status == 413;
     if (done) {
-        if (status >= 300) wd::Log::warning("Analytics: the intake refused a batch (" + std::to_string(status) + "); it is dropped");
+        if (status >= 300)
+            wd::Log::warning("Analytics: the intake refused a batch (" + std::to_string(status) + "); it is dropped");
         run(s.db, "DELETE FROM events WHERE id BETWEEN ? AND ?", {firstId, lastId});
         if (!s.failed) s.failures = 0;
     } else if (!s.failed) {

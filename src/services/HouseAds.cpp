@@ -23,9 +23,7 @@ const char* const kPitches[] = {
 
 } // namespace
 
-void HouseAds::awake() {
-    readyAt_[0] = readyAt_[1] = wd::Time::realtimeSinceStartup();
-}
+void HouseAds::awake() { readyAt_[0] = readyAt_[1] = wd::Time::realtimeSinceStartup(); }
 
 bool HouseAds::isReady(Kind kind) const { return !showing_ && wd::Time::realtimeSinceStartup() >= readyAt_[int(kind)]; }
 
@@ -54,8 +52,9 @@ bool HouseAds::show(Kind kind, std::function<void(bool)> onClosed) {
     wd::UISprite* card = wd::UIBuilder::panel(r, "AdCard", {620, 320});
     card->depth = 901;
     wd::Transform* c = &card->transform();
-    wd::Label* tag = wd::UIBuilder::label(c, "AdTag", kind == Kind::Rewarded ? "WATCH TO EARN YOUR REWARD" : "A WORD FROM WRECKDOLL",
-                                          theme.smallSize, theme.mutedText);
+    wd::Label* tag =
+        wd::UIBuilder::label(c, "AdTag", kind == Kind::Rewarded ? "WATCH TO EARN YOUR REWARD" : "A WORD FROM WRECKDOLL",
+                             theme.smallSize, theme.mutedText);
     tag->transform().setLocalPosition({0, 125, 0});
     wd::Label* title = wd::UIBuilder::label(c, "AdTitle", "[F5A623]Wreck[-]doll", theme.titleSize);
     title->fontStyle = wd::FontStyle::Bold;
@@ -66,7 +65,8 @@ bool HouseAds::show(Kind kind, std::function<void(bool)> onClosed) {
     bar_->transform().setLocalPosition({0, -45, 0});
     countdown_ = wd::UIBuilder::label(c, "AdCountdown", "", theme.smallSize, theme.mutedText);
     countdown_->transform().setLocalPosition({0, -75, 0});
-    wd::Button* skip = wd::UIBuilder::button(c, "AdSkip", kind == Kind::Rewarded ? "Skip (no reward)" : "Close", {260, 48}, false);
+    wd::Button* skip =
+        wd::UIBuilder::button(c, "AdSkip", kind == Kind::Rewarded ? "Skip (no reward)" : "Close", {260, 48}, false);
     skip->transform().setLocalPosition({0, -122, 0});
     skip->clicked.add([this] { this->skip(); });
     return true;

@@ -68,22 +68,23 @@ bool VorelBridge::ShowRewarded(const std::string& feature, std::function<void()>
     const bool counted = bool(onRewarded);
     // The bridge may be gone by the time the continuation runs (the game closing as the ad ends):
     // the reward is still given, only its analytics lines go with the bridge.
-    return ads_->show(HouseAds::Kind::Rewarded, [self = wd::Ref<VorelBridge>(this), feature, counted,
-                                                 onRewarded = std::move(onRewarded), onFailed = std::move(onFailed)](bool rewarded) {
-        // The continuation runs in the frame after the ad closed, never inside the ad's own click.
-        wd::MainThread::post([self, feature, counted, rewarded, onRewarded, onFailed] {
-            if (rewarded) {
-                wd::Log::debug("RewardDone");
-                if (onRewarded) onRewarded();
-                if (VorelBridge* bridge = self.get()) {
-                    bridge->LogEvent("earn_rewarded_" + feature);
-                    if (counted) bridge->LogEvent("ad_impression_custom_rewarded");
-                }
-            } else if (onFailed) {
-                onFailed();
-            }
-        });
-    });
+    return ads_->show(HouseAds::Kind::Rewarded,
+                      [self = wd::Ref<VorelBridge>(this), feature, counted, onRewarded = std::move(onRewarded),
+                       onFailed = std::move(onFailed)](bool rewarded) {
+                          // The continuation runs in the frame after the ad closed, never inside the ad's own click.
+                          wd::MainThread::post([self, feature, counted, rewarded, onRewarded, onFailed] {
+                              if (rewarded) {
+                                  wd::Log::debug("RewardDone");
+                                  if (onRewarded) onRewarded();
+                                  if (VorelBridge* bridge = self.get()) {
+                                      bridge->LogEvent("earn_rewarded_" + feature);
+                                      if (counted) bridge->LogEvent("ad_impression_custom_rewarded");
+                                  }
+                              } else if (onFailed) {
+                                  onFailed();
+                              }
+                          });
+                      });
 }
 
 void VorelBridge::ShowInterstitial(std::function<void()> onShowDone, std::function<void()> onShowFail) {

@@ -12,8 +12,8 @@ class HouseAds;
 // The one object through which the game reaches its outside services: analytics events (kept on
 // disk until the backend took them), the remote settings, the update check and the
 // rewarded and interstitial advertisements (played by HouseAds, our stand-in network), with the
-// interstitial pacing: none in the first runs of a session and at most one in a few minutes. It lives from the first scene to the end of the process and is the
-// IServicesBridge provider.
+// interstitial pacing: none in the first runs of a session and at most one in a few minutes. It lives from the first scene to the
+// end of the process and is the IServicesBridge provider.
 class VorelBridge : public GameSingleton<VorelBridge>, public IServicesBridge {
 public:
     static VorelBridge* instance() { return Instance(); }

@@ -46,7 +46,8 @@ void IngameShopUIKitProp::Open(SHOP_TYPE type, PropPlacer* forPlacer) {
     tiles.push_back(ShopTile::build(grid, kind, nullptr, false));
     if (hub)
         for (const auto& item : kind == SHOP_TYPE::KIT ? hub->kitPoolPrefab : hub->propPoolPrefab)
-            if (item && (kind == SHOP_TYPE::KIT || levelAllows(item->id))) tiles.push_back(ShopTile::build(grid, kind, item.get(), false));
+            if (item && (kind == SHOP_TYPE::KIT || levelAllows(item->id)))
+                tiles.push_back(ShopTile::build(grid, kind, item.get(), false));
     for (ShopTile& t : tiles) {
         const int32_t id = t.id;
         t.button->clicked.add([this, id] { Tap(id); });

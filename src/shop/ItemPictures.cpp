@@ -53,7 +53,8 @@ std::shared_ptr<wd::Image> ItemPictures::get(SHOP_TYPE kind, const ItemTemplate&
         if (auto* body = o.getComponent<wd::Rigidbody>()) body->setKinematic(true);
         if (auto* sprite = o.getComponent<wd::SpriteRenderer>()) {
             const wd::Vec3 p = o.transform().position();
-            const wd::Vec2 half = sprite->size() * 0.5f * glm::max(glm::abs(wd::Vec2(o.transform().lossyScale())), wd::Vec2(0.01f));
+            const wd::Vec2 half =
+                sprite->size() * 0.5f * glm::max(glm::abs(wd::Vec2(o.transform().lossyScale())), wd::Vec2(0.01f));
             const float r = std::max(half.x, half.y);
             lo = glm::min(lo, wd::Vec2(p) - wd::Vec2(r));
             hi = glm::max(hi, wd::Vec2(p) + wd::Vec2(r));

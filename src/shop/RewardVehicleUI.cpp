@@ -47,12 +47,13 @@ RewardVehicleUI* RewardVehicleUI::create(wd::Transform* parent, wd::Vec2 maxSize
     tile->button.reset(b);
     const int d = wd::UIBuilder::depthAbove(&o.transform());
     wd::Transform* t = &o.transform();
-    tile->outline.reset(wd::UIBuilder::shape(t, "Outline", ring(th.primary), size + wd::Vec2(6, 6), {0, 0},
-                             wd::Color(1, 1, 1, 0), d));
+    tile->outline.reset(
+        wd::UIBuilder::shape(t, "Outline", ring(th.primary), size + wd::Vec2(6, 6), {0, 0}, wd::Color(1, 1, 1, 0), d));
     tile->border.reset(wd::UIBuilder::shape(t, "Border", wd::ShapeStyle::roundedRect(4), maxSize, {0, 9}, th.field, d + 1));
     const float barY = 9 - maxSize.y / 2 - kBarHeight / 2 - 3;
     wd::UIBuilder::shape(t, "Track", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight}, {0, barY}, th.track, d + 1);
-    wd::UISprite* fill = wd::UIBuilder::shape(t, "Fill", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight}, {-maxSize.x / 2, barY}, th.success, d + 2);
+    wd::UISprite* fill = wd::UIBuilder::shape(t, "Fill", wd::ShapeStyle::capsule(), {maxSize.x, kBarHeight},
+                                              {-maxSize.x / 2, barY}, th.success, d + 2);
     fill->pivot = {0, 0.5f};
     tile->fill.reset(fill);
     wd::Label* label = wd::UIBuilder::label(t, "Percent", "0%", th.smallSize, th.text);
@@ -67,7 +68,9 @@ RewardVehicleUI* RewardVehicleUI::create(wd::Transform* parent, wd::Vec2 maxSize
     pulse->setEnabled(false);
     tile->outlineTween.reset(pulse);
     wd::Ref<RewardVehicleUI> self(tile);
-    b->clicked.add([self] { if (self) self->ClickReward(); });
+    b->clicked.add([self] {
+        if (self) self->ClickReward();
+    });
     return tile;
 }
 
@@ -82,7 +85,8 @@ void RewardVehicleUI::SetItem(const UnlockableByPlayShopItem& unlock) {
             if (auto image = ItemPictures::get(kind, *t)) {
                 // Scaled down to fit the tile, keeping the picture's shape.
                 const float scale = std::min(maxSize.x / float(image->width()), maxSize.y / float(image->height()));
-                wd::UISprite* picture = wd::UIBuilder::panel(&b->transform(), "Picture", {image->width() * scale, image->height() * scale});
+                wd::UISprite* picture =
+                    wd::UIBuilder::panel(&b->transform(), "Picture", {image->width() * scale, image->height() * scale});
                 picture->setImage(image, false);
                 picture->setSize({image->width() * scale, image->height() * scale});
                 picture->color = wd::Color::white();

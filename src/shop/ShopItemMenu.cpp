@@ -10,7 +10,8 @@
 
 namespace {
 
-wd::UISprite* lockPart(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at, int depth) {
+wd::UISprite* lockPart(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at,
+                       int depth) {
     return wd::UIBuilder::shape(parent, name, shape, size, at, wd::Theme::current().mutedText, depth);
 }
 
@@ -31,7 +32,9 @@ ShopItemMenu* ShopItemMenu::create(wd::Transform* parent, SHOP_TYPE kind, const 
     lockPart(&lock->transform(), "Body", wd::ShapeStyle::roundedRect(4), {26, 20}, {0, 2}, depth + 1);
     self->lock.reset(lock);
     wd::Ref<ShopItemMenu> ref(self);
-    tile.button->clicked.add([ref] { if (ref) ref->Tap(); });
+    tile.button->clicked.add([ref] {
+        if (ref) ref->Tap();
+    });
     self->Refresh();
     return self;
 }

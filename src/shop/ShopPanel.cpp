@@ -17,7 +17,7 @@ ShopPanel ShopPanel::build(wd::Transform* root, const std::string& name, wd::Vec
     ShopPanel shell;
     shell.panel = wd::UIBuilder::panel(root, name, size);
     shell.panel->depth = 500;
-    shell.panel->color.a = 1; // nothing of the HUD shows through a picker
+    shell.panel->color.a = 1;          // nothing of the HUD shows through a picker
     shell.panel->raycastTarget = true; // taps on the panel stay in the panel
     wd::Transform* p = &shell.panel->transform();
     shell.title = wd::UIBuilder::label(p, "Title", "", theme.headingSize);
@@ -35,7 +35,8 @@ ShopPanel ShopPanel::build(wd::Transform* root, const std::string& name, wd::Vec
     grid->cellWidth = ShopTile::kWidth + 12;
     grid->cellHeight = ShopTile::kHeight + 12;
     grid->maxPerLine = perLine;
-    grid->transform().setLocalPosition({-gridWidth * 0.5f + grid->cellWidth * 0.5f + 6, viewSize.y * 0.5f - grid->cellHeight * 0.5f - 6, 0});
+    grid->transform().setLocalPosition(
+        {-gridWidth * 0.5f + grid->cellWidth * 0.5f + 6, viewSize.y * 0.5f - grid->cellHeight * 0.5f - 6, 0});
     return shell;
 }
 

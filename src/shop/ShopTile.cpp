@@ -27,7 +27,8 @@ ShopTile ShopTile::build(wd::Transform* parent, SHOP_TYPE kind, const ItemTempla
     tile.price = item ? item->price : 0;
     tile.eventOnly = item && item->isEventItem;
     const std::string name = item ? item->itemName : "None";
-    tile.button = wd::UIBuilder::button(parent, "Tile" + std::string(toString(kind)) + std::to_string(tile.id), "", {kWidth, kHeight}, false);
+    tile.button = wd::UIBuilder::button(parent, "Tile" + std::string(toString(kind)) + std::to_string(tile.id), "",
+                                        {kWidth, kHeight}, false);
     wd::Transform* t = &tile.button->transform();
     if (item) {
         if (auto picture = ItemPictures::get(kind, *item)) {
@@ -42,7 +43,8 @@ ShopTile ShopTile::build(wd::Transform* parent, SHOP_TYPE kind, const ItemTempla
     tile.name->transform().setLocalPosition({0, -34, 0});
     tile.priceLabel = wd::UIBuilder::label(t, "Price", "", theme.smallSize);
     tile.priceLabel->transform().setLocalPosition({0, -56, 0});
-    tile.extra = wd::UIBuilder::label(t, "Extra", showBonus && item ? "+" + std::to_string(int(std::lround(item->bonusCoinEarn))) + "%" : "",
+    tile.extra = wd::UIBuilder::label(t, "Extra",
+                                      showBonus && item ? "+" + std::to_string(int(std::lround(item->bonusCoinEarn))) + "%" : "",
                                       theme.smallSize, theme.bonusText);
     tile.extra->transform().setLocalPosition({60, 70, 0});
     tile.frame = wd::UIBuilder::panel(t, "Selected", {kWidth + 8, kHeight + 8});

@@ -24,7 +24,8 @@ UnlockShopItemUI* UnlockShopItemUI::ensure() {
     ui->label = wd::UIBuilder::label(c, "UnlockLabel", "", theme.headingSize);
     ui->label->fontStyle = wd::FontStyle::Bold;
     ui->label->transform().setLocalPosition({0, 125, 0});
-    ui->picture = wd::UIBuilder::panel(c, "UnlockPicture", {float(ItemPictures::kWidth) * 1.5f, float(ItemPictures::kHeight) * 1.5f});
+    ui->picture =
+        wd::UIBuilder::panel(c, "UnlockPicture", {float(ItemPictures::kWidth) * 1.5f, float(ItemPictures::kHeight) * 1.5f});
     ui->picture->transform().setLocalPosition({0, 25, 0});
     wd::Button* trial = wd::UIBuilder::button(c, "UnlockTryButton", "Try it now", {190, 52}, true);
     trial->transform().setLocalPosition({-102, -115, 0});

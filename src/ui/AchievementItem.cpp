@@ -19,8 +19,8 @@ namespace {
 // Each kind of goal has its own medal colour.
 wd::Color medalColor(ACHIEVEMENT_ID id) {
     static const wd::Color colors[] = {
-        wd::Color::bytes(245, 166, 35), wd::Color::bytes(240, 200, 70), wd::Color::bytes(226, 90, 80),
-        wd::Color::bytes(200, 80, 150), wd::Color::bytes(90, 170, 235), wd::Color::bytes(120, 200, 110),
+        wd::Color::bytes(245, 166, 35),  wd::Color::bytes(240, 200, 70), wd::Color::bytes(226, 90, 80),
+        wd::Color::bytes(200, 80, 150),  wd::Color::bytes(90, 170, 235), wd::Color::bytes(120, 200, 110),
         wd::Color::bytes(160, 130, 230), wd::Color::bytes(250, 210, 90), wd::Color::bytes(80, 200, 200),
     };
     const auto i = size_t(int32_t(id));
@@ -31,10 +31,10 @@ wd::Color medalColor(ACHIEVEMENT_ID id) {
 void medal(wd::Transform* parent, ACHIEVEMENT_ID id, int depth, wd::Ref<wd::Label>& stepLabel) {
     const wd::Color c = medalColor(id);
     const wd::Color dark = wd::Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1);
-    wd::UIBuilder::shape(parent, "RibbonLeft", wd::ShapeStyle::polygon({{-6, 14}, {6, 14}, {0, -14}, {-12, -10}}), {20, 30}, {-9, -24},
-                         dark, depth);
-    wd::UIBuilder::shape(parent, "RibbonRight", wd::ShapeStyle::polygon({{-6, 14}, {6, 14}, {12, -10}, {0, -14}}), {20, 30}, {9, -24},
-                         dark, depth);
+    wd::UIBuilder::shape(parent, "RibbonLeft", wd::ShapeStyle::polygon({{-6, 14}, {6, 14}, {0, -14}, {-12, -10}}), {20, 30},
+                         {-9, -24}, dark, depth);
+    wd::UIBuilder::shape(parent, "RibbonRight", wd::ShapeStyle::polygon({{-6, 14}, {6, 14}, {12, -10}, {0, -14}}), {20, 30},
+                         {9, -24}, dark, depth);
     wd::ShapeStyle disc = wd::ShapeStyle::ellipse().withOutline(3, dark);
     disc.withGradient(wd::GradientDirection::Vertical, wd::Color(0.8f, 0.8f, 0.8f, 1), wd::Color::white());
     wd::UIBuilder::shape(parent, "Medal", disc, {56, 56}, {0, 6}, c, depth + 1);
@@ -93,7 +93,9 @@ AchievementItem* AchievementItem::create(wd::Transform* parent, const GameAchiev
     item->buttonSprite.reset(b->getComponent<wd::UISprite>());
     item->buttonLabel.reset(b->getComponentInChildren<wd::Label>(true));
     wd::Ref<AchievementItem> self(item);
-    b->clicked.add([self] { if (self) self->TakePrize(); });
+    b->clicked.add([self] {
+        if (self) self->TakePrize();
+    });
     item->Refresh();
     return item;
 }

@@ -40,7 +40,8 @@ void buildFirst() {
     title->fontStyle = wd::FontStyle::Bold;
     title->effect = wd::TextEffect::Shadow;
     title->setAlpha(0);
-    wd::Label* tag = wd::UIBuilder::label(&root->transform(), "TagLine", "Crash it. Break it. Score it.", theme.bodySize, theme.text);
+    wd::Label* tag =
+        wd::UIBuilder::label(&root->transform(), "TagLine", "Crash it. Break it. Score it.", theme.bodySize, theme.text);
     tag->effect = wd::TextEffect::Shadow;
     tag->transform().setLocalPosition({0, -50, 0});
     tag->setAlpha(0);
@@ -51,7 +52,9 @@ void buildFirst() {
     logo->title.reset(&title->gameObject());
     logo->tagLine.reset(&tag->gameObject());
     wd::Ref<LoadNextScene> self(next);
-    logo->onDone = [self] { if (self) self->LoadScene(); };
+    logo->onDone = [self] {
+        if (self) self->LoadScene();
+    };
 }
 
 } // namespace scenes

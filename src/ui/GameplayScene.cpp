@@ -45,7 +45,8 @@ void buildGameplay() {
             hub->levelPrefab = level;
             hub->currentPlayMode = PlayMode::Normal;
         } else {
-            wd::Log::warning(std::string("WRECKDOLL_LEVEL: no level is named \"") + asked + "\" (the names are the level list's)");
+            wd::Log::warning(std::string("WRECKDOLL_LEVEL: no level is named \"") + asked +
+                             "\" (the names are the level list's)");
         }
     }
     if (auto& test = pendingTestLevel()) {

@@ -27,8 +27,8 @@
 
 namespace {
 
-wd::UISprite* sprite(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at, wd::Color color,
-                     int depth) {
+wd::UISprite* sprite(wd::Transform* parent, const char* name, const wd::ShapeStyle& shape, wd::Vec2 size, wd::Vec2 at,
+                     wd::Color color, int depth) {
     return wd::UIBuilder::shape(parent, name, shape, size, at, color, depth);
 }
 
@@ -118,7 +118,8 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     wd::GameObject* play = wd::GameObject::create("PlayGroup", t);
     play->transform().setLocalPosition({kWidth / 2 - 60, 0, 0});
     sprite(&play->transform(), "Disc", wd::ShapeStyle::ellipse(), {64, 64}, {0, 0}, th.primary, d);
-    sprite(&play->transform(), "Arrow", wd::ShapeStyle::polygon({{-9, -14}, {15, 0}, {-9, 14}}), {24, 28}, {3, 0}, th.primaryText, d + 1);
+    sprite(&play->transform(), "Arrow", wd::ShapeStyle::polygon({{-9, -14}, {15, 0}, {-9, 14}}), {24, 28}, {3, 0}, th.primaryText,
+           d + 1);
     card->playGroup.reset(play);
     wd::GameObject* lock = wd::GameObject::create("LockGroup", t);
     lock->transform().setLocalPosition({kWidth / 2 - 70, 0, 0});
@@ -140,8 +141,12 @@ LevelCard* LevelCard::create(wd::Transform* parent, std::shared_ptr<LevelTemplat
     card->lockGroup.reset(lock);
 
     wd::Ref<LevelCard> self(card);
-    card->button->clicked.add([self] { if (self) self->Click(); });
-    trial->clicked.add([self] { if (self) self->WatchAdTrial(); });
+    card->button->clicked.add([self] {
+        if (self) self->Click();
+    });
+    trial->clicked.add([self] {
+        if (self) self->WatchAdTrial();
+    });
     card->CheckState();
     return card;
 }

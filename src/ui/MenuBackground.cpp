@@ -17,7 +17,6 @@
 #include "props/PropRegistry.h"
 #include "ui/GameBoot.h"
 
-
 void MenuCrashTimeline::Play() {
     if (played_ || !demo) return;
     played_ = true;

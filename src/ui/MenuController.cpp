@@ -155,9 +155,7 @@ void MenuController::ClickCommunity() {
                        }));
 }
 
-void MenuController::ClickFeedback() {
-    FeedbackUI::Show();
-}
+void MenuController::ClickFeedback() { FeedbackUI::Show(); }
 
 void MenuController::ClickHalloween() { open(std::make_unique<SeasonalEventScreen>()); }
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-void part(wd::GameObject& parent, wd::ShapeStyle shape, wd::Vec2 size, wd::Vec2 at, wd::Color color, int depth, float degrees = 0) {
+void part(wd::GameObject& parent, wd::ShapeStyle shape, wd::Vec2 size, wd::Vec2 at, wd::Color color, int depth,
+          float degrees = 0) {
     wd::GameObject* o = wd::GameObject::create("IconPart", &parent.transform());
     o->transform().setLocalPosition({at.x, at.y, 0});
     if (degrees != 0) o->transform().setLocalRotation(wd::Quat(wd::Vec3(0, 0, glm::radians(degrees))));
@@ -33,7 +34,8 @@ void MenuIcon::setIcon(const std::string& name) {
     if (name == "sound_on" || name == "sound_off") {
         // A speaker: its box and cone, then two waves or a cross.
         part(o, wd::ShapeStyle::rect(), {8, 10}, {-9, 0}, color, depth);
-        part(o, wd::ShapeStyle::polygon({{-0.5f, -0.2f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.2f}}), {12, 22}, {-1, 0}, color, depth);
+        part(o, wd::ShapeStyle::polygon({{-0.5f, -0.2f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.2f}}), {12, 22}, {-1, 0}, color,
+             depth);
         if (name == "sound_on") {
             part(o, wd::ShapeStyle::capsule(), {3, 9}, {9, 0}, color, depth);
             part(o, wd::ShapeStyle::capsule(), {3, 16}, {14, 0}, color, depth);

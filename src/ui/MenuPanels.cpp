@@ -89,8 +89,8 @@ void scrollIntoView(wd::ScrollView* view, const wd::Widget* item) {
 }
 
 wd::UISprite* coinIcon(wd::Transform* parent, wd::Vec2 at, int depth) {
-    return wd::UIBuilder::shape(parent, "Coin", wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {20, 20}, at,
-                                wd::Color::bytes(255, 208, 64), depth);
+    return wd::UIBuilder::shape(parent, "Coin", wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {20, 20},
+                                at, wd::Color::bytes(255, 208, 64), depth);
 }
 
 void fillComingSoon(const ScreenFrame& frame, const std::string& what) {

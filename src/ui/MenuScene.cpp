@@ -45,7 +45,9 @@ void buildCoinCounter(wd::Transform* root) {
     coin->button.reset(&bg->gameObject());
     coin->flyParent.reset(icon);
     wd::Ref<wd::Label> label(value);
-    coin->setLabel = [label](const std::string& text) { if (label) label->setText(text); };
+    coin->setLabel = [label](const std::string& text) {
+        if (label) label->setText(text);
+    };
     holder->setActive(true);
 }
 
@@ -75,7 +77,10 @@ void buildMenu() {
     registerMenuScreens(table);
     stack->build(table);
     wd::Ref<MenuCrashTimeline> timeline(crash ? crash->getComponent<MenuCrashTimeline>() : nullptr);
-    if (UIMenu* main = stack->panelAs<UIMenu>(MainMenuScreen::kPanel)) main->startBackground = [timeline] { if (timeline) timeline->Play(); };
+    if (UIMenu* main = stack->panelAs<UIMenu>(MainMenuScreen::kPanel))
+        main->startBackground = [timeline] {
+            if (timeline) timeline->Play();
+        };
     screens->setActive(true);
 }
 

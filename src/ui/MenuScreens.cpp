@@ -23,7 +23,8 @@ void registerMenuScreens(ScreenTable& table) {
     ComingSoonScreen::add(table, ComingSoonScreen::kEditorLevels, "My levels", "Build your own levels and share them.");
     table.add(CustomColorScreen::kPanel, UICustomColor::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
-    ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards", "The best players of each level, season by season.");
+    ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards",
+                          "The best players of each level, season by season.");
     table.add(ShopScreen::kPanel, MenuShopUI::build);
     table.add(SeasonalEventScreen::kPanel, PanelHalloweenUI::build);
 }

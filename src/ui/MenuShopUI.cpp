@@ -41,11 +41,14 @@ MenuShopUI* MenuShopUI::build(wd::Transform* parent) {
     ui->transform().setLocalPosition({0, -30, 0});
     menu::ScreenFrame frame = menu::buildScreenFrame(*ui, kPanelSize, "Shop", ScreenStack::GoBack);
     for (int i = 0; i < kCategories; ++i) {
-        wd::Button* b = wd::UIBuilder::button(frame.panel, std::string("Category") + kCategoryNames[i], kCategoryNames[i], {150, 44}, false);
+        wd::Button* b =
+            wd::UIBuilder::button(frame.panel, std::string("Category") + kCategoryNames[i], kCategoryNames[i], {150, 44}, false);
         b->transform().setLocalPosition({-240.0f + 160.0f * float(i), kPanelSize.y / 2 - 100, 0});
         wd::Ref<MenuShopUI> self(ui);
         const auto kind = SHOP_TYPE(i);
-        b->clicked.add([self, kind] { if (self) self->ShowCategory(kind); });
+        b->clicked.add([self, kind] {
+            if (self) self->ShowCategory(kind);
+        });
         ui->categoryButtons[size_t(i)].reset(b);
     }
     wd::ScrollView* view = wd::UIBuilder::scrollView(frame.panel, "Items", kViewSize);
@@ -80,11 +83,11 @@ void MenuShopUI::ShowCategory(SHOP_TYPE kind) {
     const wd::Theme& th = wd::Theme::current();
     for (size_t i = 0; i < size_t(kCategories); ++i) {
         if (auto* g = grids[i].get()) g->setActive(i == size_t(kind));
-        if (auto* b = categoryButtons[i].get())
-        {
+        if (auto* b = categoryButtons[i].get()) {
             const bool selected = i == size_t(kind);
             if (auto* bg = b->getComponent<wd::UISprite>()) bg->color = selected ? th.primary : th.secondary;
-            if (auto* text = b->getComponentInChildren<wd::Label>(true)) text->color = selected ? th.primaryText : th.secondaryText;
+            if (auto* text = b->getComponentInChildren<wd::Label>(true))
+                text->color = selected ? th.primaryText : th.secondaryText;
         }
     }
     for (auto& tile : tiles[size_t(kind)])

@@ -128,7 +128,8 @@ void PanelHalloweenUI::Show() {
     if (wd::Label* t = title.get()) t->setText(event ? event->name : "Seasonal event");
     shownDay = controller ? controller->currentDay() : -1;
     if (wd::Label* d = dayLabel.get())
-        d->setText(event ? "Day " + std::to_string(controller->currentDay() + 1) + " of " + std::to_string(event->days.size()) : "");
+        d->setText(event ? "Day " + std::to_string(controller->currentDay() + 1) + " of " + std::to_string(event->days.size())
+                         : "");
     static const std::vector<std::shared_ptr<HalloweenMission>> none;
     const auto& today = controller ? controller->todayMission() : none;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -177,8 +178,8 @@ void PanelHalloweenUI::update() {
         const float target = std::clamp(targetFill, 0.0f, 1.0f) * maxWidthProgressBar;
         b->setWidth(std::clamp(b->width() + (target - b->width()) * smoothStep(0.1f), 0.0f, maxWidthProgressBar));
     }
-    if (wd::Label* l = expLabel.get(); l && HalloweenMissionController::gInstance() &&
-                                       HalloweenMissionController::gInstance()->currentEvent()) {
+    if (wd::Label* l = expLabel.get();
+        l && HalloweenMissionController::gInstance() && HalloweenMissionController::gInstance()->currentEvent()) {
         shownExp += (targetExp - shownExp) * smoothStep(0.16f);
         if (std::abs(targetExp - shownExp) < 10) shownExp = targetExp;
         l->setText("EXP " + whole(shownExp));
@@ -211,14 +212,14 @@ PanelHalloweenUI* PanelHalloweenUI::build(wd::Transform* parent) {
 
     wd::UISprite* track = wd::UIBuilder::shape(frame.panel, "BarTrack", wd::ShapeStyle::capsule(), {maxWidthProgressBar, 20},
                                                {0, kBarY}, th.track, wd::UIBuilder::depthAbove(frame.panel));
-    wd::UISprite* fill = wd::UIBuilder::shape(frame.panel, "Bar", wd::ShapeStyle::capsule(), {0, 20}, {kBarLeft, kBarY}, th.primary,
-                                              track->depth + 1);
+    wd::UISprite* fill = wd::UIBuilder::shape(frame.panel, "Bar", wd::ShapeStyle::capsule(), {0, 20}, {kBarLeft, kBarY},
+                                              th.primary, track->depth + 1);
     fill->pivot = {0, 0.5f};
     ui->bar.reset(fill);
     for (int i = 0; i < 5; ++i) {
         const float x = kBarLeft + maxWidthProgressBar * 0.25f * float(i);
-        wd::UISprite* marker = wd::UIBuilder::shape(frame.panel, "Marker" + std::to_string(i), wd::ShapeStyle::ellipse(), {34, 34},
-                                                    {x, kBarY}, th.track, track->depth + 2);
+        wd::UISprite* marker = wd::UIBuilder::shape(frame.panel, "Marker" + std::to_string(i), wd::ShapeStyle::ellipse(),
+                                                    {34, 34}, {x, kBarY}, th.track, track->depth + 2);
         ui->markers[size_t(i)].reset(marker);
 
         wd::UISprite* tile = wd::UIBuilder::panel(frame.panel, "Prize" + std::to_string(i), {kTileHalfWidth * 2, 148});
@@ -226,8 +227,9 @@ PanelHalloweenUI* PanelHalloweenUI::build(wd::Transform* parent) {
         tile->transform().setLocalPosition({std::clamp(x, -kTileReach, kTileReach), 44, 0});
         auto* prize = tile->gameObject().addComponent<HalloweenMissionPrizeUI>();
         prize->index = i;
-        prize->badge.reset(wd::UIBuilder::shape(&tile->transform(), "Badge", wd::ShapeStyle::roundedRect(6), {kTileHalfWidth * 2 - 26, 6}, {0, 66},
-                                                th.track, wd::UIBuilder::depthAbove(&tile->transform())));
+        prize->badge.reset(wd::UIBuilder::shape(&tile->transform(), "Badge", wd::ShapeStyle::roundedRect(6),
+                                                {kTileHalfWidth * 2 - 26, 6}, {0, 66}, th.track,
+                                                wd::UIBuilder::depthAbove(&tile->transform())));
         prize->itemName.reset(wd::UIBuilder::label(&tile->transform(), "Item", "", th.smallSize + 1));
         prize->itemName->fontStyle = wd::FontStyle::Bold;
         prize->itemName->transform().setLocalPosition({0, 46, 0});
@@ -258,7 +260,8 @@ PanelHalloweenUI* PanelHalloweenUI::build(wd::Transform* parent) {
         tick->pivot = {1, 0.5f};
         tick->transform().setLocalPosition({-kBarLeft - 24, 0, 0});
         row->tick.reset(tick);
-        wd::Button* collect = wd::UIBuilder::button(&rowPanel->transform(), "MissionCollect" + std::to_string(i), "Collect", {140, 38});
+        wd::Button* collect =
+            wd::UIBuilder::button(&rowPanel->transform(), "MissionCollect" + std::to_string(i), "Collect", {140, 38});
         collect->transform().setLocalPosition({-kBarLeft - 84, 0, 0});
         collect->clicked.add([row] { row->ClickCollect(); });
         row->collect.reset(collect);

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr float kShownX = 0, kHiddenX = -680; // the plate slides in from the left edge
-constexpr float kSlide = 0.35f;                 // seconds of a slide
+constexpr float kSlide = 0.35f;               // seconds of a slide
 } // namespace
 
 PanelMission* PanelMission::create(wd::Transform* uiRoot) {
@@ -53,10 +53,18 @@ std::string PanelMission::rewardText(const UnlockMission& m) {
             if (item && item->id == m.unlockSID) text += item->itemName;
     };
     switch (m.unlockType) {
-    case SHOP_TYPE::DOLL: if (hub) names(hub->dollPoolPrefab); break;
-    case SHOP_TYPE::VEHICLE: if (hub) names(hub->vehiclePoolPrefab); break;
-    case SHOP_TYPE::KIT: if (hub) names(hub->kitPoolPrefab); break;
-    case SHOP_TYPE::PROP: if (hub) names(hub->propPoolPrefab); break;
+    case SHOP_TYPE::DOLL:
+        if (hub) names(hub->dollPoolPrefab);
+        break;
+    case SHOP_TYPE::VEHICLE:
+        if (hub) names(hub->vehiclePoolPrefab);
+        break;
+    case SHOP_TYPE::KIT:
+        if (hub) names(hub->kitPoolPrefab);
+        break;
+    case SHOP_TYPE::PROP:
+        if (hub) names(hub->propPoolPrefab);
+        break;
     case SHOP_TYPE::LEVEL:
         if (hub)
             for (const auto& level : hub->levelList)

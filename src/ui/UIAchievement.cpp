@@ -48,7 +48,9 @@ UIAchievement* UIAchievement::build(wd::Transform* parent) {
 
 void UIAchievement::start() {
     wd::Ref<UIAchievement> self(this);
-    changeListener_ = AchievementService::onAchievementChange.add([self] { if (self) self->Refresh(); });
+    changeListener_ = AchievementService::onAchievementChange.add([self] {
+        if (self) self->Refresh();
+    });
 }
 
 void UIAchievement::onDestroy() {
@@ -66,9 +68,8 @@ void UIAchievement::SShow() {
     GameUI::SShow();
     lastFocused_.reset();
     // The keys start on the first prize waiting, if any.
-    auto ready = std::find_if(items.begin(), items.end(), [](const wd::Ref<AchievementItem>& i) {
-        return i && i->button && i->button->interactable();
-    });
+    auto ready = std::find_if(items.begin(), items.end(),
+                              [](const wd::Ref<AchievementItem>& i) { return i && i->button && i->button->interactable(); });
     if (ready != items.end()) wd::KeyboardNavigation::focus((*ready)->button.get());
 }
 
@@ -80,6 +81,7 @@ void UIAchievement::keepFocusInView() {
     wd::Button* focused = wd::KeyboardNavigation::focused();
     if (focused == lastFocused_.get()) return;
     lastFocused_.reset(focused);
-    auto it = std::find_if(items.begin(), items.end(), [&](const wd::Ref<AchievementItem>& i) { return i && i->button.get() == focused; });
+    auto it = std::find_if(items.begin(), items.end(),
+                           [&](const wd::Ref<AchievementItem>& i) { return i && i->button.get() == focused; });
     if (focused && it != items.end()) menu::scrollIntoView(scrollView.get(), (*it)->getComponent<wd::Widget>());
 }

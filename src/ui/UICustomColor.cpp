@@ -73,7 +73,9 @@ wd::Button* arrowButton(wd::Transform* row, const char* name, const char* text, 
     wd::Button* b = wd::UIBuilder::button(row, name, text, {46, 46}, false);
     b->transform().setLocalPosition({x, 0, 0});
     wd::Ref<UICustomColor> self(ui);
-    b->clicked.add([self, part, by] { if (self) by > 0 ? self->ClickNext(part) : self->ClickPrev(part); });
+    b->clicked.add([self, part, by] {
+        if (self) by > 0 ? self->ClickNext(part) : self->ClickPrev(part);
+    });
     return b;
 }
 
@@ -217,8 +219,8 @@ UICustomColor* UICustomColor::build(wd::Transform* parent) {
     wd::UISprite* ground = wd::UIBuilder::shape(&sky->transform(), "Ground", earthShape(wd::ShapeStyle::rect()), {view.x, 96},
                                                 {0, -view.y / 2 + 48}, wd::Color::white(), above);
     ui->previewGround.reset(ground);
-    wd::UIBuilder::shape(&sky->transform(), "Grass", wd::ShapeStyle::roundedRect(0.3f).withOutline(2, kGrassEdge), {view.x + 4, 14},
-                         {0, -view.y / 2 + 96}, kGrass, above + 1);
+    wd::UIBuilder::shape(&sky->transform(), "Grass", wd::ShapeStyle::roundedRect(0.3f).withOutline(2, kGrassEdge),
+                         {view.x + 4, 14}, {0, -view.y / 2 + 96}, kGrass, above + 1);
 
     static const char* captions[kParts] = {"Sky", "Ground", "Decoration", "Music"};
     for (int p = 0; p < kParts; ++p) {
@@ -239,7 +241,9 @@ UICustomColor* UICustomColor::build(wd::Transform* parent) {
         wd::ShapeStyle swatchShape = wd::ShapeStyle::rect();
         if (part == Music) swatchShape.withOutline(2, th.fieldOutline);
         wd::UISprite* swatch = wd::UIBuilder::shape(&row->transform(), "Swatch", swatchShape, swatchSize, {15, 0},
-                                                    part == Element ? wd::Color::white() : part == Music ? th.field : wd::Color::white(),
+                                                    part == Element ? wd::Color::white()
+                                                    : part == Music ? th.field
+                                                                    : wd::Color::white(),
                                                     row->depth + 1);
         if (part == Music) {
             drawNote(swatch);
@@ -256,10 +260,13 @@ UICustomColor* UICustomColor::build(wd::Transform* parent) {
         wd::Button* unlock = wd::UIBuilder::button(&row->transform(), name + "Unlock", "0", {104, 46}, true);
         unlock->transform().setLocalPosition({162, 0, 0});
         wd::UISprite* unlockFace = unlock->getComponent<wd::UISprite>();
-        wd::UIBuilder::shape(&unlock->transform(), "Coin", wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {24, 24},
-                             {-30, 0}, wd::Color::bytes(255, 208, 64), (unlockFace ? unlockFace->depth : row->depth) + 2);
+        wd::UIBuilder::shape(&unlock->transform(), "Coin",
+                             wd::ShapeStyle::ellipse().withOutline(2, wd::Color::bytes(150, 96, 10)), {24, 24}, {-30, 0},
+                             wd::Color::bytes(255, 208, 64), (unlockFace ? unlockFace->depth : row->depth) + 2);
         wd::Ref<UICustomColor> self(ui);
-        unlock->clicked.add([self, part] { if (self) self->ClickUnlock(part); });
+        unlock->clicked.add([self, part] {
+            if (self) self->ClickUnlock(part);
+        });
         r.unlock.reset(unlock);
         if (wd::GameObject* l = unlock->gameObject().findChild("Label")) r.unlockLabel.reset(l->getComponent<wd::Label>());
     }

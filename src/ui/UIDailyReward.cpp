@@ -33,8 +33,7 @@ void LoginItem::setItem(int64_t coin, int day, int today, bool taken) {
     const bool isToday = day == today;
     if (wd::Label* l = dayLabel.get()) l->setText(isToday ? "Today" : "Day " + std::to_string(day + 1));
     if (wd::Label* l = coinLabel.get()) l->setText("+" + std::to_string(coin));
-    if (wd::UISprite* bg = background.get())
-        bg->color = isToday ? th.success : taken ? th.field.withAlpha(0.8f) : th.secondary;
+    if (wd::UISprite* bg = background.get()) bg->color = isToday ? th.success : taken ? th.field.withAlpha(0.8f) : th.secondary;
     if (wd::Label* l = coinLabel.get()) l->color = taken && !isToday ? th.mutedText : th.text;
 }
 
@@ -51,7 +50,9 @@ UIDailyReward* UIDailyReward::build(wd::Transform* parent) {
         LoginItem& item = ui->listLoginItem[size_t(i)];
         wd::Button* tile = wd::UIBuilder::button(frame.panel, "Day" + std::to_string(i + 1), "", kTileSize, false);
         tile->transform().setLocalPosition({(float(i) - 3) * (kTileSize.x + 12), 30, 0});
-        tile->clicked.add([self] { if (self) self->CollectReward(); });
+        tile->clicked.add([self] {
+            if (self) self->CollectReward();
+        });
         wd::Transform* t = &tile->transform();
         wd::Label* day = wd::UIBuilder::label(t, "DayLabel", "Day", th.smallSize);
         day->fontStyle = wd::FontStyle::Bold;
@@ -69,10 +70,14 @@ UIDailyReward* UIDailyReward::build(wd::Transform* parent) {
     }
     wd::Button* collect = wd::UIBuilder::button(frame.panel, "Collect", "Collect", {240, 60});
     collect->transform().setLocalPosition({-140, -130, 0});
-    collect->clicked.add([self] { if (self) self->CollectReward(); });
+    collect->clicked.add([self] {
+        if (self) self->CollectReward();
+    });
     wd::Button* twice = wd::UIBuilder::button(frame.panel, "CollectX2", "Watch ad: x2", {240, 60}, false);
     twice->transform().setLocalPosition({140, -130, 0});
-    twice->clicked.add([self] { if (self) self->CollectX2Reward(); });
+    twice->clicked.add([self] {
+        if (self) self->CollectX2Reward();
+    });
     wd::Label* note = wd::UIBuilder::label(frame.panel, "Note", "", th.bodySize, th.mutedText);
     note->transform().setLocalPosition({0, -200, 0});
     ui->collectButton.reset(collect);
@@ -91,7 +96,8 @@ void UIDailyReward::awake() {
 void UIDailyReward::onDestroy() { Hook<IDailyReward>::clear(this); }
 
 void UIDailyReward::CheckDaily() {
-    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance()) rules.CheckDaily(*profile, GameClock::current().today());
+    if (PlayerPersistentData* profile = PlayerPersistentData::gInstance())
+        rules.CheckDaily(*profile, GameClock::current().today());
     ShowDailyLoginReward();
 }
 
@@ -116,7 +122,8 @@ void UIDailyReward::SShow() {
 
 void UIDailyReward::paid(int64_t amount, const wd::Button* from) {
     ShowDailyLoginReward();
-    if (wd::Label* l = note.get()) l->setText("[32BB8F]+" + std::to_string(amount) + " coins![-] Come back tomorrow for the next gift.");
+    if (wd::Label* l = note.get())
+        l->setText("[32BB8F]+" + std::to_string(amount) + " coins![-] Come back tomorrow for the next gift.");
     wd::Ref<UIDailyReward> self(this);
     auto back = [self] {
         if (!self) return;
@@ -140,7 +147,7 @@ void UIDailyReward::CollectX2Reward() {
     // Paid when the advertisement ends, whether or not this screen is still there; the rules
     // themselves refuse a second payment for the day.
     wd::Ref<UIDailyReward> self(this);
-    services->ShowRewarded("daily_reward_x2", [self, offer = rules] () mutable {
+    services->ShowRewarded("daily_reward_x2", [self, offer = rules]() mutable {
         if (GameFlowData* hub = GameFlowData::gInstance()) hub->UpdateAchievement(ACHIEVEMENT_ID::WATCHVIDEOSTIME, 1);
         PlayerPersistentData* profile = PlayerPersistentData::gInstance();
         if (!profile) return;

@@ -41,7 +41,9 @@ wd::Button* menuButton(wd::Transform* parent, const std::string& name, const std
     wd::Button* b = wd::UIBuilder::button(parent, name, text, size, primary);
     b->transform().setLocalPosition({at.x, at.y, 0});
     wd::Ref<UIMenu> self(screen);
-    b->clicked.add([self, action] { if (self) (self.get()->*action)(); });
+    b->clicked.add([self, action] {
+        if (self) (self.get()->*action)();
+    });
     return b;
 }
 
@@ -84,11 +86,16 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
         const char* text;
         void (UIMenu::*action)();
     } entries[] = {
-        {"Online", "Online levels", &UIMenu::ClickOnline},   {"Editor", "My levels", &UIMenu::ClickEditor},
-        {"Achievement", "Achievements", &UIMenu::ClickAchievement}, {"Spin", "Spin wheel", &UIMenu::ClickSpin},
-        {"Stat", "Statistics", &UIMenu::ClickStat},         {"Leaderboard", "Leaderboards", &UIMenu::ClickLeaderboard},
-        {"CustomColor", "Colours", &UIMenu::ClickCustomColor}, {"Shop", "Shop", &UIMenu::ClickShop},
-        {"OnlineBonus", "Online bonus", &UIMenu::ClickOnlineBonus}, {"Community", "Community", nullptr},
+        {"Online", "Online levels", &UIMenu::ClickOnline},
+        {"Editor", "My levels", &UIMenu::ClickEditor},
+        {"Achievement", "Achievements", &UIMenu::ClickAchievement},
+        {"Spin", "Spin wheel", &UIMenu::ClickSpin},
+        {"Stat", "Statistics", &UIMenu::ClickStat},
+        {"Leaderboard", "Leaderboards", &UIMenu::ClickLeaderboard},
+        {"CustomColor", "Colours", &UIMenu::ClickCustomColor},
+        {"Shop", "Shop", &UIMenu::ClickShop},
+        {"OnlineBonus", "Online bonus", &UIMenu::ClickOnlineBonus},
+        {"Community", "Community", nullptr},
     };
     for (size_t i = 0; i < std::size(entries); ++i) {
         const float x = i % 2 == 0 ? -92.0f : 92.0f;
@@ -96,7 +103,10 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
         wd::Button* b = entries[i].action ? menuButton(p, entries[i].name, entries[i].text, {x, y}, small, entries[i].action, ui)
                                           : wd::UIBuilder::button(p, entries[i].name, entries[i].text, small, false);
         b->transform().setLocalPosition({x, y, 0});
-        if (!entries[i].action) b->clicked.add([] { if (MenuController* m = MenuController::Instance()) m->ClickCommunity(); });
+        if (!entries[i].action)
+            b->clicked.add([] {
+                if (MenuController* m = MenuController::Instance()) m->ClickCommunity();
+            });
         if (std::string(entries[i].name) == "Achievement") {
             // The badge: how many achievements wait to be collected.
             wd::GameObject* badge = wd::GameObject::create("Badge", &b->transform());
@@ -116,7 +126,8 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
         }
     }
     // The seasonal event, named after the one running.
-    const SeasonalEvent* event = HalloweenMissionController::gInstance() ? HalloweenMissionController::gInstance()->currentEvent() : nullptr;
+    const SeasonalEvent* event =
+        HalloweenMissionController::gInstance() ? HalloweenMissionController::gInstance()->currentEvent() : nullptr;
     wd::Button* eventButton =
         menuButton(p, "Halloween", event ? event->name : "Seasonal event", {0, -190}, {358, 44}, &UIMenu::ClickHalloween, ui);
     wd::UISprite* dot = wd::UIBuilder::shape(&eventButton->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {160, 13},

@@ -37,7 +37,7 @@ public:
     wd::Ref<wd::AudioSource> bgMusic;
     wd::Ref<wd::Button> btnPlay;
     wd::Ref<wd::GameObject> eventDot; // on the seasonal event's button: EXP or a prize to collect
-    bool showFirstTime = false; // shown once already
+    bool showFirstTime = false;       // shown once already
     bool showGroupSetting = true;
     // Starts the background crash (bound by the menu scene).
     std::function<void()> startBackground;

@@ -59,7 +59,8 @@ void UISelectLevel::BuildCards(wd::GameObject* content) {
     for (const auto& level : hub->levelList) {
         if (!level || level->price < 0) continue;
         LevelCard* card = LevelCard::create(&slant->transform(), level);
-        card->transform().setLocalPosition({float(index) * kSlant - 20, -float(index) * kCardStep - LevelCard::kHeight / 2 - 8, 0});
+        card->transform().setLocalPosition(
+            {float(index) * kSlant - 20, -float(index) * kCardStep - LevelCard::kHeight / 2 - 8, 0});
         cards.emplace_back(card);
         ++index;
     }
@@ -85,7 +86,8 @@ void UISelectLevel::keepFocusInView() {
     lastFocused_.reset(focused);
     wd::ScrollView* view = scrollView.get();
     if (!focused || !view || !view->content()) return;
-    auto it = std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && c->button.get() == focused; });
+    auto it =
+        std::find_if(cards.begin(), cards.end(), [&](const wd::Ref<LevelCard>& c) { return c && c->button.get() == focused; });
     if (it == cards.end()) return;
     menu::scrollIntoView(view, (*it)->getComponent<wd::Widget>());
 }

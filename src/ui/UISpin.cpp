@@ -104,7 +104,9 @@ UISpin* UISpin::build(wd::Transform* parent) {
     auto* ui = menu::newScreen<UISpin>(parent, SpinScreen::kPanel);
     ui->transform().setLocalPosition({0, -30, 0});
     wd::Ref<UISpin> self(ui);
-    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, kPanelSize, "Spin wheel", [self] { if (self) self->ClickBack(); });
+    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, kPanelSize, "Spin wheel", [self] {
+        if (self) self->ClickBack();
+    });
     const int base = wd::UIBuilder::depthAbove(frame.panel) + 1;
 
     // The wheel: a rim, the slots as wedges with their prizes, a light on the rim for each.
@@ -147,7 +149,9 @@ UISpin* UISpin::build(wd::Transform* parent) {
     spins->transform().setLocalPosition({x, 170, 0});
     wd::Button* spin = wd::UIBuilder::button(frame.panel, "SpinButton", "Spin", {280, 60});
     spin->transform().setLocalPosition({x, 110, 0});
-    spin->clicked.add([self] { if (self) self->SpinNormal(); });
+    spin->clicked.add([self] {
+        if (self) self->SpinNormal();
+    });
     wd::Label* ready = wd::UIBuilder::label(frame.panel, "FreeSpinReady", "Free Spin in:", th.bodySize, th.mutedText);
     ready->transform().setLocalPosition({x, 30, 0});
     wd::Label* time = wd::UIBuilder::label(frame.panel, "FreeSpinTime", "00:00", th.titleSize);
@@ -155,10 +159,14 @@ UISpin* UISpin::build(wd::Transform* parent) {
     time->transform().setLocalPosition({x, -12, 0});
     wd::Button* free = wd::UIBuilder::button(frame.panel, "FreeSpin", "Free spin", {280, 56}, false);
     free->transform().setLocalPosition({x, -70, 0});
-    free->clicked.add([self] { if (self) self->FreeSpinNow(); });
+    free->clicked.add([self] {
+        if (self) self->FreeSpinNow();
+    });
     wd::Button* ad = wd::UIBuilder::button(frame.panel, "AdSpin", "Watch ad: spin", {280, 56}, false);
     ad->transform().setLocalPosition({x, -150, 0});
-    ad->clicked.add([self] { if (self) self->WatchVideoFreeSpin(); });
+    ad->clicked.add([self] {
+        if (self) self->WatchVideoFreeSpin();
+    });
     ui->spinsLabel.reset(spins);
     ui->readyLabel.reset(ready);
     ui->timeLabel.reset(time);
@@ -184,7 +192,9 @@ UISpin* UISpin::build(wd::Transform* parent) {
     prize->transform().setLocalPosition({0, 10, 0});
     wd::Button* ok = wd::UIBuilder::button(&card->transform(), "PrizeOk", "OK", {180, 56});
     ok->transform().setLocalPosition({0, -75, 0});
-    ok->clicked.add([self] { if (self) self->HidePanelPrize(); });
+    ok->clicked.add([self] {
+        if (self) self->HidePanelPrize();
+    });
     popup->setActive(false);
     ui->prizePopup.reset(popup);
     ui->prizeTitle.reset(title);
@@ -297,7 +307,8 @@ void UISpin::TakePrize(int slot) {
     for (size_t i = 0; i < lights.size(); ++i)
         if (lights[i]) lights[i]->color = int(i) == slot ? wd::Color::bytes(255, 248, 150) : wd::Color::bytes(255, 240, 200, 60);
     const int amount = wheel.prizeAmount[size_t(slot)];
-    const SpinWheel::Prize prize = wheel.TakePrize(*profile, slot, amount < 0 ? unownedOf(amount, *profile) : std::vector<std::string>{});
+    const SpinWheel::Prize prize =
+        wheel.TakePrize(*profile, slot, amount < 0 ? unownedOf(amount, *profile) : std::vector<std::string>{});
     if (!prize.item.empty()) lastPrize = itemNameOf(prize.item);
     else if (prize.coins > 0) lastPrize = "[F5A623]+" + std::to_string(prize.coins) + " coins[-]";
     else lastPrize = "";

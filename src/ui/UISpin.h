@@ -24,7 +24,7 @@ class UISprite;
 class UISpin : public GameUI {
 public:
     SpinWheel wheel;
-    wd::Ref<wd::GameObject> wheelObject; // turns about its centre
+    wd::Ref<wd::GameObject> wheelObject;       // turns about its centre
     std::vector<wd::Ref<wd::UISprite>> lights; // one a slot on the rim
     std::vector<wd::Ref<wd::Label>> prizeLabels;
     wd::Ref<wd::Label> spinsLabel, readyLabel, timeLabel;

@@ -21,8 +21,8 @@ class BackKeys : public wd::Component {
 public:
     wd::Button* back = nullptr;
     void update() override {
-        if (back && (wd::Input::backDown() || wd::Input::getKeyDown(wd::Key::Backspace) ||
-                     wd::Input::getKeyDown(wd::Key::Return)))
+        if (back &&
+            (wd::Input::backDown() || wd::Input::getKeyDown(wd::Key::Backspace) || wd::Input::getKeyDown(wd::Key::Return)))
             back->click();
     }
 };
@@ -39,7 +39,8 @@ void buildUnavailable(const std::string& titleText) {
     wd::Label* title = wd::UIBuilder::label(p, "Title", titleText, theme.headingSize);
     title->fontStyle = wd::FontStyle::Bold;
     title->transform().setLocalPosition({0, 80, 0});
-    wd::Label* text = wd::UIBuilder::label(p, "Message", "This part of the game is not available yet.", theme.bodySize, theme.mutedText);
+    wd::Label* text =
+        wd::UIBuilder::label(p, "Message", "This part of the game is not available yet.", theme.bodySize, theme.mutedText);
     text->transform().setLocalPosition({0, 20, 0});
     wd::Button* back = wd::UIBuilder::button(p, "Back", "Back to the menu", {300, theme.buttonHeight});
     back->transform().setLocalPosition({0, -60, 0});

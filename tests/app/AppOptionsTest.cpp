@@ -38,12 +38,24 @@ TEST(AppOptions, ParsesTheCommandLine) {
 
 TEST(AppOptions, RefusesBadInputWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "800"},        {"--window", "10x10"},   {"--window", "axb"},     {"--frames", "0"},
-        {"--frames", "ten"},        {"--cloud", "ftp://x"},  {"--cloud", "http://"},  {"--cloud"},
-        {"--data-dir"},             {"--screenshot"},        {"--bogus"},             {"--headless"},
+        {"--window", "800"},
+        {"--window", "10x10"},
+        {"--window", "axb"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--cloud", "ftp://x"},
+        {"--cloud", "http://"},
+        {"--cloud"},
+        {"--data-dir"},
+        {"--screenshot"},
+        {"--bogus"},
+        {"--headless"},
         // An option where a value belongs is a missing value, not a value.
-        {"--screenshot", "--frames", "5"}, {"--data-dir", "--headless"}, {"--window", "--frames"},
-        {"--test-level"}, {"--test-level", "movers", "--scene", "menu"},
+        {"--screenshot", "--frames", "5"},
+        {"--data-dir", "--headless"},
+        {"--window", "--frames"},
+        {"--test-level"},
+        {"--test-level", "movers", "--scene", "menu"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -13,8 +13,8 @@ TEST(AppScript, PadStepsNameAControllerButtonAndHowLongItIsHeld) {
         const char* line;
         bool ok;
     } cases[] = {
-        {"pad A", true},         {"pad RT 30", true},   {"pad Start 1", true}, {"pad Q", false},
-        {"pad A 0", false},      {"pad A many", false}, {"pad", false},        {"pad A 3 more", false},
+        {"pad A", true},    {"pad RT 30", true},   {"pad Start 1", true}, {"pad Q", false},
+        {"pad A 0", false}, {"pad A many", false}, {"pad", false},        {"pad A 3 more", false},
     };
     for (const auto& c : cases) {
         std::string error;

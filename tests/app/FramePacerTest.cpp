@@ -13,11 +13,11 @@ TEST(FramePacer, NextDeadlines) {
         FramePacer::Clock::duration now; // relative to the frame due at t0
         FramePacer::Clock::duration expected;
     } cases[] = {
-        {-5ms, period},        // early: sleeps, the next is a period after this one
-        {0ms, period},         // on time
-        {3ms, period},         // woke a little late: the rate holds
-        {16ms, period},        // late but within a frame: still on the grid
-        {40ms, 40ms},          // two frames behind: count again from now
+        {-5ms, period}, // early: sleeps, the next is a period after this one
+        {0ms, period},  // on time
+        {3ms, period},  // woke a little late: the rate holds
+        {16ms, period}, // late but within a frame: still on the grid
+        {40ms, 40ms},   // two frames behind: count again from now
     };
     for (const Case& c : cases)
         EXPECT_EQ(FramePacer::following(t0, t0 + c.now, period) - t0, c.expected) << (c.now / 1ms) << " ms";

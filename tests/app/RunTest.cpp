@@ -32,8 +32,9 @@ void expectNotBlank(const std::string& path) {
 
 TEST(Wreckdoll, HeadlessDemoWritesItsScreenshot) {
     wdtest::TempDir dir;
-    int code = run(std::string("WRECKDOLL_AUDIO=silent ") + WRECKDOLL_EXE + " --headless --demo --window 640x360 --frames 20 --screenshot " +
-                   quoted(dir.file("shot.png")) + " --data-dir " + quoted(dir.file("data")) + " 2>" + quoted(dir.file("log.txt")));
+    int code = run(std::string("WRECKDOLL_AUDIO=silent ") + WRECKDOLL_EXE +
+                   " --headless --demo --window 640x360 --frames 20 --screenshot " + quoted(dir.file("shot.png")) +
+                   " --data-dir " + quoted(dir.file("data")) + " 2>" + quoted(dir.file("log.txt")));
     ASSERT_EQ(code, 0);
     expectNotBlank(dir.file("shot.png"));
     EXPECT_TRUE(std::filesystem::exists(dir.file("data/wreckdoll.log")));
@@ -63,8 +64,7 @@ TEST(Wreckdoll, WindowScreenshotUnderXvfbIsNotBlank) {
     if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     wdtest::TempDir dir;
     int code = run(std::string("ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=") + WRECKDOLL_LSAN_SUPPRESSIONS +
-                   " SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent xvfb-run -a " +
-                   WRECKDOLL_EXE +
+                   " SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent xvfb-run -a " + WRECKDOLL_EXE +
                    " --demo --window 640x360 --screenshot " + quoted(dir.file("window.png")) + " --frames 30 --data-dir " +
                    quoted(dir.file("data")) + " 2>" + quoted(dir.file("log.txt")));
     ASSERT_EQ(code, 0);
@@ -74,8 +74,9 @@ TEST(Wreckdoll, WindowScreenshotUnderXvfbIsNotBlank) {
 // SDL falls back to a driver that shows nothing when there is no display: the game says so.
 TEST(Wreckdoll, WithoutADisplayItSaysSoAndExitsTwo) {
     wdtest::TempDir dir;
-    int code = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY WRECKDOLL_AUDIO=silent ASAN_OPTIONS=detect_leaks=0 ") + WRECKDOLL_EXE +
-                   " --frames 5 --cloud off --data-dir " + quoted(dir.file("data")) + " 2>" + quoted(dir.file("err.txt")));
+    int code =
+        run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY WRECKDOLL_AUDIO=silent ASAN_OPTIONS=detect_leaks=0 ") + WRECKDOLL_EXE +
+            " --frames 5 --cloud off --data-dir " + quoted(dir.file("data")) + " 2>" + quoted(dir.file("err.txt")));
     EXPECT_EQ(code, 2);
     std::ifstream err(dir.file("err.txt"));
     std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

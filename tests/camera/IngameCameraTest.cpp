@@ -264,7 +264,8 @@ TEST_F(IngameCameraTest, ACloseCameraSeesSkyOverTheMountainsAndTheOverviewSeesTh
     wd::GameObject* mountain = wd::GameObject::find("Decor0_mountain");
     ASSERT_NE(mountain, nullptr);
     const wd::Vec3 placed = mountain->transform().position();
-    makeCamera(wd::Vec3(level.mapViewCamPos.x, level.mapViewCamPos.y, -10), level.mapViewCamSize * Level::kOverviewZoomOut, false);
+    makeCamera(wd::Vec3(level.mapViewCamPos.x, level.mapViewCamPos.y, -10), level.mapViewCamSize * Level::kOverviewZoomOut,
+               false);
     EXPECT_LT(glm::length(mountain->transform().position() - placed), 1e-3f);
     EXPECT_NEAR(mountain->transform().localScale().x, 1, 1e-4f);
 

@@ -29,9 +29,8 @@
 using content::ContentError;
 
 namespace {
-const std::vector<std::string> kPartNames = {"Hip",     "Spine",    "Chest",     "Head",     "RightArm",
-                                              "RightHand", "LeftArm", "LeftHand",  "RightLeg", "RightKnee",
-                                              "LeftLeg", "LeftKnee", "RightFoot", "LeftFoot"};
+const std::vector<std::string> kPartNames = {"Hip",      "Spine",    "Chest",     "Head",    "RightArm", "RightHand", "LeftArm",
+                                             "LeftHand", "RightLeg", "RightKnee", "LeftLeg", "LeftKnee", "RightFoot", "LeftFoot"};
 } // namespace
 
 TEST(Catalogue, TheBuiltInDollsHaveEveryNamedPartWithBonesAndPoses) {
@@ -198,10 +197,12 @@ TEST(Catalogue, EveryLevelFileIsClosedFromWallToWall) {
     for (const std::string& file : files) EXPECT_EQ(openingIn(content::readJsonFile(file), file), "") << file;
 
     // The walk finds the kind of slot that once let a doll out between a floor and its wall.
-    const nlohmann::json slot = {{"xBound", {-10, 100}}, {"yBound", {-2, 50}},
-                                 {"ground", {{{"type", "box"}, {"center", {-11, 100}}, {"size", {2, 300}}},
-                                             {{"type", "box"}, {"center", {44.5, -1}}, {"size", {109, 2}}},
-                                             {{"type", "box"}, {"center", {101, 100}}, {"size", {2, 300}}}}}};
+    const nlohmann::json slot = {{"xBound", {-10, 100}},
+                                 {"yBound", {-2, 50}},
+                                 {"ground",
+                                  {{{"type", "box"}, {"center", {-11, 100}}, {"size", {2, 300}}},
+                                   {{"type", "box"}, {"center", {44.5, -1}}, {"size", {109, 2}}},
+                                   {{"type", "box"}, {"center", {101, 100}}, {"size", {2, 300}}}}}};
     EXPECT_NE(openingIn(slot, "slot").find("open from x = 99"), std::string::npos) << openingIn(slot, "slot");
     nlohmann::json lowWall = slot;
     lowWall["ground"][1] = {{"type", "box"}, {"center", {45, -1}}, {"size", {110, 2}}};
@@ -219,7 +220,8 @@ TEST(Catalogue, EveryEditorObjectKindStandsInABuiltInLevel) {
     const nlohmann::json list = content::readJsonFile(content::assetsDir() + "/data/catalogue.json");
     for (const std::string& file : list.at("levels")) {
         const nlohmann::json level = content::readJsonFile(content::assetsDir() + "/data/" + file);
-        for (const auto& object : level.value("objects", nlohmann::json::array())) used.insert(object.at("type").get<std::string>());
+        for (const auto& object : level.value("objects", nlohmann::json::array()))
+            used.insert(object.at("type").get<std::string>());
     }
     const PropRegistry& registry = PropRegistry::instance();
     for (const std::string& name : registry.names())
@@ -255,27 +257,54 @@ TEST(Catalogue, EveryLanguagePackHasEveryKeyOfTheEnglishOne) {
         const auto pack = nlohmann::json::parse(*text);
         for (auto& [key, value] : en.items()) EXPECT_TRUE(pack.contains(key) && pack[key].is_string()) << key;
     }
-    for (const char* key : {"unlockmissionscore", "unlockmissionscorewithvehicle", "rewardtext", "coinamount", "selectdoll",
-                            "selectvehicle", "selectkit", "selectprop", "completedismount", "scorepoints", "breakbonetimes",
-                            "dismemberparts", "onairfor", "doflips", "breakvehicleparts", "earncoins", "watchvideostime",
-                            "collect", "today", "day"})
+    for (const char* key : {"unlockmissionscore",
+                            "unlockmissionscorewithvehicle",
+                            "rewardtext",
+                            "coinamount",
+                            "selectdoll",
+                            "selectvehicle",
+                            "selectkit",
+                            "selectprop",
+                            "completedismount",
+                            "scorepoints",
+                            "breakbonetimes",
+                            "dismemberparts",
+                            "onairfor",
+                            "doflips",
+                            "breakvehicleparts",
+                            "earncoins",
+                            "watchvideostime",
+                            "collect",
+                            "today",
+                            "day"})
         EXPECT_TRUE(en.contains(key)) << key;
 }
 
 TEST(Catalogue, UnusableContentIsRefusedWithAMessageNamingTheProblem) {
-    const nlohmann::json doll = {{"id", 0}, {"itemName", "D"}, {"mainColor", "FFFFFF"}, {"alterColor", "FFFFFF"},
-                                 {"boneColor", "FFFFFF"}, {"partBreakForce", 1}, {"partJointBreakForce", 2},
-                                 {"minDamage", 0}, {"pushForce", 0}, {"springForce", 0}, {"holderBreakForce", 0}};
-    const nlohmann::json orphan = {{"parts", {{{"name", "Hip"}, {"pos", {0, 0}}, {"size", {1, 1}}},
-                                              {{"name", "Head"}, {"parent", "Neck"}, {"pos", {0, 1}}, {"size", {1, 1}}}}},
-                                   {"pushStart", {0, 0}}, {"pushEnd", {1, 0}}};
+    const nlohmann::json doll = {{"id", 0},
+                                 {"itemName", "D"},
+                                 {"mainColor", "FFFFFF"},
+                                 {"alterColor", "FFFFFF"},
+                                 {"boneColor", "FFFFFF"},
+                                 {"partBreakForce", 1},
+                                 {"partJointBreakForce", 2},
+                                 {"minDamage", 0},
+                                 {"pushForce", 0},
+                                 {"springForce", 0},
+                                 {"holderBreakForce", 0}};
+    const nlohmann::json orphan = {{"parts",
+                                    {{{"name", "Hip"}, {"pos", {0, 0}}, {"size", {1, 1}}},
+                                     {{"name", "Head"}, {"parent", "Neck"}, {"pos", {0, 1}}, {"size", {1, 1}}}}},
+                                   {"pushStart", {0, 0}},
+                                   {"pushEnd", {1, 0}}};
     try {
         content::makeDollTemplate(doll, orphan, "doll.json");
         FAIL();
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("Head hangs from Neck"), std::string::npos) << e.what();
     }
-    const nlohmann::json hipOnly = {{"parts", {{{"name", "Hip"}, {"pos", {0, 0}}, {"size", {1, 1}}}}}, {"pushStart", {0, 0}}, {"pushEnd", {1, 0}}};
+    const nlohmann::json hipOnly = {
+        {"parts", {{{"name", "Hip"}, {"pos", {0, 0}}, {"size", {1, 1}}}}}, {"pushStart", {0, 0}}, {"pushEnd", {1, 0}}};
     const nlohmann::json eye = {{"part", "Hip"}, {"color", "000000"}, {"size", {0.1, 0.1}}, {"pos", {0, 0}}};
     for (auto [key, value, message] : {std::tuple{"part", nlohmann::json("Nose"), "unknown part Nose"},
                                        std::tuple{"shape", nlohmann::json("star"), "ellipse, capsule or box, not star"},
@@ -309,16 +338,21 @@ TEST(Catalogue, LookSampleListsMustStandInIdOrderWithWholePrices) {
         nlohmann::json samples;
         const char* problem;
     } cases[] = {
-        {"groundColorSamples", {{{"id", 0}, {"color", "8B5E3C"}}, {{"id", 2}, {"color", "6E6F73"}}}, "groundColorSamples ids must equal"},
+        {"groundColorSamples",
+         {{{"id", 0}, {"color", "8B5E3C"}}, {{"id", 2}, {"color", "6E6F73"}}},
+         "groundColorSamples ids must equal"},
         {"elementSamples", {{{"id", 1}, {"sprite", "circle"}}}, "elementSamples ids must equal"},
         {"backgroundMusicSamples", {{{"id", 0}, {"clip", "music0"}, {"price", -5}}}, "whole coins, 0 or more"},
-        {"backgroundColorSamples", {{{"id", 0}, {"gradientTop", "8EC9F0"}, {"gradientBot", "E8F4FB"}, {"price", 2.5}}}, "whole coins"},
+        {"backgroundColorSamples",
+         {{{"id", 0}, {"gradientTop", "8EC9F0"}, {"gradientBot", "E8F4FB"}, {"price", 2.5}}},
+         "whole coins"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         wdtest::TempDir dir;
         for (const auto& entry : fs::directory_iterator(assets))
-            if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), dir.file(entry.path().filename().string()));
+            if (entry.path().filename() != "data")
+                fs::create_directory_symlink(entry.path(), dir.file(entry.path().filename().string()));
         fs::create_directory(dir.file("data"));
         for (const auto& entry : fs::directory_iterator(assets / "data"))
             if (entry.path().filename() != "catalogue.json")

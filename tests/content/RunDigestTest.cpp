@@ -42,8 +42,10 @@ class RunDigest : public ::testing::TestWithParam<std::string> {};
 TEST_P(RunDigest, TheExamplePlaysAsItsKeptDigestSays) {
     static const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
     const std::string& file = GetParam();
-    ASSERT_TRUE(keptDigests().contains(file)) << file << " has no kept digest; write the digests again (see the top of this file)";
-    const nlohmann::json run = sim::playRun(sim::RunDescription::fromJson(content::readJsonFile(kExamples + "/" + file)), catalogue);
+    ASSERT_TRUE(keptDigests().contains(file))
+        << file << " has no kept digest; write the digests again (see the top of this file)";
+    const nlohmann::json run =
+        sim::playRun(sim::RunDescription::fromJson(content::readJsonFile(kExamples + "/" + file)), catalogue);
     ASSERT_TRUE(run.contains("finalBodies"));
     EXPECT_GT(run["finalBodies"]["count"].get<int>(), 0);
     EXPECT_EQ(sim::runDigest(run), keptDigests()[file].get<std::string>())

@@ -162,10 +162,12 @@ TEST(Simulator, BadDescriptionsAreRefusedWithAReason) {
         {{{"inputs", {{{"at", 1}, {"action", "eject"}}}}}, "\"eject\" needs a \"vehicle\""},
         {{{"inputs", {{{"at", 1}, {"step", 50}, {"action", "pause"}}}}}, "\"step\" or \"at\", not both"},
         {{{"inputs", {{{"step", 1.5}, {"action", "pause"}}}}}, "\"step\" must be a whole number"},
-        {{{"inputs", {{{"step", 10}, {"action", "pause"}}, {{"at", 1}, {"action", "resume"}}}}}, "all with \"step\" or all with \"at\""},
+        {{{"inputs", {{{"step", 10}, {"action", "pause"}}, {{"at", 1}, {"action", "resume"}}}}},
+         "all with \"step\" or all with \"at\""},
         {{{"inputs", {{{"at", 1}, {"action", "use-kit"}}}}}, "\"use-kit\" needs a \"kit\""},
     };
-    for (const auto& [j, expected] : refused) EXPECT_NE(reason(j).find(expected), std::string::npos) << j.dump() << ": " << reason(j);
+    for (const auto& [j, expected] : refused)
+        EXPECT_NE(reason(j).find(expected), std::string::npos) << j.dump() << ": " << reason(j);
     // Large seeds are kept whole.
     EXPECT_EQ(sim::RunDescription::fromJson(nlohmann::json::parse(R"({"seed": 2147483648})")).seed, 2147483648u);
     EXPECT_EQ(sim::RunDescription::fromJson(nlohmann::json::parse(R"({"seed": 18446744073709551615})")).seed,
@@ -202,8 +204,7 @@ TEST_P(FullPowerRun, PlaysThroughAndReportsCoinsAndMission) {
     EXPECT_LE(hip[1].get<float>(), level->yBound.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun,
-                         ::testing::ValuesIn(kBuiltInLevels), levelTestName);
+INSTANTIATE_TEST_SUITE_P(BuiltInLevels, FullPowerRun, ::testing::ValuesIn(kBuiltInLevels), levelTestName);
 
 // Every level's unlock mission can be won by a player: its example plays it with what the shop
 // sells (a vehicle, a kit, the level's props), and the run counts towards the reward.
@@ -216,5 +217,4 @@ TEST_P(MissionRun, AShopBoughtRideBeatsTheLevelsMission) {
     EXPECT_TRUE(run["mission"]["counted"].get<bool>()) << run["score"]["total"] << " against " << run["mission"]["amount"];
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MissionRun,
-                         ::testing::ValuesIn(kBuiltInLevels), levelTestName);
+INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MissionRun, ::testing::ValuesIn(kBuiltInLevels), levelTestName);

@@ -59,9 +59,8 @@ TEST(SoundAssets, EverySoundTheGameNamesHasAClip) {
         // the doll, the revival, coins
         "scream", "ouch", "hit", "bonebreak", "thunder", "coin", "coin_land",
         // vehicles and kits
-        "engine_car", "engine_rocket", "engine_ufo", "vehicle_hit", "vehicle_crash", "cannon",
-        "engine_bike", "engine_bicycle", "engine_bulldozer", "engine_cart", "engine_bed", "engine_chair", "engine_skate",
-        "firework", "boing",
+        "engine_car", "engine_rocket", "engine_ufo", "vehicle_hit", "vehicle_crash", "cannon", "engine_bike", "engine_bicycle",
+        "engine_bulldozer", "engine_cart", "engine_bed", "engine_chair", "engine_skate", "firework", "boing",
         // hazards
         "explosion", "arrow_shot", "arrow_hit", "saw", "bounce", "whoosh", "steam", "speedup", "punch", "piston", "brick",
         // menu music

@@ -22,7 +22,11 @@ using namespace wdtest;
 namespace {
 
 // Stands in for the subsystems built later, logging each call in order.
-struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoardManager, IServicesBridge, IUnlockShopItemManager {
+struct LaterParts : IAchievementService,
+                    ISeasonalMissionController,
+                    ILeaderBoardManager,
+                    IServicesBridge,
+                    IUnlockShopItemManager {
     CallLog& log;
     bool seasonLocked = false;
     bool canUnlockAll = false;
@@ -51,16 +55,26 @@ struct LaterParts : IAchievementService, ISeasonalMissionController, ILeaderBoar
     void AddMissionProgress(HalloweenMissionType type, float amount) override {
         log.add("mission" + std::to_string(int(type)) + "=" + std::to_string(int(amount)));
     }
-    bool CheckSeasonLock() override { log.add("lb.lock"); return seasonLocked; }
-    void UpdateTopScore(const std::string& level, double score) override { log.add("lb.top " + level + " " + std::to_string(int64_t(score))); }
-    void UpdateTotalScore(const std::string& level, double score) override { log.add("lb.total " + level + " " + std::to_string(int64_t(score))); }
+    bool CheckSeasonLock() override {
+        log.add("lb.lock");
+        return seasonLocked;
+    }
+    void UpdateTopScore(const std::string& level, double score) override {
+        log.add("lb.top " + level + " " + std::to_string(int64_t(score)));
+    }
+    void UpdateTotalScore(const std::string& level, double score) override {
+        log.add("lb.total " + level + " " + std::to_string(int64_t(score)));
+    }
     void LogEvent(const std::string& name) override { log.add("event " + name); }
     bool ShowRewarded(const std::string&, std::function<void()> onRewarded, std::function<void()>) override {
         onRewarded();
         return true;
     }
     void ShowInterstitial(std::function<void()>, std::function<void()>) override {}
-    bool CanUnlockItem(const UnlockableByPlayShopItem& item) override { log.add("canUnlock " + item.toString()); return canUnlockAll; }
+    bool CanUnlockItem(const UnlockableByPlayShopItem& item) override {
+        log.add("canUnlock " + item.toString());
+        return canUnlockAll;
+    }
     void AddUnlockItem(const UnlockableByPlayShopItem& item, float lo, float hi) override {
         char buf[64];
         std::snprintf(buf, sizeof buf, "unlock %s %.2f %.2f", item.toString().c_str(), lo, hi);
@@ -123,9 +137,9 @@ TEST_F(ControllerTest, StatesFollowTheTableAndEveryChangeIsAnnounced) {
     gc->resetSimulate();
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
     gc->setState(GAMESTATE::PREGAME_READY); // same value: no event
-    EXPECT_EQ(seen, (std::vector<GAMESTATE>{GAMESTATE::PREGAME_PROPS, GAMESTATE::PREGAME_READY, GAMESTATE::SIMULATING,
-                                            GAMESTATE::PAUSE, GAMESTATE::SIMULATING, GAMESTATE::POSTGAME,
-                                            GAMESTATE::PREGAME_READY}));
+    EXPECT_EQ(seen,
+              (std::vector<GAMESTATE>{GAMESTATE::PREGAME_PROPS, GAMESTATE::PREGAME_READY, GAMESTATE::SIMULATING, GAMESTATE::PAUSE,
+                                      GAMESTATE::SIMULATING, GAMESTATE::POSTGAME, GAMESTATE::PREGAME_READY}));
 }
 
 TEST_F(ControllerTest, ARestingDollGetsTheRevivalOfferAfterThreeAndAHalfSecondsOfRealTime) {
@@ -300,7 +314,8 @@ TEST_F(ControllerTest, PlayToUnlockProgressUsesTheSmallFactorUpToAScoreOf2000) {
     LaterParts later(log);
     play("Double Stairs");
     later.afterBoot();
-    for (auto [score, expected] : {std::pair<int64_t, const char*>{2000, "unlock DOLL1 0.08 0.12"}, {2001, "unlock DOLL1 0.80 1.20"}}) {
+    for (auto [score, expected] :
+         {std::pair<int64_t, const char*>{2000, "unlock DOLL1 0.08 0.12"}, {2001, "unlock DOLL1 0.80 1.20"}}) {
         log.calls.clear();
         gc->score.totalScore = score;
         gc->AddUnlockItem();
@@ -321,10 +336,25 @@ TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     gc->score.totalScore = 1234; // as if scored
     log.calls.clear();
     gc->endGame();
-    const std::vector<std::string> expected = {
-        "hud.HideRevival", "canUnlock DOLL1", "unlock DOLL1 0.08 0.12", "ach0=1", "ach1=1234", "ach2=0", "ach3=0",
-        "ach4=0", "ach5=0", "ach6=0", "mission2=1234", "mission3=0", "mission1=1", "mission5=0", "mission4=0",
-        "mission6=0", "lb.lock", "lb.top Double Stairs 1234", "lb.total Double Stairs 1234"};
+    const std::vector<std::string> expected = {"hud.HideRevival",
+                                               "canUnlock DOLL1",
+                                               "unlock DOLL1 0.08 0.12",
+                                               "ach0=1",
+                                               "ach1=1234",
+                                               "ach2=0",
+                                               "ach3=0",
+                                               "ach4=0",
+                                               "ach5=0",
+                                               "ach6=0",
+                                               "mission2=1234",
+                                               "mission3=0",
+                                               "mission1=1",
+                                               "mission5=0",
+                                               "mission4=0",
+                                               "mission6=0",
+                                               "lb.lock",
+                                               "lb.top Double Stairs 1234",
+                                               "lb.total Double Stairs 1234"};
     EXPECT_EQ(log.calls, expected);
     EXPECT_EQ(StatsManager::STAT_totalDismount(), 1);
     EXPECT_EQ(StatsManager::STAT_bestScore(), 1234);
@@ -489,8 +519,10 @@ TEST_F(ControllerTest, ExitsNameTheMenuPageAndLoadTheMenu) {
     const struct {
         void (GameController::*leave)();
         const char* page;
-    } exits[] = {{&GameController::ClickToMenu, "main"}, {&GameController::toMenu, "main"},
-                 {&GameController::ClickToLevelEditorList, "custom"}, {&GameController::ClickOnlineList, "online"}};
+    } exits[] = {{&GameController::ClickToMenu, "main"},
+                 {&GameController::toMenu, "main"},
+                 {&GameController::ClickToLevelEditorList, "custom"},
+                 {&GameController::ClickOnlineList, "online"}};
     for (const auto& e : exits) {
         handedBack.page = "none";
         GameController* controller = play("Flat Test");
@@ -516,15 +548,22 @@ namespace {
 // A floor with a pit from x = 40 to 44 that goes down for ever, walls at x = -22 and 100; the
 // doll starts over the pit.
 std::shared_ptr<LevelTemplate> levelWithAPit() {
-    return content::makeLevelTemplate(
-        {{"levelID", 901}, {"levelName", "Pit Test"}, {"meanScore", 100000},
-         {"ground", {{{"type", "box"}, {"center", {9, -1}}, {"size", {62, 2}}},
-                     {{"type", "box"}, {"center", {72, -1}}, {"size", {56, 2}}},
-                     {{"type", "box"}, {"center", {-23, 199}}, {"size", {2, 402}}},
-                     {{"type", "box"}, {"center", {101, 199}}, {"size", {2, 402}}}}},
-         {"noVehicleSpawn", {42, 6}}, {"vehicleSpawn", {0, 2.5}}, {"xBound", {-22, 100}}, {"yBound", {-2, 40}},
-         {"mapViewCamPos", {40, 15}}, {"mapViewCamSize", 30}, {"placers", nlohmann::json::array()}},
-        "pit test level");
+    return content::makeLevelTemplate({{"levelID", 901},
+                                       {"levelName", "Pit Test"},
+                                       {"meanScore", 100000},
+                                       {"ground",
+                                        {{{"type", "box"}, {"center", {9, -1}}, {"size", {62, 2}}},
+                                         {{"type", "box"}, {"center", {72, -1}}, {"size", {56, 2}}},
+                                         {{"type", "box"}, {"center", {-23, 199}}, {"size", {2, 402}}},
+                                         {{"type", "box"}, {"center", {101, 199}}, {"size", {2, 402}}}}},
+                                       {"noVehicleSpawn", {42, 6}},
+                                       {"vehicleSpawn", {0, 2.5}},
+                                       {"xBound", {-22, 100}},
+                                       {"yBound", {-2, 40}},
+                                       {"mapViewCamPos", {40, 15}},
+                                       {"mapViewCamSize", 30},
+                                       {"placers", nlohmann::json::array()}},
+                                      "pit test level");
 }
 
 } // namespace
@@ -570,8 +609,9 @@ TEST_F(ControllerTest, OnlyFarOutsideTheBoundsIsOutsideTheLevel) {
         wd::Vec3 at;
         bool outside;
     } cases[] = {
-        {{left - m + 1, bottom, 0}, false}, {{left - m - 1, 0, 0}, true},      {{right + m - 1, 0, 0}, false},
-        {{right + m + 1, 0, 0}, true},      {{0, bottom - m + 1, 0}, false},   {{0, bottom - m - 1, 0}, true},
+        {{left - m + 1, bottom, 0}, false}, {{left - m - 1, 0, 0}, true},
+        {{right + m - 1, 0, 0}, false},     {{right + m + 1, 0, 0}, true},
+        {{0, bottom - m + 1, 0}, false},    {{0, bottom - m - 1, 0}, true},
         {{0, top + 100 * m, 0}, false},     {{right + m + 1, top + 100 * m, 0}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(level.outsideWorld(c.at), c.outside) << c.at.x << ", " << c.at.y;

@@ -41,8 +41,14 @@ struct RecordingHud : IIngameUI {
     CallLog* log;
     bool shown = false;
     explicit RecordingHud(CallLog* l) : log(l) {}
-    void ShowRevival() override { shown = true; log->add("hud.ShowRevival"); }
-    void HideRevival() override { shown = false; log->add("hud.HideRevival"); }
+    void ShowRevival() override {
+        shown = true;
+        log->add("hud.ShowRevival");
+    }
+    void HideRevival() override {
+        shown = false;
+        log->add("hud.HideRevival");
+    }
 };
 
 class GameFixture : public ::testing::Test {
@@ -77,9 +83,17 @@ protected:
         catalogue.dolls = {content::makeDollTemplate(settings, skeleton, "test doll")};
     }
     static nlohmann::json dollSettings() {
-        return {{"id", 0},           {"itemName", "Test Doll"}, {"mainColor", "FFFFFF"}, {"alterColor", "CCCCCC"},
-                {"boneColor", "FFFFFF"}, {"partBreakForce", 40},   {"partJointBreakForce", 1000000000},
-                {"minDamage", 10},   {"pushForce", 0},          {"springForce", 100},    {"holderBreakForce", 1000}};
+        return {{"id", 0},
+                {"itemName", "Test Doll"},
+                {"mainColor", "FFFFFF"},
+                {"alterColor", "CCCCCC"},
+                {"boneColor", "FFFFFF"},
+                {"partBreakForce", 40},
+                {"partJointBreakForce", 1000000000},
+                {"minDamage", 10},
+                {"pushForce", 0},
+                {"springForce", 100},
+                {"holderBreakForce", 1000}};
     }
     // One box part: a hip that can be spun, dropped or laid on the ground.
     static nlohmann::json hipOnly() {

@@ -70,8 +70,7 @@ TEST_F(GameSoundsTest, PitchFollowsSlowMotion) {
     EXPECT_FLOAT_EQ(sounds->slowPitch(), slow);
     float voicePitch = 0;
     for (wd::Transform* child : sounds->transform().children())
-        if (auto* s = child->gameObject().getComponent<wd::AudioSource>(); s && s->isPlaying() && !s->loop)
-            voicePitch = s->pitch;
+        if (auto* s = child->gameObject().getComponent<wd::AudioSource>(); s && s->isPlaying() && !s->loop) voicePitch = s->pitch;
     EXPECT_FLOAT_EQ(voicePitch, 1.2f * slow) << "a clip playing when slow motion began bends with it";
     // The doll's own sources take the pitch too.
     for (auto& [name, part] : doll()->parts) {

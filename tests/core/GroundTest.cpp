@@ -125,11 +125,13 @@ TEST_F(GroundTest, OnRealGroundASlidingPartReadsGroundedAllTheWayAcrossTwoPieces
     driver.stepUntil([&] { return detector->touchGround; }, 120);
     ASSERT_TRUE(detector->touchGround) << "landed on the left piece";
     int airborneSteps = 0;
-    driver.stepUntil([&] {
-        body->setVelocity({6, body->velocity().y, 0}); // sliding right along the top
-        if (!detector->touchGround) ++airborneSteps;
-        return body->position().x > 4;
-    }, 600);
+    driver.stepUntil(
+        [&] {
+            body->setVelocity({6, body->velocity().y, 0}); // sliding right along the top
+            if (!detector->touchGround) ++airborneSteps;
+            return body->position().x > 4;
+        },
+        600);
     EXPECT_GT(body->position().x, 4.0f);
     EXPECT_EQ(airborneSteps, 0) << "crossing the seam never reads as leaving the ground";
 }

@@ -29,23 +29,25 @@ nlohmann::json cart(const std::string& kind = "Vehicle", nlohmann::json settings
         if (!parent.empty()) p["parent"] = parent;
         return p;
     };
-    nlohmann::json front = {{"name", "FrontWheelLeft"}, {"parent", "Body"},  {"shape", "circle"}, {"pos", {1.6, -1.9}},
-                            {"size", {1.2, 1.2}},       {"mass", 3},         {"joint", "hinge"},  {"pivot", {1.6, -1.9}},
-                            {"motorForce", 900}};
+    nlohmann::json front = {{"name", "FrontWheelLeft"}, {"parent", "Body"},     {"shape", "circle"},
+                            {"pos", {1.6, -1.9}},       {"size", {1.2, 1.2}},   {"mass", 3},
+                            {"joint", "hinge"},         {"pivot", {1.6, -1.9}}, {"motorForce", 900}};
     nlohmann::json rear = front;
     rear["name"] = "RearWheel";
     rear["pos"] = rear["pivot"] = {-1.6, -1.9};
     nlohmann::json crate = part("Crate", "Body", {0.8, -0.8}, {0.4, 0.4}, 1);
     crate["tag"] = "CustomItem";
-    return {{"id", 0},
-            {"itemName", "Test Cart"},
-            {"kind", kind},
-            {"prefix", "Car"},
-            {"engine", "engine_test"},
-            {"breakForce", 1e9},
-            {"targetVelocity", 600},
-            {"settings", settings},
-            {"parts", {part("Body", "", {0, -1.4}, {4, 0.4}, 20), front, rear, part("Panel", "Body", {-2.3, -1.0}, {0.4, 0.8}, 2), crate}}};
+    return {
+        {"id", 0},
+        {"itemName", "Test Cart"},
+        {"kind", kind},
+        {"prefix", "Car"},
+        {"engine", "engine_test"},
+        {"breakForce", 1e9},
+        {"targetVelocity", 600},
+        {"settings", settings},
+        {"parts",
+         {part("Body", "", {0, -1.4}, {4, 0.4}, 20), front, rear, part("Panel", "Body", {-2.3, -1.0}, {0.4, 0.8}, 2), crate}}};
 }
 
 struct AskingSounds : RecordingSounds {
@@ -75,8 +77,13 @@ protected:
         return gc->currentKit.get();
     }
     static nlohmann::json kitData(const std::string& kind, int uses, nlohmann::json settings) {
-        return {{"id", 0},         {"itemName", "Test " + kind},  {"kind", kind},      {"useCount", uses},
-                {"partToAttach", "Chest"}, {"localAttachPosition", {-0.6, 0}}, {"settings", settings},
+        return {{"id", 0},
+                {"itemName", "Test " + kind},
+                {"kind", kind},
+                {"useCount", uses},
+                {"partToAttach", "Chest"},
+                {"localAttachPosition", {-0.6, 0}},
+                {"settings", settings},
                 {"body", {{"shape", "circle"}, {"size", {0.5, 0.5}}, {"mass", 1}}}};
     }
 };
@@ -91,8 +98,10 @@ TEST_F(VehicleTest, PartsAreFoundByNameAndTag) {
         parts.push_back(p->gameObject().name());
         if (dynamic_cast<VehicleWheel*>(p)) wheels.push_back(p->gameObject().name());
     }
-    EXPECT_EQ(parts, (std::vector<std::string>{"Body", "FrontWheelLeft", "RearWheel", "Panel"})) << "the CustomItem crate is no part";
-    EXPECT_EQ(wheels, (std::vector<std::string>{"FrontWheelLeft", "RearWheel"})) << "\"Wheel\" anywhere in the name makes a wheel";
+    EXPECT_EQ(parts, (std::vector<std::string>{"Body", "FrontWheelLeft", "RearWheel", "Panel"}))
+        << "the CustomItem crate is no part";
+    EXPECT_EQ(wheels, (std::vector<std::string>{"FrontWheelLeft", "RearWheel"}))
+        << "\"Wheel\" anywhere in the name makes a wheel";
     wd::GameObject* crate = v->gameObject().findChild("Body/Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->getComponent<VehiclePart>(), nullptr);

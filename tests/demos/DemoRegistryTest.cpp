@@ -21,7 +21,8 @@ TEST(DemoRegistry, FindsDemosByNameAndBuildsThemWithTheRunningEngine) {
     auto& renderer = engine.emplaceSystem<wd::Renderer>();
     auto& ui = engine.emplaceSystem<wd::UISystem>(&renderer);
     wd::Engine* seen = nullptr;
-    registry.registerDemo("extra", [&](DemoContext& context) { seen = &context.engine; }, "a test demo");
+    registry.registerDemo(
+        "extra", [&](DemoContext& context) { seen = &context.engine; }, "a test demo");
     const DemoRegistry::Demo* extra = registry.find("extra");
     ASSERT_TRUE(extra);
     EXPECT_EQ(extra->description, "a test demo");

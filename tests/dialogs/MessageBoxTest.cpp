@@ -29,7 +29,8 @@ struct BoxScene : UIScene {
             .SetOkAction([this](const std::string& t) { calls.push_back("ok:" + t); })
             .SetCancelAction([this](const std::string& t) { calls.push_back("cancel:" + t); })
             .SetOnHideStartAction([this](bool ok, const std::string&) { calls.push_back(ok ? "start:ok" : "start:cancel"); })
-            .SetOnHideEndAction([this](bool ok, const std::string& t) { calls.push_back(std::string(ok ? "end:ok:" : "end:cancel:") + t); });
+            .SetOnHideEndAction(
+                [this](bool ok, const std::string& t) { calls.push_back(std::string(ok ? "end:ok:" : "end:cancel:") + t); });
     }
     size_t boxes() const { return manager->Boxes().size(); }
 };
@@ -80,8 +81,8 @@ TEST(MessageBox, OkThatKeepsTheBoxOpenRunsEachTimeUntilCancel) {
 TEST(MessageBox, LabelsInputAndButtonsFollowTheConfig) {
     BoxScene s;
     // No input text given: an empty input showing the box's own placeholder, the box's own labels.
-    MessageBox* plain = s.manager->ShowMessage(MessageBoxConfig().SetText("Name your level").SetInputField(true)
-                                                   .SetOkButtonNormal(true).SetCancelButton(true));
+    MessageBox* plain = s.manager->ShowMessage(
+        MessageBoxConfig().SetText("Name your level").SetInputField(true).SetOkButtonNormal(true).SetCancelButton(true));
     EXPECT_EQ(plain->inputField->value(), "");
     EXPECT_EQ(plain->inputField->placeholder, plain->defaultInputFieldText);
     EXPECT_FALSE(plain->defaultInputFieldText.empty());
@@ -93,9 +94,15 @@ TEST(MessageBox, LabelsInputAndButtonsFollowTheConfig) {
     plain->ClickCancel();
 
     // A given input text is both the initial value and the placeholder; a blank text keeps the label.
-    MessageBox* named = s.manager->ShowMessage(MessageBoxConfig().SetText("   ").SetInputField(true).SetDefaultInputText("My level")
-                                                   .SetOkButtonWithCoin(true).SetOkButtonWithCoinText("Unlock").SetOkButtonWithCoinValue("500")
-                                                   .SetOkButtonText("Save").SetCancelButtonText("Back"));
+    MessageBox* named = s.manager->ShowMessage(MessageBoxConfig()
+                                                   .SetText("   ")
+                                                   .SetInputField(true)
+                                                   .SetDefaultInputText("My level")
+                                                   .SetOkButtonWithCoin(true)
+                                                   .SetOkButtonWithCoinText("Unlock")
+                                                   .SetOkButtonWithCoinValue("500")
+                                                   .SetOkButtonText("Save")
+                                                   .SetCancelButtonText("Back"));
     EXPECT_EQ(named->inputField->value(), "My level");
     EXPECT_EQ(named->inputField->placeholder, "My level");
     EXPECT_EQ(label(named, named->lblTextField), "");

@@ -46,8 +46,8 @@ TEST_F(ScorePopupsTest, ABurstStacksWithoutOverlapAndEveryPopupIsOutlined) {
     ScorePopups* popups = ScorePopups::create(gc);
     driver.step(1);
     gc->startSimulate(0.5f);
-    const SCORE_TYPE burst[] = {SCORE_TYPE::AIR, SCORE_TYPE::BONEBREAK, SCORE_TYPE::DAMAGE, SCORE_TYPE::DISMEMBER,
-                                SCORE_TYPE::BONEBREAK, SCORE_TYPE::FLIP, SCORE_TYPE::AIR};
+    const SCORE_TYPE burst[] = {SCORE_TYPE::AIR,       SCORE_TYPE::BONEBREAK, SCORE_TYPE::DAMAGE, SCORE_TYPE::DISMEMBER,
+                                SCORE_TYPE::BONEBREAK, SCORE_TYPE::FLIP,      SCORE_TYPE::AIR};
     for (int frame = 0; frame < 90; ++frame) {
         if (frame % 4 == 0 && frame / 4 < int(std::size(burst))) gc->score.addScore(45 + frame, burst[frame / 4]);
         driver.step(1);

@@ -34,14 +34,22 @@ TEST(FeedbackEmailTest, AddressesNeedOneAtSignAndADottedDomainInAscii) {
     const struct {
         const char* email;
         bool valid;
-    } cases[] = {{"ana@example.org", true},      {"Ana.B+games@mail.example.co.uk", true},
-                 {"jörg@bücher.de", true},       {"ana@例え.テスト", true},
-                 {"", false},                    {"   ", false},
-                 {"ana @example.org", false},    {"ana@exa mple.org", false},
-                 {"ana@@example.org", false},    {"ana@b@example.org", false},
-                 {"ana@example", false},         {"ana@.org", false},
-                 {"ana@example.", false},        {"@example.org", false},
-                 {"ana@xn--.org", false},        {"ana@exa\tmple.org", false}};
+    } cases[] = {{"ana@example.org", true},
+                 {"Ana.B+games@mail.example.co.uk", true},
+                 {"jörg@bücher.de", true},
+                 {"ana@例え.テスト", true},
+                 {"", false},
+                 {"   ", false},
+                 {"ana @example.org", false},
+                 {"ana@exa mple.org", false},
+                 {"ana@@example.org", false},
+                 {"ana@b@example.org", false},
+                 {"ana@example", false},
+                 {"ana@.org", false},
+                 {"ana@example.", false},
+                 {"@example.org", false},
+                 {"ana@xn--.org", false},
+                 {"ana@exa\tmple.org", false}};
     for (const auto& c : cases) EXPECT_EQ(FeedbackForm::IsValidEmail(c.email), c.valid) << c.email;
 }
 

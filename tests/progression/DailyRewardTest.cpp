@@ -31,11 +31,11 @@ TEST_F(DailyRewardTest, TheCycleGoesOnAfterGapsAndWrapsAfterTheSeventhDay) {
         const char* stored;
         int offered;
     } cases[] = {
-        {"2027:1:3:0", 1},      // yesterday's first
-        {"2026:12:30:2", 3},    // collected days ago: the next, not the first
-        {"2027:1:3:6", 0},      // the seventh wraps
-        {"2027:1:3:9", 0},      // out of the cycle
-        {"garbage", 0},         // damaged: starts again rather than locking the reward
+        {"2027:1:3:0", 1},   // yesterday's first
+        {"2026:12:30:2", 3}, // collected days ago: the next, not the first
+        {"2027:1:3:6", 0},   // the seventh wraps
+        {"2027:1:3:9", 0},   // out of the cycle
+        {"garbage", 0},      // damaged: starts again rather than locking the reward
         {"2027:1:x:3", 0},
     };
     for (const auto& c : cases) {

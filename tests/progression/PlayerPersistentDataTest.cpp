@@ -23,8 +23,9 @@ protected:
         wd::PreferenceStore::setCurrent(store.get());
         // As the game makes it: the flag is set before the profile wakes.
         wd::GameObject* object = wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
-                                                               root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
-                                                           }});
+                                                                root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad =
+                                                                    true;
+                                                            }});
         profile = object->getComponent<PlayerPersistentData>();
     }
     ~ProfileTest() override { wd::PreferenceStore::setCurrent(nullptr); }
@@ -97,10 +98,12 @@ TEST_F(ProfileTest, BuyingAtExactlyTheBalanceLeavesZeroAndTheLabelCountsDown) {
     EXPECT_TRUE(profile->checkBuy(100, "test"));
     EXPECT_EQ(profile->Coin(), 0) << "the price comes off at once";
     std::vector<std::string> shown;
-    driver.stepUntil([&] {
-        if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
-        return shown.size() >= 21;
-    }, 120);
+    driver.stepUntil(
+        [&] {
+            if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
+            return shown.size() >= 21;
+        },
+        120);
     EXPECT_EQ(shown.front(), "95");
     EXPECT_EQ(shown.back(), "0");
 }
@@ -122,10 +125,12 @@ TEST_F(ProfileTest, AFlyingCreditIsStoredWholeAtOnceAndTheLabelCountsUpAsCoinsLa
     coins->PlayFlyCoinEfx(7, {10, 10, 0}, [&] { done = true; });
     EXPECT_EQ(profile->Coin(), 7) << "a credit of 7 adds 7, stored when earned";
     EXPECT_EQ(coins->labelText, "0") << "the label waits for the coins";
-    driver.stepUntil([&] {
-        if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
-        return done;
-    }, 600);
+    driver.stepUntil(
+        [&] {
+            if (shown.empty() || shown.back() != coins->labelText) shown.push_back(coins->labelText);
+            return done;
+        },
+        600);
     EXPECT_TRUE(done);
     driver.advanceSeconds(2.0);
     EXPECT_EQ(coins->labelText, "7");

@@ -17,8 +17,9 @@ protected:
         store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
         wd::PreferenceStore::setCurrent(store.get());
         wd::GameObject* object = wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
-                                                               root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
-                                                           }});
+                                                                root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad =
+                                                                    true;
+                                                            }});
         profile = object->getComponent<PlayerPersistentData>();
     }
     ~ProfileFixture() override { wd::PreferenceStore::setCurrent(nullptr); }

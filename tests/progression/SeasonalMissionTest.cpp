@@ -39,8 +39,8 @@ protected:
         clock.now = utc(2026, 10, 30, 9);
         GameClock::setCurrent(&clock);
         wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
-                            root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
-                        }});
+                                       root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad = true;
+                                   }});
         event.name = "Test Nights";
         event.firstDay = {2026, 10, 30};
         event.days = {{Type::Login, Type::DoFlip, Type::DismountTime},
@@ -164,8 +164,8 @@ TEST(SeasonalMissionBar, FillsAQuarterPerMilestoneLinearlyBetweenThem) {
     const std::array<float, 5> m = {0, 100, 300, 600, 1000};
     const struct {
         float exp, fill;
-    } cases[] = {{0, 0}, {50, 0.125f}, {100, 0.25f}, {200, 0.375f}, {300, 0.5f}, {450, 0.625f}, {600, 0.75f}, {800, 0.875f},
-                 {1000, 1}, {5000, 1}};
+    } cases[] = {{0, 0},        {50, 0.125f}, {100, 0.25f},  {200, 0.375f}, {300, 0.5f},
+                 {450, 0.625f}, {600, 0.75f}, {800, 0.875f}, {1000, 1},     {5000, 1}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(HalloweenMissionController::ExpFill(c.exp, m), c.fill) << c.exp;
 }
 
@@ -199,11 +199,8 @@ TEST_F(SeasonalMissionTest, TheEventRunsOnlyOnItsDaysAndEachUtcDayBringsItsMissi
         int64_t at;
         int day;
     } cases[] = {
-        {utc(2026, 10, 29, 23, 59, 59), -1},
-        {utc(2026, 10, 30, 0, 0, 0), 0},
-        {utc(2026, 10, 31, 23, 0, 0), 1},
-        {utc(2026, 11, 1, 12), 2},
-        {utc(2026, 11, 2, 0, 0, 0), -1},
+        {utc(2026, 10, 29, 23, 59, 59), -1}, {utc(2026, 10, 30, 0, 0, 0), 0}, {utc(2026, 10, 31, 23, 0, 0), 1},
+        {utc(2026, 11, 1, 12), 2},           {utc(2026, 11, 2, 0, 0, 0), -1},
     };
     start();
     for (const auto& c : cases) {

@@ -22,9 +22,7 @@ TEST(SpinWheelDraw, EachDrawFallsInItsSlotAndNoneBelowTheFirst) {
     SpinWheel wheel;
     wheel.prizeSeed = {0, 40, 70, 90};
     wheel.prizeAmount = {10, 20, 30, 40};
-    const struct {
-        int draw, slot;
-    } cases[] = {{0, 0}, {39, 0}, {40, 1}, {69, 1}, {70, 2}, {89, 2}, {90, 3}, {99, 3}};
+    const struct { int draw, slot; } cases[] = {{0, 0}, {39, 0}, {40, 1}, {69, 1}, {70, 2}, {89, 2}, {90, 3}, {99, 3}};
     for (const auto& c : cases) EXPECT_EQ(wheel.SlotFor(c.draw), c.slot) << c.draw;
     wheel.prizeSeed = {10, 40, 70, 90}; // a table that does not start at 0
     EXPECT_EQ(wheel.SlotFor(3), 0);

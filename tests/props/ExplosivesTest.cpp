@@ -136,11 +136,11 @@ TEST_F(ExplosivesTest, AResetPutsTheLevelsOwnLooseBodiesBackAndCallsOffABlastUnd
               {{"type", "ExplosiveBarrel"}, {"position", {30, 1.0}}},
               {{"type", "TNT"}, {"position", {40, 1.0}}},
               {{"type", "ExplosiveBarrel"}, {"position", {50, 1.0}}}});
-    const std::vector<std::pair<std::string, int>> bodies = {{"Crate", 0}, {"ExplosiveBarrel", 1}, {"TNT", 2}, {"ExplosiveBarrel", 3}};
+    const std::vector<std::pair<std::string, int>> bodies = {
+        {"Crate", 0}, {"ExplosiveBarrel", 1}, {"TNT", 2}, {"ExplosiveBarrel", 3}};
     runFor(1.0);
     std::vector<wd::Vec3> rest;
-    for (auto [type, index] : bodies)
-        rest.push_back(placed(type, index)->transform().position());
+    for (auto [type, index] : bodies) rest.push_back(placed(type, index)->transform().position());
 
     gc->startSimulate(0);
     placed("Crate", 0)->getComponent<wd::Rigidbody>()->setVelocity({25, 15, 0});
@@ -162,7 +162,8 @@ TEST_F(ExplosivesTest, AResetPutsTheLevelsOwnLooseBodiesBackAndCallsOffABlastUnd
         EXPECT_TRUE(o->activeSelf()) << type << index;
         EXPECT_LT(glm::length(o->transform().position() - rest[i]), 0.05f) << type << index << " stands where the level put it";
         EXPECT_LT(speedOf(o), 0.1f) << type << index;
-        EXPECT_FALSE(o->getComponent<Explosive>() && o->getComponent<Explosive>()->blasting()) << type << index << " is armed again";
+        EXPECT_FALSE(o->getComponent<Explosive>() && o->getComponent<Explosive>()->blasting())
+            << type << index << " is armed again";
         ++i;
     }
     // And the next run blows the barrel up as the first did.

@@ -18,14 +18,21 @@ protected:
     // Plays a flat floor (top at y = 0, walls at x = -40 and 160) holding `objects` (level data
     // entries: type, position, angle, settings); the doll stands at (0, 2.15). PREGAME_READY after.
     GameController* playWith(const nlohmann::json& objects, const std::string& doll = {}) {
-        nlohmann::json level = {
-            {"levelID", 900},       {"levelName", "Hazard Test"}, {"meanScore", 100000},
-            {"ground", {{{"type", "box"}, {"center", {60, -1}}, {"size", {200, 2}}},
-                        {{"type", "box"}, {"center", {-41, 199}}, {"size", {2, 402}}},
-                        {{"type", "box"}, {"center", {161, 199}}, {"size", {2, 402}}}}},
-            {"objects", objects},   {"noVehicleSpawn", {0, 2.15}},  {"vehicleSpawn", {0, 2.5}},
-            {"xBound", {-40, 160}}, {"yBound", {-2, 40}},         {"mapViewCamPos", {60, 15}},
-            {"mapViewCamSize", 30}, {"placers", nlohmann::json::array()}};
+        nlohmann::json level = {{"levelID", 900},
+                                {"levelName", "Hazard Test"},
+                                {"meanScore", 100000},
+                                {"ground",
+                                 {{{"type", "box"}, {"center", {60, -1}}, {"size", {200, 2}}},
+                                  {{"type", "box"}, {"center", {-41, 199}}, {"size", {2, 402}}},
+                                  {{"type", "box"}, {"center", {161, 199}}, {"size", {2, 402}}}}},
+                                {"objects", objects},
+                                {"noVehicleSpawn", {0, 2.15}},
+                                {"vehicleSpawn", {0, 2.5}},
+                                {"xBound", {-40, 160}},
+                                {"yBound", {-2, 40}},
+                                {"mapViewCamPos", {60, 15}},
+                                {"mapViewCamSize", 30},
+                                {"placers", nlohmann::json::array()}};
         levelTemplate = content::makeLevelTemplate(level, "hazard test level");
         content::bootGame(catalogue);
         hub()->levelPrefab = levelTemplate;

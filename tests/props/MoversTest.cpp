@@ -247,9 +247,7 @@ TEST_F(MoversTest, SpikesStabAsHardAsAPartFallsOnThemAndPrickItWhileItLies) {
               {{"type", "Spikes"}, {"position", {60, 0}}, {"settings", bed}}});
     Spikes* spikes = placedComponent<Spikes>("Spikes", 0);
     ASSERT_NE(spikes, nullptr);
-    const struct {
-        float x, drop;
-    } falls[] = {{20, 2}, {60, 10}};
+    const struct { float x, drop; } falls[] = {{20, 2}, {60, 10}};
     int firstStab[2] = {0, 0};
     std::vector<int> hits;
     for (int i = 0; i < 2; ++i) {
@@ -271,7 +269,9 @@ TEST_F(MoversTest, SpikesStabAsHardAsAPartFallsOnThemAndPrickItWhileItLies) {
     runFor(1.0);
     const size_t lying = hits.size();
     runFor(2.0);
-    EXPECT_NEAR(double(hits.size() - lying), 4.0, 1.0) << "pricks while it lies on the points " << doll()->hip->transform().position().x << "," << doll()->hip->transform().position().y;
+    EXPECT_NEAR(double(hits.size() - lying), 4.0, 1.0)
+        << "pricks while it lies on the points " << doll()->hip->transform().position().x << ","
+        << doll()->hip->transform().position().y;
     EXPECT_EQ(hits.back(), spikes->stabDamage(*doll()->hip, 1));
 
     wd::GameObject* crate = box("Crate", {20, 4, 0}, 5);

@@ -147,7 +147,9 @@ TEST_F(TurretsTest, AnArrowShowerHoldsItsFireOverADollPosingInItsZoneAndRainsOnc
 
 // A reset in the middle of a volley ends it: no arrow rains on the doll posing for the next run.
 TEST_F(TurretsTest, AResetCallsOffAnArrowShowersVolleyUnderWay) {
-    playWith({{{"type", "ArrowShower"}, {"position", {0, 14}}, {"settings", {{"zoneDepth", 16}, {"arrowCount", 8}, {"delayShoot", 0.3}}}}});
+    playWith({{{"type", "ArrowShower"},
+               {"position", {0, 14}},
+               {"settings", {{"zoneDepth", 16}, {"arrowCount", 8}, {"delayShoot", 0.3}}}}});
     gc->startSimulate(0);
     runFor(0.4);
     ASSERT_EQ(arrows().size(), 4u) << "two rounds of the eight have rained";

@@ -46,7 +46,8 @@ Replay sampleReplay(int curves) {
 }
 
 DismountData summary(int64_t ticks, const char* doll) {
-    return DismountData(wd::nrbf::DateTime::fromTicks(ticks, 2), std::string("LEVEL1"), doll, "", "Pose", 1, "", {"", "Saw"}, {}, 99.5f);
+    return DismountData(wd::nrbf::DateTime::fromTicks(ticks, 2), std::string("LEVEL1"), doll, "", "Pose", 1, "", {"", "Saw"}, {},
+                        99.5f);
 }
 
 } // namespace

@@ -19,8 +19,7 @@ TEST_P(ServerTest, WritesAreRefusedWithoutTheRightToken) {
     Device owner = newDevice();
     Device other = newDevice();
     std::string level = guid(1);
-    ASSERT_EQ(call("PUT", "/v1/documents/level_editor/" + level, json{{"fields", levelRecord(level)}}, owner.token).status,
-              200);
+    ASSERT_EQ(call("PUT", "/v1/documents/level_editor/" + level, json{{"fields", levelRecord(level)}}, owner.token).status, 200);
     ASSERT_EQ(call("PUT", entryPath("top_score", "Hill", owner.id),
                    json{{"fields", {{"UserDataDocumentId", owner.id}, {"Score", 10.0}}}}, owner.token)
                   .status,
@@ -33,34 +32,28 @@ TEST_P(ServerTest, WritesAreRefusedWithoutTheRightToken) {
     };
     json popular{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}};
     std::vector<Case> cases = {
-        {"rename profile", "PATCH", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "X"}}}}, 401, 401,
-         403, 200},
-        {"set profile", "PUT", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "Y"}}}}, 401, 401, 403,
+        {"rename profile", "PATCH", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "X"}}}}, 401, 401, 403,
          200},
+        {"set profile", "PUT", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "Y"}}}}, 401, 401, 403, 200},
         {"delete profile", "DELETE", "/v1/documents/user/" + owner.id, json(), 403, 403, 403, 403},
-        {"create level", "PUT", "/v1/documents/level_editor/" + guid(2), json{{"fields", levelRecord(guid(2))}}, 401, 401,
-         200, 409},
+        {"create level", "PUT", "/v1/documents/level_editor/" + guid(2), json{{"fields", levelRecord(guid(2))}}, 401, 401, 200,
+         409},
         {"play count", "PATCH", "/v1/documents/level_editor/" + level, popular, 401, 401, 200, 200},
-        {"plain counter write", "PATCH", "/v1/documents/level_editor/" + level, json{{"fields", {{"Popular", 999}}}},
-         401, 401, 403, 403},
-        {"rewrite level", "PUT", "/v1/documents/level_editor/" + level, json{{"fields", levelRecord(level)}}, 401, 401,
-         409, 409},
+        {"plain counter write", "PATCH", "/v1/documents/level_editor/" + level, json{{"fields", {{"Popular", 999}}}}, 401, 401,
+         403, 403},
+        {"rewrite level", "PUT", "/v1/documents/level_editor/" + level, json{{"fields", levelRecord(level)}}, 401, 401, 409, 409},
         {"top score", "PATCH", entryPath("top_score", "Hill", owner.id),
-         json{{"transforms", json::array({{{"op", "maximum"}, {"field", "Score"}, {"value", 50.0}}})}}, 401, 401, 403,
-         200},
+         json{{"transforms", json::array({{{"op", "maximum"}, {"field", "Score"}, {"value", 50.0}}})}}, 401, 401, 403, 200},
         {"total score", "PATCH", entryPath("total_score", "Hill", owner.id),
          json{{"createIfMissing", true},
-              {"transforms",
-               json::array({{{"op", "increment"}, {"field", "Score"}, {"value", 5.0}, {"runId", "run-000001"}}})}},
+              {"transforms", json::array({{{"op", "increment"}, {"field", "Score"}, {"value", 5.0}, {"runId", "run-000001"}}})}},
          401, 401, 403, 200},
         {"entry under another id", "PUT", entryPath("top_score", "Hill", owner.id),
          json{{"fields", {{"UserDataDocumentId", other.id}, {"Score", 1.0}}}}, 401, 401, 403, 403},
-        {"season config", "PATCH", "/v1/documents/leadearboard/config", json{{"fields", {{"season", 9}}}}, 401, 401,
-         403, 403},
-        {"season config set", "PUT", "/v1/documents/leadearboard/config", json{{"fields", {{"season", 9}}}}, 403, 403,
-         403, 403},
-        {"rank record", "PUT", "/v1/documents/leadearboard/rank/season1/" + owner.id,
-         json{{"fields", {{"Converted", false}}}}, 403, 403, 403, 403},
+        {"season config", "PATCH", "/v1/documents/leadearboard/config", json{{"fields", {{"season", 9}}}}, 401, 401, 403, 403},
+        {"season config set", "PUT", "/v1/documents/leadearboard/config", json{{"fields", {{"season", 9}}}}, 403, 403, 403, 403},
+        {"rank record", "PUT", "/v1/documents/leadearboard/rank/season1/" + owner.id, json{{"fields", {{"Converted", false}}}},
+         403, 403, 403, 403},
         {"other collection", "PUT", "/v1/documents/anything/x", json{{"fields", {{"a", 1}}}}, 403, 403, 403, 403},
         {"add to levels", "POST", "/v1/documents/level_editor", json{{"fields", levelRecord("x")}}, 403, 403, 403, 403},
         {"delete entry", "DELETE", entryPath("top_score", "Hill", owner.id), json(), 403, 403, 403, 403},
@@ -88,29 +81,22 @@ TEST_P(ServerTest, ALevelIsCreatedOnlyWithItsStartValuesAndItsOwnFiles) {
     Device owner = newDevice();
     Device thief = newDevice();
     std::string id = guid(3);
-    for (auto [field, value] : std::vector<std::pair<std::string, json>>{{"Rate", 5.0},
-                                                                         {"RateTime", 1000},
-                                                                         {"Popular", 99},
-                                                                         {"LevelDataLocation", "level_editor/other"}}) {
+    for (auto [field, value] : std::vector<std::pair<std::string, json>>{
+             {"Rate", 5.0}, {"RateTime", 1000}, {"Popular", 99}, {"LevelDataLocation", "level_editor/other"}}) {
         json record = levelRecord(id);
         record[field] = value;
-        EXPECT_GE(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", record}}, owner.token).status, 400)
-            << field;
+        EXPECT_GE(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", record}}, owner.token).status, 400) << field;
     }
     // Someone else's files at this id keep the id from being taken over.
-    ASSERT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "x", "level/online_level", json::array(), owner.token)
-                  .status,
+    ASSERT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "x", "level/online_level", json::array(), owner.token).status,
               200);
-    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "evil", "level/online_level", json::array(), thief.token)
-                  .status,
+    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "evil", "level/online_level", json::array(), thief.token).status,
               403);
     EXPECT_EQ(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", levelRecord(id)}}, thief.token).status, 403);
     EXPECT_EQ(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", levelRecord(id)}}, owner.token).status, 200);
     EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "x", "text/html", json::array(), owner.token).status, 400);
-    EXPECT_EQ(putFile("level_editor/" + id + "/index.html", "x", "level/online_level", json::array(), owner.token).status,
-              403);
-    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "x", "level/online_level", json::array(), "").status,
-              401);
+    EXPECT_EQ(putFile("level_editor/" + id + "/index.html", "x", "level/online_level", json::array(), owner.token).status, 403);
+    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", "x", "level/online_level", json::array(), "").status, 401);
 }
 
 TEST_P(ServerTest, RankRecordsTakeOnlyTheirPlayersConvertedFlag) {

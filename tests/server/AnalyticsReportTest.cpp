@@ -25,11 +25,16 @@ protected:
 
 TEST_P(AnalyticsReportTest, CountsEventsByDayAndNameAndListsFeedbackForTheAdminOnly) {
     Device player = newDevice();
-    ASSERT_EQ(call("POST", "/v1/analytics", events({"level_load_007", "earn_rewarded_spin", "level_load_007"}), player.token).status, 200);
+    ASSERT_EQ(
+        call("POST", "/v1/analytics", events({"level_load_007", "earn_rewarded_spin", "level_load_007"}), player.token).status,
+        200);
     ASSERT_EQ(call("POST", "/v1/analytics", events({"level_load_007"})).status, 200); // a device without a profile yet
-    json note = {{"Email", "ana@example.org"}, {"Notes", "The saw\u001b[2J is great"}, {"Time", {{"$timestamp", {{"seconds", 1767225600}, {"nanos", 0}}}}}};
+    json note = {{"Email", "ana@example.org"},
+                 {"Notes", "The saw\u001b[2J is great"},
+                 {"Time", {{"$timestamp", {{"seconds", 1767225600}, {"nanos", 0}}}}}};
     ASSERT_EQ(call("POST", "/v1/documents/feedback", json{{"fields", note}}, player.token).status, 200);
-    ASSERT_EQ(call("POST", "/v1/documents/feedback", json{{"fields", {{"Email", "bo@example.org"}, {"Notes", "Second"}}}}).status, 200);
+    ASSERT_EQ(call("POST", "/v1/documents/feedback", json{{"fields", {{"Email", "bo@example.org"}, {"Notes", "Second"}}}}).status,
+              200);
 
     for (const std::string& token : {std::string(), player.token, std::string("wrong")})
         EXPECT_EQ(call("GET", "/v1/admin/analytics", json(), token).status, 401) << token;
@@ -37,7 +42,8 @@ TEST_P(AnalyticsReportTest, CountsEventsByDayAndNameAndListsFeedbackForTheAdminO
 
     Answer report = call("GET", "/v1/admin/analytics?days=1", json(), admin());
     ASSERT_EQ(report.status, 200) << report.body.dump();
-    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string today = DailyTally::calendarDay(DailyTally::day(now));
     EXPECT_EQ(report.body["events"], (json{{{"day", today}, {"name", "level_load_007"}, {"count", 3}},
                                            {{"day", today}, {"name", "earn_rewarded_spin"}, {"count", 1}}}));

@@ -31,8 +31,8 @@ TEST_P(ServerTest, DeeplyNestedJsonIsRefusedBeforeAnythingWalksIt) {
     ASSERT_TRUE(patched);
     EXPECT_EQ(patched->status, 400);
     std::string metadata = httplib::detail::encode_query_param(nested(2000));
-    auto file = client.Put(("/v1/files/level_editor/" + guid(1) + "/level_image.png?metadata=" + metadata).c_str(), auth,
-                           "png", "image/png");
+    auto file = client.Put(("/v1/files/level_editor/" + guid(1) + "/level_image.png?metadata=" + metadata).c_str(), auth, "png",
+                           "image/png");
     ASSERT_TRUE(file);
     EXPECT_EQ(file->status, 400);
     // Shallow nesting is still fine, and the server is alive.
@@ -112,8 +112,7 @@ TEST_P(ServerTest, BodiesAndHeadersAreBoundedBeforeAndWhileRead) {
         RawHttp c(port);
         c.send("GET /v1/ping HTTP/1.1\r\nHost: x\r\n");
         std::string line = "X-Fill: " + std::string(1000, 'f') + "\r\n";
-        for (int i = 0; i < 50000 && c.send(line); ++i) {
-        }
+        for (int i = 0; i < 50000 && c.send(line); ++i) {}
         EXPECT_EQ(c.status(), 431);
     }
     {
@@ -132,8 +131,7 @@ TEST_P(ServerTest, BodiesAndHeadersAreBoundedBeforeAndWhileRead) {
         // Two honest requests in one write are both answered, in order.
         RawHttp c(port);
         c.send(head("GET", "/v1/ping", "") + head("GET", "/v1/documents/user/nobody", ""));
-        auto text = c.receiveUntil([](const std::string& r) { return r.find("HTTP/1.1 404") != std::string::npos; },
-                                   3000ms);
+        auto text = c.receiveUntil([](const std::string& r) { return r.find("HTTP/1.1 404") != std::string::npos; }, 3000ms);
         EXPECT_EQ(text.rfind("HTTP/1.1 200", 0), 0u);
         EXPECT_NE(text.find("HTTP/1.1 404"), std::string::npos);
     }
@@ -166,8 +164,7 @@ TEST_P(ServerTest, MadeUpTokensAreLimitedByAddress) {
     server_.reset();
     startServer(o);
     int refused = 0;
-    for (int i = 0; i < 20; ++i)
-        refused += call("GET", "/v1/ping", json(), "made-up-" + std::to_string(i)).status == 429 ? 1 : 0;
+    for (int i = 0; i < 20; ++i) refused += call("GET", "/v1/ping", json(), "made-up-" + std::to_string(i)).status == 429 ? 1 : 0;
     EXPECT_GE(refused, 14);
 }
 
@@ -209,9 +206,7 @@ TEST_P(ServerTest, LargeFilesArriveWholeThroughManyDownloadsAtOnce) {
         readers.emplace_back([&] {
             httplib::Client client("127.0.0.1", server_->port());
             auto r = client.Get(("/files/" + path).c_str());
-            if (r && r->status == 200 && r->body == bytes &&
-                r->get_header_value("Content-Type") == "level/online_level")
-                ++whole;
+            if (r && r->status == 200 && r->body == bytes && r->get_header_value("Content-Type") == "level/online_level") ++whole;
         });
     for (auto& t : readers) t.join();
     EXPECT_EQ(whole, 8);

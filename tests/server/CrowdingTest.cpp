@@ -26,8 +26,8 @@ void settle() { std::this_thread::sleep_for(100ms); }
 
 // A request for analytics whose body is `size` bytes of valid JSON; `fields` are extra header lines.
 std::string analyticsHead(size_t size, const std::string& fields = "") {
-    return head("POST", "/v1/analytics", "Content-Type: application/json\r\nContent-Length: " + std::to_string(size) +
-                                             "\r\n" + fields);
+    return head("POST", "/v1/analytics",
+                "Content-Type: application/json\r\nContent-Length: " + std::to_string(size) + "\r\n" + fields);
 }
 std::string analyticsBody(size_t size) {
     std::string body = "{\"events\":[]}";
@@ -164,15 +164,14 @@ TEST_P(ServerTest, BodiesAreHeldToAMinimumRateNotToADeadline) {
     });
     Device d = newDevice();
     std::string level = guid(30);
-    ASSERT_EQ(call("PUT", "/v1/documents/level_editor/" + level, json{{"fields", levelRecord(level)}}, d.token).status,
-              200);
+    ASSERT_EQ(call("PUT", "/v1/documents/level_editor/" + level, json{{"fields", levelRecord(level)}}, d.token).status, 200);
     std::string path = "level_editor/" + level + "/level_data.lvl";
     std::string file(40000, '\0');
     for (size_t i = 0; i < file.size(); ++i) file[i] = char(i * 7);
-    std::string uploadHead = head("PUT", "/v1/files/" + path,
-                                  "Authorization: Bearer " + d.token +
-                                      "\r\nContent-Type: level/online_level\r\nContent-Length: " +
-                                      std::to_string(file.size()) + "\r\n");
+    std::string uploadHead =
+        head("PUT", "/v1/files/" + path,
+             "Authorization: Bearer " + d.token +
+                 "\r\nContent-Type: level/online_level\r\nContent-Length: " + std::to_string(file.size()) + "\r\n");
     std::string json = analyticsBody(30000);
 
     struct Case {

@@ -35,8 +35,8 @@ TEST_P(ServerTest, LevelsAreListedByEachOrderingFieldWithALimit) {
     Device owner = newDevice();
     Device voter = newDevice();
     for (int i = 0; i < 5; ++i) {
-        auto put = call("PUT", "/v1/documents/level_editor/" + guid(i), json{{"fields", levelRecord(guid(i), 1000 + i)}},
-                        owner.token);
+        auto put =
+            call("PUT", "/v1/documents/level_editor/" + guid(i), json{{"fields", levelRecord(guid(i), 1000 + i)}}, owner.token);
         ASSERT_EQ(put.status, 200) << put.body.dump();
     }
     // Level 1 is played three times, level 3 once; level 2 gets a five-star vote.
@@ -45,8 +45,8 @@ TEST_P(ServerTest, LevelsAreListedByEachOrderingFieldWithALimit) {
              json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}}, voter.token);
     call("PATCH", "/v1/documents/level_editor/" + guid(3),
          json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}}, voter.token);
-    call("PATCH", "/v1/documents/level_editor/" + guid(2),
-         json{{"transforms", json::array({{{"op", "vote"}, {"value", 5}}})}}, voter.token);
+    call("PATCH", "/v1/documents/level_editor/" + guid(2), json{{"transforms", json::array({{{"op", "vote"}, {"value", 5}}})}},
+         voter.token);
 
     auto ids = [&](const std::string& field, int limit) {
         auto a = call("GET", "/v1/query/level_editor?orderBy=" + field + "&limit=" + std::to_string(limit));
@@ -100,8 +100,7 @@ TEST_P(ServerTest, FilesKeepContentTypeAndMetadataAndGoWithTheirLevel) {
     auto up = putFile("level_editor/" + id + "/level_data.lvl", bytes, "level/online_level", metadata, owner.token);
     ASSERT_EQ(up.status, 200) << up.body.dump();
     ASSERT_EQ(putFile("level_editor/" + id + "/level_image.png", "PNG", "image/png", metadata, owner.token).status, 200);
-    ASSERT_EQ(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", levelRecord(id)}}, owner.token).status,
-              200);
+    ASSERT_EQ(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", levelRecord(id)}}, owner.token).status, 200);
 
     auto info = call("GET", "/v1/file-info/level_editor/" + id + "/level_data.lvl");
     ASSERT_EQ(info.status, 200);
@@ -130,8 +129,7 @@ TEST_P(ServerTest, FilesKeepContentTypeAndMetadataAndGoWithTheirLevel) {
 
 TEST_P(ServerTest, FeedbackIsAddedButNeverRead) {
     auto a = call("POST", "/v1/documents/feedback",
-                  json{{"fields",
-                        {{"Email", "a@b.c"}, {"Notes", "Great"}, {"Time", {{"$timestamp", {{"seconds", 5}}}}}}}});
+                  json{{"fields", {{"Email", "a@b.c"}, {"Notes", "Great"}, {"Time", {{"$timestamp", {{"seconds", 5}}}}}}}});
     ASSERT_EQ(a.status, 200) << a.body.dump();
     EXPECT_EQ(call("GET", "/v1/documents/feedback/" + a.body["id"].get<std::string>()).status, 403);
     EXPECT_EQ(call("GET", "/v1/query/feedback?orderBy=Time&limit=10").status, 403);
@@ -146,11 +144,10 @@ TEST_P(ServerTest, RemoteSettingsAndAnalytics) {
     std::getline(file, adminToken);
     EXPECT_EQ(call("PUT", "/v1/admin/settings", json{{"settings", {{"game_time_show_ad", "90"}}}}).status, 401);
     EXPECT_EQ(call("PUT", "/v1/admin/settings", json{{"settings", {{"game_time_show_ad", "90"}}}}, "wrong").status, 401);
-    auto set = call("PUT", "/v1/admin/settings",
-                    json{{"settings", {{"game_time_show_ad", "90"}, {"rate_game_earn_coin", "1"}}}}, adminToken);
+    auto set = call("PUT", "/v1/admin/settings", json{{"settings", {{"game_time_show_ad", "90"}, {"rate_game_earn_coin", "1"}}}},
+                    adminToken);
     ASSERT_EQ(set.status, 200) << set.body.dump();
-    EXPECT_EQ(call("GET", "/v1/settings").body["settings"],
-              (json{{"game_time_show_ad", "90"}, {"rate_game_earn_coin", "1"}}));
+    EXPECT_EQ(call("GET", "/v1/settings").body["settings"], (json{{"game_time_show_ad", "90"}, {"rate_game_earn_coin", "1"}}));
 
     auto events = call("POST", "/v1/analytics", json{{"events", json::array({{{"name", "level_load_007"}}})}});
     EXPECT_EQ(events.status, 200);

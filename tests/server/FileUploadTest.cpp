@@ -40,8 +40,7 @@ protected:
     // nothing is arriving any more and `pieces` pieces are stored.
     bool settlesAt(int64_t pieces) {
         for (int i = 0; i < 300; ++i) {
-            if (count("SELECT COUNT(*) FROM uploads") == 0 && count("SELECT COUNT(*) FROM file_pieces") == pieces)
-                return true;
+            if (count("SELECT COUNT(*) FROM uploads") == 0 && count("SELECT COUNT(*) FROM file_pieces") == pieces) return true;
             std::this_thread::sleep_for(10ms);
         }
         return false;
@@ -123,8 +122,7 @@ TEST_P(UploadTest, AnUploadThatDoesNotArriveWholeLeavesTheOldFileAsItWas) {
         case Ending::ChunksPastTheLimit: {
             c->send(uploadHead(path, owner.token, "Transfer-Encoding: chunked\r\n"));
             std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
-            for (int sent = 0; sent < 200 && c->send(chunk); ++sent) {
-            }
+            for (int sent = 0; sent < 200 && c->send(chunk); ++sent) {}
             EXPECT_EQ(c->status(), 413);
             break;
         }
@@ -148,8 +146,8 @@ TEST_P(UploadTest, PiecesOfUploadsACrashCutOffAreSweptAtStart) {
         auto db = Database::open(db_->target(), 1);
         db->transaction([&](SqlConnection& c) {
             int64_t now = nowMicros();
-            for (auto [id, started] : {std::pair<const char*, int64_t>{"u:lost", now - 2 * FileService::kAbandonedAfterMicros},
-                                       {"u:arriving", now}}) {
+            for (auto [id, started] :
+                 {std::pair<const char*, int64_t>{"u:lost", now - 2 * FileService::kAbandonedAfterMicros}, {"u:arriving", now}}) {
                 c.query("INSERT INTO uploads (id, path, started_at) VALUES (?, ?, ?)",
                         {std::string(id), "level_editor/" + guid(7) + "/level_data.lvl", started});
                 for (int64_t seq = 0; seq < 2; ++seq)

@@ -32,7 +32,8 @@ TEST_P(ServerTest, ScoresGoOnlyToLevelsThatExist) {
     EXPECT_EQ(call("PATCH", entryPath("top_score", "Hill", p.id), best(10), p.token).status, 200);
     EXPECT_EQ(call("PATCH", entryPath("total_score", "Double Stairs", p.id),
                    json{{"createIfMissing", true},
-                        {"transforms", json::array({{{"op", "increment"}, {"field", "Score"}, {"value", 5}, {"runId", "run-00000001"}}})}},
+                        {"transforms",
+                         json::array({{{"op", "increment"}, {"field", "Score"}, {"value", 5}, {"runId", "run-00000001"}}})}},
                    p.token)
                   .status,
               200);
@@ -40,8 +41,7 @@ TEST_P(ServerTest, ScoresGoOnlyToLevelsThatExist) {
     for (const std::string& made : std::vector<std::string>{"Made Up 1", "hill", guid(6), "Hill "})
         EXPECT_EQ(call("PATCH", entryPath("top_score", made, p.id), best(10), p.token).status, made == "Hill " ? 400 : 404)
             << made;
-    EXPECT_EQ(call("PUT", entryPath("top_score", "Made Up 2", p.id), json{{"fields", {{"Score", 1.0}}}}, p.token).status,
-              404);
+    EXPECT_EQ(call("PUT", entryPath("top_score", "Made Up 2", p.id), json{{"fields", {{"Score", 1.0}}}}, p.token).status, 404);
 }
 
 TEST_P(ServerTest, APlayCountsOncePerRequestAndTheUploadTimeIsTheServers) {
@@ -72,10 +72,13 @@ TEST_P(ServerTest, HiddenCharactersAreRefusedOnBothBackends) {
         int status;
     };
     std::vector<Case> cases = {
-        {"U+0000", std::string("No\0body", 7), 400},       {"bell", "Ding\x07", 400},
-        {"new line", "Two\nLines", 400},                   {"C1 control", "Esc\xC2\x9B", 400},
+        {"U+0000", std::string("No\0body", 7), 400},
+        {"bell", "Ding\x07", 400},
+        {"new line", "Two\nLines", 400},
+        {"C1 control", "Esc\xC2\x9B", 400},
         {"right-to-left override", "abc\xE2\x80\xAEgpj.exe", 400},
-        {"isolate", "x\xE2\x81\xA6y", 400},                {"accents and emoji", "Zo\xC3\xAB \xF0\x9F\x92\xA5", 200},
+        {"isolate", "x\xE2\x81\xA6y", 400},
+        {"accents and emoji", "Zo\xC3\xAB \xF0\x9F\x92\xA5", 200},
     };
     for (const Case& c : cases)
         EXPECT_EQ(call("PATCH", user, json{{"fields", {{"PlayerName", c.name}}}}, d.token).status, c.status) << c.what;
@@ -127,7 +130,8 @@ TEST_P(ServerTest, OnePlayersManyBoardsCannotStopTheSeasonClose) {
 
 TEST_P(ServerTest, TheDataFolderAndDatabaseArePrivate) {
     if (GetParam() != "sqlite") GTEST_SKIP() << "the database file exists on SQLite only";
-    struct stat folder {}, file {};
+    struct stat folder {
+    }, file{};
     ASSERT_EQ(stat(db_->folder().c_str(), &folder), 0);
     ASSERT_EQ(stat(db_->target().c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);

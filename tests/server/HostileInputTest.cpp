@@ -7,9 +7,18 @@ TEST_P(ServerTest, HostilePathsAndIdsAreRefused) {
     Device d = newDevice();
     std::string longSegment(200, 'a');
     std::string deep = "a/b/c/d/e/f/g/h/i/j";
-    std::vector<std::string> paths = {"user/..",     "user/.",      "../user/x", "user//x",
-                                      "user/x%5Cy",  "user/x%00y",  "user/x%0Ay", "user/%FF%FE",
-                                      "user/%C0%AF", "user/%20x",   "user/" + longSegment, deep,
+    std::vector<std::string> paths = {"user/..",
+                                      "user/.",
+                                      "../user/x",
+                                      "user//x",
+                                      "user/x%5Cy",
+                                      "user/x%00y",
+                                      "user/x%0Ay",
+                                      "user/%FF%FE",
+                                      "user/%C0%AF",
+                                      "user/%20x",
+                                      "user/" + longSegment,
+                                      deep,
                                       "user/x%2F..%2F..%2Fetc"};
     for (const std::string& path : paths) {
         auto a = call("GET", "/v1/documents/" + path);
@@ -20,8 +29,7 @@ TEST_P(ServerTest, HostilePathsAndIdsAreRefused) {
     // Level ids must be fresh GUIDs, exactly as the game makes them.
     for (std::string id : {"00000000-0000-4000-8000-00000000000G", "AAAAAAAA-0000-4000-8000-000000000000", "short",
                            "00000000_0000_4000_8000_000000000000"}) {
-        EXPECT_EQ(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", levelRecord(id)}}, d.token).status, 400)
-            << id;
+        EXPECT_EQ(call("PUT", "/v1/documents/level_editor/" + id, json{{"fields", levelRecord(id)}}, d.token).status, 400) << id;
     }
     // Quotes and SQL in ids and names are plain data.
     std::string sneaky = "x'%20OR%20'1'='1";
@@ -38,8 +46,7 @@ TEST_P(ServerTest, HostilePathsAndIdsAreRefused) {
     }
     // Field names and values are checked too.
     for (json fields : {json{{"$where", 1}}, json{{"a.b", 1}}, json{{"", 1}}}) {
-        EXPECT_EQ(call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", fields}}, d.token).status, 400)
-            << fields.dump();
+        EXPECT_EQ(call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", fields}}, d.token).status, 400) << fields.dump();
     }
     EXPECT_EQ(call("POST", "/v1/documents/user", json("not an object")).status, 400);
     httplib::Client raw("127.0.0.1", server_->port());
@@ -55,20 +62,17 @@ TEST_P(ServerTest, SizesAreBounded) {
     auto body = raw.Post("/v1/documents/user", "{\"fields\":{\"PlayerName\":\"" + big + "\"}}", "application/json");
     ASSERT_TRUE(body);
     EXPECT_EQ(body->status, 413);
-    EXPECT_EQ(call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", {{"PlayerName", std::string(300, 'n')}}}},
-                   d.token)
-                  .status,
-              413);
+    EXPECT_EQ(
+        call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", {{"PlayerName", std::string(300, 'n')}}}}, d.token).status,
+        413);
     json feedback{{"Email", "a@b.c"}, {"Notes", std::string(9000, 'n')}};
     EXPECT_EQ(call("POST", "/v1/documents/feedback", json{{"fields", feedback}}).status, 413);
 
     std::string id = guid(9);
     std::string file(FileService::kMaxFileBytes + 1, 'f');
-    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", file, "level/online_level", json::array(), d.token).status,
-              413);
+    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", file, "level/online_level", json::array(), d.token).status, 413);
     file.pop_back();
-    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", file, "level/online_level", json::array(), d.token).status,
-              200);
+    EXPECT_EQ(putFile("level_editor/" + id + "/level_data.lvl", file, "level/online_level", json::array(), d.token).status, 200);
     json metadata = json::array();
     for (int i = 0; i < 17; ++i) metadata.push_back({"k" + std::to_string(i), "v"});
     EXPECT_EQ(putFile("level_editor/" + id + "/level_image.png", "p", "image/png", metadata, d.token).status, 400);

@@ -132,10 +132,8 @@ TEST_P(LevelFolderTest, FoldersAnOlderServerLeftWithoutTheirLevelAreClearedOnUpg
     db_ = std::make_unique<TestDatabase>(GetParam());
     {
         std::unique_ptr<SqlConnection> c;
-        if (GetParam() == "postgres")
-            c = std::make_unique<PostgresConnection>(db_->target());
-        else
-            c = std::make_unique<SqliteConnection>(db_->target());
+        if (GetParam() == "postgres") c = std::make_unique<PostgresConnection>(db_->target());
+        else c = std::make_unique<SqliteConnection>(db_->target());
         Schema::migrate(*c, 3);
         std::string level = guid(10), orphan = guid(11);
         c->query("INSERT INTO documents (collection, id, data, owner, updated_at) VALUES ('level_editor', ?, '{}', 'u1', 0)",

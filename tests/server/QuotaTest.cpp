@@ -20,10 +20,8 @@ protected:
         RawHttp c(server_->port(), from);
         std::string fields = "Authorization: Bearer " + d.token + "\r\n";
         fields += "Content-Type: level/online_level\r\nConnection: close\r\n";
-        if (how == Body::Chunked)
-            fields += "Transfer-Encoding: chunked\r\n";
-        else
-            fields += "Content-Length: " + std::to_string(size) + "\r\n";
+        if (how == Body::Chunked) fields += "Transfer-Encoding: chunked\r\n";
+        else fields += "Content-Length: " + std::to_string(size) + "\r\n";
         if (how == Body::AnnouncedOnly) fields += "Expect: 100-continue\r\n";
         c.send(head("PUT", "/v1/files/level_editor/" + id + "/level_data.lvl", fields));
         if (how == Body::Whole) c.send(std::string(size, 'q'));

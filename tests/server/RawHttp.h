@@ -79,8 +79,7 @@ public:
 
     // The status of the first complete answer head, or nothing within `timeout`.
     std::optional<int> status(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
-        auto text = receiveUntil([](const std::string& r) { return r.find("\r\n\r\n") != std::string::npos; },
-                                 timeout);
+        auto text = receiveUntil([](const std::string& r) { return r.find("\r\n\r\n") != std::string::npos; }, timeout);
         if (text.rfind("HTTP/1.1 ", 0) != 0 || text.size() < 12) return std::nullopt;
         return std::stoi(text.substr(9, 3));
     }

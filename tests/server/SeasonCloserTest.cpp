@@ -11,7 +11,7 @@ namespace wd::cloud::test {
 
 namespace {
 constexpr int64_t kWednesday = 1709078400 + 86400; // 2024-02-28 00:00 UTC (2024-02-26 was a Monday)
-constexpr int64_t kMonday = 1709510400;             // 2024-03-04 00:00 UTC
+constexpr int64_t kMonday = 1709510400;            // 2024-03-04 00:00 UTC
 
 json best(double score) {
     return json{{"createIfMissing", true},

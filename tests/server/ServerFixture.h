@@ -57,8 +57,7 @@ public:
         if (!schema_.empty()) {
             try {
                 PostgresConnection(base_).script("DROP SCHEMA " + schema_ + " CASCADE");
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
@@ -95,7 +94,7 @@ protected:
         o.database = db_->databaseOption();
         o.threads = 24;
         o.databaseConnections = 8; // many test binaries share the cluster's connection limit
-        o.tokenRate = 0; // unlimited unless a test asks
+        o.tokenRate = 0;           // unlimited unless a test asks
         o.anonRate = 0;
         o.seasonTimer = false;
         o.keepAliveSeconds = 1;
@@ -118,8 +117,7 @@ protected:
         startServer(o);
     }
 
-    Answer call(const std::string& method, const std::string& path, const json& body = json(),
-                const std::string& token = "") {
+    Answer call(const std::string& method, const std::string& path, const json& body = json(), const std::string& token = "") {
         return callAt(server_->port(), method, path, body, token);
     }
 
@@ -150,8 +148,8 @@ protected:
         return a;
     }
 
-    Answer putFile(const std::string& path, const std::string& bytes, const std::string& contentType,
-                   const json& metadata, const std::string& token) {
+    Answer putFile(const std::string& path, const std::string& bytes, const std::string& contentType, const json& metadata,
+                   const std::string& token) {
         httplib::Client client("127.0.0.1", server_->port());
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
@@ -187,8 +185,7 @@ protected:
         return text;
     }
 
-    std::string entryPath(const std::string& board, const std::string& level, const std::string& user,
-                          int season = 1) {
+    std::string entryPath(const std::string& board, const std::string& level, const std::string& user, int season = 1) {
         return "/v1/documents/leadearboard/data/season" + std::to_string(season) + "/" + board + "/" +
                httplib::detail::encode_query_param(level) + "/" + user;
     }

@@ -45,8 +45,7 @@ TEST_P(ServerTest, VotesFollowTheGamesRatingArithmeticOnePlayerOnce) {
     EXPECT_EQ(three.body["fields"]["RateTime"], 22);
     EXPECT_NEAR(three.body["fields"]["Rate"].get<double>(), 64.0 / 22.0, 1e-5);
 
-    for (int bad : {0, 6, -1})
-        EXPECT_EQ(call("PATCH", path, vote(bad), p1.token).status, 400) << bad;
+    for (int bad : {0, 6, -1}) EXPECT_EQ(call("PATCH", path, vote(bad), p1.token).status, 400) << bad;
     EXPECT_EQ(call("PATCH", path, plays(0), p1.token).status, 400);
     EXPECT_EQ(call("PATCH", "/v1/documents/level_editor/" + guid(2), vote(4), p1.token).status, 404);
 }
@@ -79,8 +78,9 @@ TEST_P(ServerTest, ConcurrentTransformsLoseNothing) {
                 double score = 100.0 * (i + 1) + k;
                 std::string run = "submission-" + std::to_string(i) + "-" + std::to_string(k);
                 int port = ports[(i + k) % 2];
-                auto call = [&](const std::string& method, const std::string& path, const json& body,
-                                const std::string& token) { return callAt(port, method, path, body, token); };
+                auto call = [&](const std::string& method, const std::string& path, const json& body, const std::string& token) {
+                    return callAt(port, method, path, body, token);
+                };
                 auto ok = [&](const Answer& a) {
                     if (a.status != 200 && failures++ == 0) ADD_FAILURE() << a.status << " " << a.body.dump();
                 };
@@ -88,8 +88,7 @@ TEST_P(ServerTest, ConcurrentTransformsLoseNothing) {
                 ok(call("PATCH", level, vote(rating), players[i].token));
                 // Every submission is sent twice, as a client retrying after a lost answer would.
                 for (int attempt = 0; attempt < 2; ++attempt)
-                    ok(call("PATCH", entryPath("total_score", "Hill", players[i].id), addScore(score, run),
-                            players[i].token));
+                    ok(call("PATCH", entryPath("total_score", "Hill", players[i].id), addScore(score, run), players[i].token));
                 ok(call("PATCH", entryPath("top_score", "Hill", players[i].id), bestScore(score), players[i].token));
                 finalVote[i] = rating;
                 submitted[i] += score;
@@ -139,7 +138,8 @@ TEST_P(ServerTest, RatingRenormalisationIsAnAdminStep) {
     std::string path = "/v1/documents/level_editor/" + id;
     ASSERT_EQ(call("PUT", path, json{{"fields", levelRecord(id)}}, owner.token).status, 200);
     for (int play = 0; play < 100; ++play)
-        ASSERT_EQ(call("PATCH", path, json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}},
+        ASSERT_EQ(call("PATCH", path,
+                       json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}},
                        owner.token)
                       .status,
                   200);

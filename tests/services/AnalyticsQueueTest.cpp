@@ -50,9 +50,11 @@ TEST_F(AnalyticsQueueTest, EventsLoggedOfflineSurviveARestartAndArriveOnce) {
     VorelBridge* bridge = VorelBridge::ensure();
     bridge->useAnalyticsQueue(openQueue());
     bridge->LogEvent("earn_rewarded_spin");
-    ASSERT_TRUE(pumpUntil(nullptr, [&] { return bridge->analytics()->stored() == 0 && bridge->analytics()->batchesInFlight() == 0; }))
+    ASSERT_TRUE(
+        pumpUntil(nullptr, [&] { return bridge->analytics()->stored() == 0 && bridge->analytics()->batchesInFlight() == 0; }))
         << bridge->analytics()->stored() << " still queued";
-    EXPECT_EQ(received(), (std::map<std::string, int64_t>{{"earn_rewarded_spin", 1}, {"level_load_007", 80}, {"stay_editor_30s", 40}}));
+    EXPECT_EQ(received(),
+              (std::map<std::string, int64_t>{{"earn_rewarded_spin", 1}, {"level_load_007", 80}, {"stay_editor_30s", 40}}));
 }
 
 class AnalyticsQuotaTest : public AnalyticsQueueTest {

@@ -75,8 +75,8 @@ protected:
 TEST_F(VorelBridgeTest, TheUpdateNoticeAsksTwoSecondsAfterStartOnlyWhenANewerVersionIsOut) {
     std::vector<std::string> opened;
     RatePrompt::openUrl = [&](const std::string& url) { return opened.push_back(url), true; };
-    for (const std::string& newest : {AppVersion::current(), AppVersion::current() + ".0", std::string("0.0.1"),
-                                      AppVersion::current() + ".1"}) {
+    for (const std::string& newest :
+         {AppVersion::current(), AppVersion::current() + ".0", std::string("0.0.1"), AppVersion::current() + ".1"}) {
         wd::Prefs::setString("NewestVersion", newest);
         startSession();
         MessageBoxManager::Ensure();
@@ -211,9 +211,10 @@ TEST(AppVersionTest, VersionsCompareNumberByNumber) {
         const char* a;
         const char* b;
         std::optional<int> order;
-    } cases[] = {{"1.10", "1.9", 1},  {"1.9", "1.10", -1}, {"1.5", "1.5.0", 0}, {"2", "1.99.99", 1},
-                 {"1.05", "1.5", 0}, {"1.5", "1.5.1", -1}, {"1.", "1.5", std::nullopt}, {"", "1", std::nullopt},
-                 {"1.5b", "1.5", std::nullopt}, {"-1", "1", std::nullopt}, {"1..2", "1.2", std::nullopt}};
+    } cases[] = {{"1.10", "1.9", 1},          {"1.9", "1.10", -1},          {"1.5", "1.5.0", 0},
+                 {"2", "1.99.99", 1},         {"1.05", "1.5", 0},           {"1.5", "1.5.1", -1},
+                 {"1.", "1.5", std::nullopt}, {"", "1", std::nullopt},      {"1.5b", "1.5", std::nullopt},
+                 {"-1", "1", std::nullopt},   {"1..2", "1.2", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(AppVersion::compare(c.a, c.b), c.order) << c.a << " vs " << c.b;
     EXPECT_TRUE(AppVersion::isVersion(AppVersion::current()));
 }

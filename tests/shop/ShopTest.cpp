@@ -200,7 +200,8 @@ TEST_F(ShopTest, APurchaseKilledHalfWayKeepsTheOldBalanceAndNoItem) {
         std::string item;
         std::function<void()> buy;
     } cases[] = {
-        {"DOLL1", [&] {
+        {"DOLL1",
+         [&] {
              shop->Open(SHOP_TYPE::DOLL);
              shop->vehicleDoll->Select(1);
              shop->vehicleDoll->Buy();

@@ -20,7 +20,8 @@ public:
             return;
         }
         initialised_ = true;
-        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        index_ =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
         if (index_ < 0) {
             error_ = SDL_GetError();
             return;
@@ -44,7 +45,8 @@ public:
     void axis(wd::PadAxis axis, float value) {
         const bool trigger = axis == wd::PadAxis::LeftTrigger || axis == wd::PadAxis::RightTrigger;
         const float raw = trigger ? std::clamp(value, 0.0f, 1.0f) * 2.0f - 1.0f : std::clamp(value, -1.0f, 1.0f);
-        SDL_JoystickSetVirtualAxis(joystick_, int(axis), Sint16(std::lround(std::clamp(raw * 32767.5f - 0.5f, -32768.0f, 32767.0f))));
+        SDL_JoystickSetVirtualAxis(joystick_, int(axis),
+                                   Sint16(std::lround(std::clamp(raw * 32767.5f - 0.5f, -32768.0f, 32767.0f))));
     }
     void unplug() {
         if (!joystick_) return;

@@ -136,7 +136,8 @@ TEST_F(CustomColorTest, ChoicesChangeTheMenuAtOnceAndTheNextRunFromItsStart) {
     EXPECT_EQ(ground->color, groundChoice.color);
     EXPECT_NE(music.clip, firstClip);
     for (wd::Transform* shape : wd::GameObject::find("Decorations")->transform().children())
-        EXPECT_EQ(shape->gameObject().getComponent<wd::SpriteRenderer>()->shape().points.size(), 3u) << "the menu's sky shows triangles";
+        EXPECT_EQ(shape->gameObject().getComponent<wd::SpriteRenderer>()->shape().points.size(), 3u)
+            << "the menu's sky shows triangles";
 
     // A run started afterwards: its sky, its ground pieces and its background shapes.
     MenuController::Instance()->LoadLevel(hub().levelList.front(), false);

@@ -84,7 +84,8 @@ TEST_F(GamepadTest, TheControllerPlaysFromTheMenuToTheResultsAndTheHintsFollowTh
     tap(PadButton::A);
     ASSERT_TRUE(frames->stepUntil([&] { return active() == scenes::kGameplay; }, 600));
     GameController* gc = nullptr;
-    ASSERT_TRUE(frames->stepUntil([&] { return (gc = GameController::instance()) && gc->State() == GAMESTATE::PREGAME_READY; }, 300));
+    ASSERT_TRUE(
+        frames->stepUntil([&] { return (gc = GameController::instance()) && gc->State() == GAMESTATE::PREGAME_READY; }, 300));
     frames->step(2);
     EXPECT_NE(text("Hint").find("Hold A or RT"), std::string::npos) << text("Hint");
 

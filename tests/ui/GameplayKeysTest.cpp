@@ -13,7 +13,8 @@ class GameplayKeys : public wdtest::MenuFixture {};
 TEST_F(GameplayKeys, TheSideArrowsPoseTheDollWithoutPullingTheFocus) {
     open(scenes::kGameplay);
     GameController* gc = nullptr;
-    ASSERT_TRUE(frames->stepUntil([&] { return (gc = GameController::instance()) && gc->State() == GAMESTATE::PREGAME_READY; }, 300));
+    ASSERT_TRUE(
+        frames->stepUntil([&] { return (gc = GameController::instance()) && gc->State() == GAMESTATE::PREGAME_READY; }, 300));
     frames->step(2);
     const int pose = gc->currentDoll->currentPose;
     driver->tapKey(wd::Key::Right);

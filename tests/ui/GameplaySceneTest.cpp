@@ -251,8 +251,8 @@ TEST(EndgameCoins, ExchangeCompressionAndBonuses) {
         int64_t total;
         int32_t raw, base;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{30000, 900, 900}, Case{50000, 1500, 1400}, Case{100000, 3000, 2400},
-                          Case{200000, 6000, 3200}}) {
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{30000, 900, 900}, Case{50000, 1500, 1400}, Case{100000, 3000, 2400}, Case{200000, 6000, 3200}}) {
         EndgameCoins::Input in;
         in.totalScore = c.total;
         const EndgameCoins coins = EndgameCoins::compute(in);
@@ -351,9 +351,10 @@ TEST(BonusProgress, TheBonusReadsAsABandAStepAndAFraction) {
         float fraction;
         bool full;
     };
-    for (const Case& c : {Case{0, 1000, 0, 0, 0.000002f, false}, Case{2500, 1000, 0, 2, 0.5f, false},
-                          Case{5000, 1000, 50, 0, 0.000002f, false}, Case{29990, 1000, 250, 4, 0.998f, false},
-                          Case{30000, 1000, 250, 5, 1, true}, Case{1e9f, 1000, 250, 5, 1, true}, Case{500, 0, 0, 0, 0.000002f, false}}) {
+    for (const Case& c :
+         {Case{0, 1000, 0, 0, 0.000002f, false}, Case{2500, 1000, 0, 2, 0.5f, false}, Case{5000, 1000, 50, 0, 0.000002f, false},
+          Case{29990, 1000, 250, 4, 0.998f, false}, Case{30000, 1000, 250, 5, 1, true}, Case{1e9f, 1000, 250, 5, 1, true},
+          Case{500, 0, 0, 0, 0.000002f, false}}) {
         SCOPED_TRACE(std::to_string(c.total) + " / " + std::to_string(c.mean));
         const BonusProgressUI::Reading r = BonusProgressUI::read(c.total, c.mean);
         EXPECT_EQ(r.bandStart, c.bandStart);
@@ -457,17 +458,26 @@ TEST_F(GameplaySceneTest, AnAdThatOutlivesItsScenePaysItsRewardAndTouchesNothing
         std::function<void()> ask;
         int64_t paid;
     } cases[] = {
-        {"five times the coins", [&] { finishRun(3367); results()->X5Coin(); }, 505},
-        {"one more try", [&] {
+        {"five times the coins",
+         [&] {
+             finishRun(3367);
+             results()->X5Coin();
+         },
+         505},
+        {"one more try",
+         [&] {
              gc->currentLevel->price = 500;
              wd::Prefs::setString("ShopItemOwned", "DOLL0");
              finishRun(1000);
              results()->WatchAdTryOnceMore();
-         }, 0},
-        {"revival", [&] {
+         },
+         0},
+        {"revival",
+         [&] {
              ASSERT_TRUE(driver->stepUntil([&] { return gc->isShowRevival; }, 60 * 20));
              hud->ClickRevival();
-         }, 0},
+         },
+         0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(engine->scenes().loadScene("play"));

@@ -47,8 +47,10 @@ TEST_F(MenuShopTest, EveryCategoryListsItsPricedItemsInCatalogueOrder) {
     const struct {
         SHOP_TYPE kind;
         const ItemPool* pool;
-    } kinds[] = {{SHOP_TYPE::DOLL, &hub.dollPoolPrefab}, {SHOP_TYPE::VEHICLE, &hub.vehiclePoolPrefab},
-                 {SHOP_TYPE::KIT, &hub.kitPoolPrefab}, {SHOP_TYPE::PROP, &hub.propPoolPrefab}};
+    } kinds[] = {{SHOP_TYPE::DOLL, &hub.dollPoolPrefab},
+                 {SHOP_TYPE::VEHICLE, &hub.vehiclePoolPrefab},
+                 {SHOP_TYPE::KIT, &hub.kitPoolPrefab},
+                 {SHOP_TYPE::PROP, &hub.propPoolPrefab}};
     for (const auto& k : kinds) {
         shop().ShowCategory(k.kind);
         std::vector<int32_t> expected, shown;
@@ -56,8 +58,7 @@ TEST_F(MenuShopTest, EveryCategoryListsItsPricedItemsInCatalogueOrder) {
             if (item && item->price != 0) expected.push_back(item->id);
         for (const auto& tile : shop().Tiles(k.kind)) shown.push_back(tile->tile.id);
         EXPECT_EQ(shown, expected) << toString(k.kind);
-        for (const auto& tile : shop().Tiles(k.kind))
-            EXPECT_EQ(tile->lock->activeSelf(), !tile->owned()) << tile->identifier();
+        for (const auto& tile : shop().Tiles(k.kind)) EXPECT_EQ(tile->lock->activeSelf(), !tile->owned()) << tile->identifier();
     }
     EXPECT_EQ(shop().FindTile(SHOP_TYPE::VEHICLE, 2), nullptr) << "a free item is not sold";
     EXPECT_FALSE(shop().grids[size_t(SHOP_TYPE::DOLL)]->activeSelf()) << "one category at a time";

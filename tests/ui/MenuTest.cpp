@@ -53,8 +53,9 @@ protected:
     UIMenu& main() { return *ui().panelAs<UIMenu>(MainMenuScreen::kPanel); }
     // Only the top screen's panel is shown.
     void expectOnlyTopShown(const std::string& what) {
-        for (const std::string& name : {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
-                                        ComingSoonScreen::kEditorLevels, ComingSoonScreen::kOnlineLevels, DailyRewardScreen::kPanel})
+        for (const std::string& name :
+             {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
+              ComingSoonScreen::kEditorLevels, ComingSoonScreen::kOnlineLevels, DailyRewardScreen::kPanel})
             EXPECT_EQ(ui().panel(name)->IsShow, name == top()) << what << ": " << name;
     }
 };
@@ -70,8 +71,18 @@ TEST_F(MenuTest, TheMenuOpensThePageTheLastSceneHandedBackToOnce) {
         {"nothing asked", [](IMenuReturn&) {}, {"UIMenu"}},
         {"back from a level", [](IMenuReturn& r) { r.ReturnToLevelList(); }, {"UIMenu", "UISelectLevel"}},
         {"back from a test play", [](IMenuReturn& r) { r.ReturnToCustomLevels(); }, {"UIMenu", "UIEditorLevel"}},
-        {"the last word counts", [](IMenuReturn& r) { r.ReturnToCustomLevels(); r.ReturnToLevelList(); }, {"UIMenu", "UISelectLevel"}},
-        {"the menu itself", [](IMenuReturn& r) { r.ReturnToLevelList(); r.ReturnToMainMenu(); }, {"UIMenu"}},
+        {"the last word counts",
+         [](IMenuReturn& r) {
+             r.ReturnToCustomLevels();
+             r.ReturnToLevelList();
+         },
+         {"UIMenu", "UISelectLevel"}},
+        {"the menu itself",
+         [](IMenuReturn& r) {
+             r.ReturnToLevelList();
+             r.ReturnToMainMenu();
+         },
+         {"UIMenu"}},
     };
     for (const auto& c : cases) {
         openMenuAfter(c.handBack);

@@ -24,9 +24,13 @@ namespace {
 class Path {
 public:
     explicit Path(std::string text) : text_(std::move(text)) {}
-    Path operator/(std::string_view member) const { return Path(text_.empty() ? std::string(member) : text_ + "." + std::string(member)); }
+    Path operator/(std::string_view member) const {
+        return Path(text_.empty() ? std::string(member) : text_ + "." + std::string(member));
+    }
     Path operator[](size_t index) const { return Path(text_ + "[" + std::to_string(index) + "]"); }
-    [[noreturn]] void fail(const std::string& why) const { throw std::runtime_error((text_.empty() ? "(top)" : text_) + ": " + why); }
+    [[noreturn]] void fail(const std::string& why) const {
+        throw std::runtime_error((text_.empty() ? "(top)" : text_) + ": " + why);
+    }
     const std::string& str() const { return text_; }
 
 private:
@@ -80,7 +84,8 @@ int64_t integer(const json& j, const Path& path, int64_t low, int64_t high, cons
     return v;
 }
 int32_t int32(const json& j, const Path& path) {
-    return int32_t(integer(j, path, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), "a 32-bit integer"));
+    return int32_t(
+        integer(j, path, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), "a 32-bit integer"));
 }
 bool boolean(const json& j, const Path& path) {
     if (!j.is_boolean()) path.fail("expected true or false, found " + j.dump());
@@ -130,7 +135,8 @@ Float floating(const json& j, const Path& path, Bits quietNaN, const char* type)
         if (s != "NaN") {
             unsigned long long raw = 0;
             int used = 0;
-            if (std::sscanf(s.c_str(), "NaN:0x%llx%n", &raw, &used) != 1 || size_t(used) != s.size() || raw > std::numeric_limits<Bits>::max())
+            if (std::sscanf(s.c_str(), "NaN:0x%llx%n", &raw, &used) != 1 || size_t(used) != s.size() ||
+                raw > std::numeric_limits<Bits>::max())
                 path.fail("\"" + s + "\" is not a number (numbers, \"Infinity\", \"-Infinity\", \"NaN\" or \"NaN:0x<bits>\")");
             bits = Bits(raw);
         }
@@ -148,7 +154,9 @@ Float floating(const json& j, const Path& path, Bits quietNaN, const char* type)
 json single(float v) { return floating(v, uint32_t(0x7fc00000u)); }
 float single(const json& j, const Path& path) { return floating<float>(j, path, uint32_t(0x7fc00000u), "a 32-bit float"); }
 json dbl(double v) { return floating(v, uint64_t(0x7ff8000000000000ULL)); }
-double dbl(const json& j, const Path& path) { return floating<double>(j, path, uint64_t(0x7ff8000000000000ULL), "a 64-bit float"); }
+double dbl(const json& j, const Path& path) {
+    return floating<double>(j, path, uint64_t(0x7ff8000000000000ULL), "a 64-bit float");
+}
 
 const json& element(const json& j, const Path& path, size_t count, size_t i) {
     if (!j.is_array() || j.size() != count) path.fail("expected an array of " + std::to_string(count) + " numbers");
@@ -156,7 +164,9 @@ const json& element(const json& j, const Path& path, size_t count, size_t i) {
 }
 json vec(CustomVector2 v) { return {single(v.X), single(v.Y)}; }
 json vec(CustomVector3 v) { return {single(v.X), single(v.Y), single(v.Z)}; }
-CustomVector2 vec2(const json& j, const Path& p) { return {single(element(j, p, 2, 0), p[0]), single(element(j, p, 2, 1), p[1])}; }
+CustomVector2 vec2(const json& j, const Path& p) {
+    return {single(element(j, p, 2, 0), p[0]), single(element(j, p, 2, 1), p[1])};
+}
 CustomVector3 vec3(const json& j, const Path& p) {
     return {single(element(j, p, 3, 0), p[0]), single(element(j, p, 3, 1), p[1]), single(element(j, p, 3, 2), p[2])};
 }
@@ -253,7 +263,8 @@ public:
         holder.memberNames = {"values"};
         holder.memberTypes = {wd::nrbf::MemberType::ofObjectArray()};
         uint32_t root = b_.object(b_.addClass(holder));
-        uint32_t values = b_.array(wd::nrbf::RecordType::ArraySingleObject, wd::nrbf::MemberType::ofObject(), uint32_t(values_.size()));
+        uint32_t values =
+            b_.array(wd::nrbf::RecordType::ArraySingleObject, wd::nrbf::MemberType::ofObject(), uint32_t(values_.size()));
         for (uint32_t i = 0; i < values_.size(); ++i) b_.set(values, i, values_[i]);
         b_.set(root, 0, wd::nrbf::Value::ofNode(values));
         std::string bytes = wd::nrbf::write(b_.finish(root));
@@ -317,7 +328,8 @@ ReplayParameter parameter(const json& j, const Path& path, const StoredValues& s
     Path at = path / kind;
     if (kind == "bool") return boolean(v, at);
     if (kind == "int32") return int32(v, at);
-    if (kind == "int64") return integer(v, at, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), "a 64-bit integer");
+    if (kind == "int64")
+        return integer(v, at, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), "a 64-bit integer");
     if (kind == "single") return single(v, at);
     if (kind == "double") return dbl(v, at);
     if (kind == "string") return wd::SharedString(text(v, at));
@@ -339,7 +351,8 @@ ReplayParameter parameter(const json& j, const Path& path, const StoredValues& s
 // keeps them shared) is {"sameAs": that slot}.
 // Per slot, the earlier slot written in its place, or the list's size for none.
 template <class T, class Same>
-std::vector<uint32_t> sharedSlots(const std::vector<std::optional<T>>& entries, const wd::nrbf::SharedSlots& shared, Same&& same) {
+std::vector<uint32_t> sharedSlots(const std::vector<std::optional<T>>& entries, const wd::nrbf::SharedSlots& shared,
+                                  Same&& same) {
     std::vector<uint32_t> earlier = wd::nrbf::sharedSlotsOf(shared, entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         size_t first = earlier[i];
@@ -380,13 +393,26 @@ json toJson(const EditorMap& m) {
             continue;
         }
         const EditorObjectParameter& p = *m.param[i];
-        objects.push_back({{"id", p.id}, {"objectName", text(p.objectName)}, {"pos", vec(p.pos)}, {"angle", single(p.angle)},
-                           {"baseScale", vec(p.baseScale)}, {"scale", vec(p.scale)}, {"isStaticObject", p.isStaticObject},
+        objects.push_back({{"id", p.id},
+                           {"objectName", text(p.objectName)},
+                           {"pos", vec(p.pos)},
+                           {"angle", single(p.angle)},
+                           {"baseScale", vec(p.baseScale)},
+                           {"scale", vec(p.scale)},
+                           {"isStaticObject", p.isStaticObject},
                            {"speed", p.speed}});
     }
-    return {{"time", time(m.time)},       {"mapName", text(m.mapName)},  {"param", list(m.paramIsNull, objects)},           {"dollPostion", vec(m.dollPostion)},
-            {"camPos", vec(m.camPos)},    {"camOrthor", single(m.camOrthor)}, {"boundX", vec(m.boundX)}, {"boundY", vec(m.boundY)},
-            {"image", m.image ? json(base64(*m.image)) : json(nullptr)},   {"isInvalid", m.isInvalid}, {"canUpload", m.canUpload}};
+    return {{"time", time(m.time)},
+            {"mapName", text(m.mapName)},
+            {"param", list(m.paramIsNull, objects)},
+            {"dollPostion", vec(m.dollPostion)},
+            {"camPos", vec(m.camPos)},
+            {"camOrthor", single(m.camOrthor)},
+            {"boundX", vec(m.boundX)},
+            {"boundY", vec(m.boundY)},
+            {"image", m.image ? json(base64(*m.image)) : json(nullptr)},
+            {"isInvalid", m.isInvalid},
+            {"canUpload", m.canUpload}};
 }
 
 EditorMap levelFromJson(const json& j) {
@@ -431,7 +457,8 @@ EditorMap levelFromJson(const json& j) {
 
 json toJson(const Replay& r) {
     json curves = json::array(), events = json::array();
-    auto sharedCurves = sharedSlots(r.Curves, r.SharedCurves, [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
+    auto sharedCurves =
+        sharedSlots(r.Curves, r.SharedCurves, [](const ReplayCurve& a, const ReplayCurve& b) { return a.sameContent(b); });
     auto sharedEvents = sharedSlots(r.Events, r.SharedEvents, std::equal_to<>());
     StoredArguments stored;
     for (size_t i = 0; i < r.Curves.size(); ++i) {
@@ -442,8 +469,12 @@ json toJson(const Replay& r) {
         const ReplayCurve& c = *r.Curves[i];
         json keys = json::array();
         for (const auto& k : c.Keys) keys.push_back({single(k.Time), single(k.Value)});
-        json type = c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName.str()}, {"library", c.Type.library.str()}};
-        curves.push_back({{"path", text(c.GameObjectPath)}, {"type", type}, {"property", text(c.PropertyName)}, {"keys", list(c.KeysIsNull, keys)}});
+        json type =
+            c.Type.fullName.empty() ? json(nullptr) : json{{"name", c.Type.fullName.str()}, {"library", c.Type.library.str()}};
+        curves.push_back({{"path", text(c.GameObjectPath)},
+                          {"type", type},
+                          {"property", text(c.PropertyName)},
+                          {"keys", list(c.KeysIsNull, keys)}});
     }
     for (size_t i = 0; i < r.Events.size(); ++i) {
         if (auto j = nullOrSameAs(r.Events, sharedEvents, i)) {
@@ -451,7 +482,9 @@ json toJson(const Replay& r) {
             continue;
         }
         const ReplayEvent& e = *r.Events[i];
-        events.push_back({{"time", single(e.Time)}, {"path", text(e.GameObjectPath)}, {"method", text(e.MethodName)},
+        events.push_back({{"time", single(e.Time)},
+                          {"path", text(e.GameObjectPath)},
+                          {"method", text(e.MethodName)},
                           {"parameter", parameter(e.MethodParameter, stored)}});
     }
     json out = {{"curves", list(r.CurvesIsNull, curves)}, {"events", list(r.EventsIsNull, events)}};
@@ -478,7 +511,8 @@ Replay replayFromJson(const json& j) {
         const json& type = c.take("type");
         if (!type.is_null()) {
             Members t(type, c.at("type"));
-            curve.Type = {wd::SharedString(text(t.take("name"), t.at("name"))), wd::SharedString(text(t.take("library"), t.at("library")))};
+            curve.Type = {wd::SharedString(text(t.take("name"), t.at("name"))),
+                          wd::SharedString(text(t.take("library"), t.at("library")))};
             if (curve.Type.fullName.empty()) t.at("name").fail("a type needs a name (null for none)");
             t.done();
         }

@@ -64,8 +64,9 @@ const char* const kActions[] = {"eject", "use-kit", "pause", "resume", "accept-r
 
 RunDescription RunDescription::fromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw DescriptionError("a run description is a JSON object");
-    refuseUnknownKeys(j, {"level", "testLevel", "doll", "vehicle", "kit", "props", "pose", "power", "seed", "revival", "slowMotion",
-                          "endOnRest", "maxSeconds", "inputs"},
+    refuseUnknownKeys(j,
+                      {"level", "testLevel", "doll", "vehicle", "kit", "props", "pose", "power", "seed", "revival", "slowMotion",
+                       "endOnRest", "maxSeconds", "inputs"},
                       "");
     RunDescription d;
     d.level = text(j, "level", d.level);
@@ -118,7 +119,8 @@ RunDescription RunDescription::fromJson(const nlohmann::json& j) {
             if (t.action == "use-kit" && d.kit.empty()) throw DescriptionError("\"inputs\": \"use-kit\" needs a \"kit\"");
             d.inputs.push_back(t);
         }
-        std::stable_sort(d.inputs.begin(), d.inputs.end(), [](auto& a, auto& b) { return a.step ? *a.step < *b.step : a.at < b.at; });
+        std::stable_sort(d.inputs.begin(), d.inputs.end(),
+                         [](auto& a, auto& b) { return a.step ? *a.step < *b.step : a.at < b.at; });
     }
     return d;
 }

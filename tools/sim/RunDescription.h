@@ -30,7 +30,7 @@ struct TimedInput {
 // What to play: a level, a cast, a pose, a launch power and a seed, with the player's inputs.
 struct RunDescription {
     std::string level = "Double Stairs";
-    std::string testLevel;          // a hazard test level by name (assets/data/test-levels), instead of `level`
+    std::string testLevel; // a hazard test level by name (assets/data/test-levels), instead of `level`
     std::string doll = "Default Doll";
     std::string vehicle;            // "" = none
     std::string kit;                // "" = none
@@ -42,7 +42,7 @@ struct RunDescription {
     bool slowMotion = true;         // the player's slow-motion setting
     bool endOnRest = true;          // false: keep simulating at rest until the time limit (benchmarks)
     std::vector<TimedInput> inputs;
-    double maxSeconds = 200;        // safety stop, in seconds of real time of the run
+    double maxSeconds = 200; // safety stop, in seconds of real time of the run
 
     // Parses and checks a description; DescriptionError says what is wrong.
     static RunDescription fromJson(const nlohmann::json& j);

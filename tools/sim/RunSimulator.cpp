@@ -149,7 +149,8 @@ public:
             }
             // A paused run plays no steps and no game time, so waiting for the next input's stamp
             // would wait for ever: it is the player's next press, a frame later.
-            if (!pressed && gc_->State() == GAMESTATE::PAUSE && nextInput < d_.inputs.size()) apply(d_.inputs[nextInput++].action);
+            if (!pressed && gc_->State() == GAMESTATE::PAUSE && nextInput < d_.inputs.size())
+                apply(d_.inputs[nextInput++].action);
             answerRevival();
             driver.step(1);
             if (!d_.endOnRest) gc_->stopCountEndgame();
@@ -202,7 +203,9 @@ private:
         Doll* doll = gc_->currentDoll.get();
         for (auto& [name, part] : doll->parts) {
             part->OnHit.add([this](int damage, DollPart* p) { event("hit", {{"part", p->name()}, {"damage", damage}}); });
-            part->OnBoneBreak.add([this](int damage, DollPart* p) { event("bone-break", {{"part", p->name()}, {"damage", damage}}); });
+            part->OnBoneBreak.add([this](int damage, DollPart* p) {
+                event("bone-break", {{"part", p->name()}, {"damage", damage}});
+            });
             part->OnTear.add([this](DollPart* p) { event("tear", {{"part", p->name()}}); });
         }
         gc_->OnStateChange.add([this](GAMESTATE s) { event("state", {{"state", toString(s)}}); });
@@ -226,7 +229,8 @@ private:
     void apply(const std::string& action) {
         // A press of a button the game is not showing at that moment does nothing, as in the game:
         // no second eject once the doll has let go, no use of a spent kit.
-        const bool hidden = (action == "eject" && !gc_->ejectButton.visible) || (action == "use-kit" && !gc_->useKitButton.visible);
+        const bool hidden =
+            (action == "eject" && !gc_->ejectButton.visible) || (action == "use-kit" && !gc_->useKitButton.visible);
         event("input", hidden ? nlohmann::json{{"action", action}, {"ignored", true}} : nlohmann::json{{"action", action}});
         if (hidden) return;
         if (action == "eject") gc_->Eject();
@@ -234,8 +238,7 @@ private:
             gc_->UseKit();
             event("kit", {{"usesLeft", gc_->currentKit.get() ? gc_->currentKit->useCount : 0},
                           {"buttonShown", gc_->useKitButton.visible}});
-        }
-        else if (action == "pause") gc_->pauseGame();
+        } else if (action == "pause") gc_->pauseGame();
         else if (action == "resume") gc_->resumeGame();
         else if (action == "accept-revival") acceptRevival();
         else if (action == "decline-revival" && hud_.shown) decline();
@@ -291,22 +294,16 @@ private:
         out["seed"] = d_.seed;
         out["endReason"] = endReason_;
         out["runSeconds"] = round4(runTime);
-        out["score"] = {{"total", s.totalScore},         {"DAMAGE", s.damageScore},       {"AIR", s.airScore},
-                        {"FLIP", s.flipScore},           {"BONEBREAK", s.boneBreakScore}, {"VEHICLE", s.vehicleScore},
+        out["score"] = {{"total", s.totalScore},        {"DAMAGE", s.damageScore},       {"AIR", s.airScore},
+                        {"FLIP", s.flipScore},          {"BONEBREAK", s.boneBreakScore}, {"VEHICLE", s.vehicleScore},
                         {"DISMEMBER", s.dismemberScore}};
         if (doll) {
-            out["doll_run"] = {{"TotalAirTime", round4(doll->TotalAirTime)},
-                               {"TotalFlipCount", round4(doll->TotalFlipCount)},
-                               {"TotalDistance", round4(doll->TotalDistance)},
-                               {"maxVelocity", round4(doll->maxVelocity)},
-                               {"totalBoneBreaks", doll->totalBoneBreaks},
-                               {"totalHeadBreaks", doll->totalHeadBreaks},
-                               {"totalSpineBreak", doll->totalSpineBreak},
-                               {"totalArmBreak", doll->totalArmBreak},
-                               {"totalLegBreak", doll->totalLegBreak},
-                               {"totalDismemberments", doll->totalDismemberments},
-                               {"listBreakPart", doll->listBreakPart},
-                               {"listTearedPart", doll->listTearedPart}};
+            out["doll_run"] = {{"TotalAirTime", round4(doll->TotalAirTime)},   {"TotalFlipCount", round4(doll->TotalFlipCount)},
+                               {"TotalDistance", round4(doll->TotalDistance)}, {"maxVelocity", round4(doll->maxVelocity)},
+                               {"totalBoneBreaks", doll->totalBoneBreaks},     {"totalHeadBreaks", doll->totalHeadBreaks},
+                               {"totalSpineBreak", doll->totalSpineBreak},     {"totalArmBreak", doll->totalArmBreak},
+                               {"totalLegBreak", doll->totalLegBreak},         {"totalDismemberments", doll->totalDismemberments},
+                               {"listBreakPart", doll->listBreakPart},         {"listTearedPart", doll->listTearedPart}};
             // Where the doll ended up, so a run can be checked to stay inside its level.
             if (doll->hip) {
                 const wd::Vec3 at = doll->hip->transform().position();
@@ -320,7 +317,8 @@ private:
                                   {"dollHolds", doll && doll->holdVehicle()}};
             // How far the crash threw the doll from the vehicle's main body.
             if (VehiclePart* main = vehicle->PartToPush(); main && doll && doll->hip)
-                out["vehicle_run"]["dollDistance"] = round4(glm::length(doll->hip->transform().position() - main->transform().position()));
+                out["vehicle_run"]["dollDistance"] =
+                    round4(glm::length(doll->hip->transform().position() - main->transform().position()));
         }
         nlohmann::json stats = nlohmann::json::object();
         for (const char* key : StatsManager::PageOrder()) stats[key] = StatsManager::get(key);

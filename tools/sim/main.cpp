@@ -15,7 +15,8 @@ namespace {
 
 sim::RunDescription readDescription(const std::string& arg) {
     std::error_code ec;
-    if (arg != "-" && std::filesystem::is_directory(arg, ec)) throw sim::DescriptionError(arg + " is a folder, not a run description");
+    if (arg != "-" && std::filesystem::is_directory(arg, ec))
+        throw sim::DescriptionError(arg + " is a folder, not a run description");
     std::string text;
     try {
         text = arg == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : content::readTextFile(arg);
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
             const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
             nlohmann::json out = nlohmann::json::object();
             for (int i = 2; i < argc; ++i)
-                out[std::filesystem::path(argv[i]).filename().string()] = sim::runDigest(sim::playRun(readDescription(argv[i]), catalogue));
+                out[std::filesystem::path(argv[i]).filename().string()] =
+                    sim::runDigest(sim::playRun(readDescription(argv[i]), catalogue));
             std::cout << out.dump(2) << "\n";
             return 0;
         }

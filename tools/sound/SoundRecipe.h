@@ -10,11 +10,11 @@
 // and layers of noise, tones, a formant voice and simple music (chords, bass, arpeggio, melody,
 // drums) that are mixed into one mono track.
 struct SoundRecipe {
-    std::string name;      // the file name without its extension
-    std::string kind;      // the game's volume group ("voice", "hit", "engine", "music"...)
-    double length = 1;     // seconds
-    double peak = -3;      // dBFS after normalisation
-    bool loop = false;     // the end runs seamlessly into the start
+    std::string name;  // the file name without its extension
+    std::string kind;  // the game's volume group ("voice", "hit", "engine", "music"...)
+    double length = 1; // seconds
+    double peak = -3;  // dBFS after normalisation
+    bool loop = false; // the end runs seamlessly into the start
     uint64_t seed = 1;
     nlohmann::json layers; // array
 

@@ -186,7 +186,8 @@ void addTone(const json& layer, std::vector<double>& out) {
     const bool hasLow = layer.contains("lowpass");
     const Curve low = curve(layer, "lowpass", 20000, true);
     double vibRate = 0, vibDepth = 0, amRate = 0, amDepth = 0;
-    if (layer.contains("vibrato")) vibRate = layer["vibrato"].at(0).get<double>(), vibDepth = layer["vibrato"].at(1).get<double>();
+    if (layer.contains("vibrato"))
+        vibRate = layer["vibrato"].at(0).get<double>(), vibDepth = layer["vibrato"].at(1).get<double>();
     if (layer.contains("am")) amRate = layer["am"].at(0).get<double>(), amDepth = layer["am"].at(1).get<double>();
     Filter f;
     double phase = 0;
@@ -218,8 +219,10 @@ void addBell(const json& layer, std::vector<double>& out) {
 
 // A formant voice: a buzzing source at the pitch through three vowel resonances.
 void addVoice(const json& layer, std::vector<double>& out, Noise& noise) {
-    static const std::map<char, std::array<double, 3>> formants = {{'a', {850, 1250, 2900}}, {'e', {450, 1900, 2700}},
-                                                                   {'i', {320, 2400, 3100}}, {'o', {500, 850, 2800}},
+    static const std::map<char, std::array<double, 3>> formants = {{'a', {850, 1250, 2900}},
+                                                                   {'e', {450, 1900, 2700}},
+                                                                   {'i', {320, 2400, 3100}},
+                                                                   {'o', {500, 850, 2800}},
                                                                    {'u', {350, 750, 2500}}};
     const Span s = span(layer, out.size());
     const Envelope env = envelope(layer);
@@ -230,7 +233,8 @@ void addVoice(const json& layer, std::vector<double>& out, Noise& noise) {
     for (char c : vowels)
         if (!formants.count(c)) throw RecipeError(std::string("unknown vowel '") + c + "'");
     double vibRate = 5.5, vibDepth = 0.3;
-    if (layer.contains("vibrato")) vibRate = layer["vibrato"].at(0).get<double>(), vibDepth = layer["vibrato"].at(1).get<double>();
+    if (layer.contains("vibrato"))
+        vibRate = layer["vibrato"].at(0).get<double>(), vibDepth = layer["vibrato"].at(1).get<double>();
     BandPass bands[3];
     const double widths[3] = {90, 120, 180}, weights[3] = {1.0, 0.55, 0.3};
     double phase = 0, jitter = 0;
@@ -289,8 +293,8 @@ std::vector<std::string> tokens(const std::string& text) {
 }
 
 // Adds one note of `seconds` at `at` with a plucked envelope.
-void note(std::vector<double>& out, double at, double seconds, double hz, const std::string& shape, double gain,
-          double decay, double cutoff) {
+void note(std::vector<double>& out, double at, double seconds, double hz, const std::string& shape, double gain, double decay,
+          double cutoff) {
     const size_t begin = size_t(at * kRate), n = size_t(seconds * kRate);
     Filter f;
     double phase = 0;
@@ -370,7 +374,8 @@ void addMusic(const json& layer, std::vector<double>& out, Noise& noise) {
             if (notes[i] == "-" || notes[i] == ".") continue;
             size_t held = 1;
             while (i + held < notes.size() && notes[i + held] == "-") ++held;
-            note(out, double(i) * step * 2, double(held) * step * 2, midiHz(noteMidi(notes[i])), shape, gain, 0.35 * double(held), 2600);
+            note(out, double(i) * step * 2, double(held) * step * 2, midiHz(noteMidi(notes[i])), shape, gain, 0.35 * double(held),
+                 2600);
         }
     }
 }

@@ -41,7 +41,8 @@ sf_count_t vTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
 std::shared_ptr<AudioClip> readAll(SNDFILE* file, const SF_INFO& info, const std::string& name, std::string* error,
                                    std::shared_ptr<AudioClip> (*make)(std::vector<int16_t>, int, int, std::string)) {
-    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1000 || info.samplerate > 192000 || info.frames > kMaxFrames) {
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1000 || info.samplerate > 192000 ||
+        info.frames > kMaxFrames) {
         if (error) *error = name + ": unsupported sound (mono or stereo, up to ten minutes)";
         sf_close(file);
         return nullptr;

@@ -114,7 +114,8 @@ void AudioSource::update() {
         push(v);
         if (!voicePlaying(v)) halt(v);
     }
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return !v.playing; }), oneShots_.end());
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return !v.playing; }),
+                    oneShots_.end());
 }
 
 void AudioSource::onDisable() { stop(); }

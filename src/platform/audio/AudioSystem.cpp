@@ -29,7 +29,8 @@ AudioSystem::AudioSystem(bool forceSilent) {
     SoundLibraryLog::route();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        const std::string details = *SoundLibraryLog::openAlLogFile() ? std::string(" (details in ") + SoundLibraryLog::openAlLogFile() + ")" : "";
+        const std::string details =
+            *SoundLibraryLog::openAlLogFile() ? std::string(" (details in ") + SoundLibraryLog::openAlLogFile() + ")" : "";
         if (!gWarnedSilent) Log::warning("Audio: no sound device could be opened; the game runs without sound" + details);
         gWarnedSilent = true;
         return;

@@ -7,12 +7,12 @@
 // reason. Release builds compile it away; bad input never reaches it, since input errors are
 // returned or thrown as the error policy says.
 #if !defined(NDEBUG) || defined(WRECKDOLL_ASSERTS)
-#define WD_ASSERT(condition, why)                                                                          \
-    do {                                                                                                   \
-        if (!(condition)) {                                                                                \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #condition, why); \
-            std::abort();                                                                                  \
-        }                                                                                                  \
+#define WD_ASSERT(condition, why)                                                                                                \
+    do {                                                                                                                         \
+        if (!(condition)) {                                                                                                      \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #condition, why);                     \
+            std::abort();                                                                                                        \
+        }                                                                                                                        \
     } while (false)
 #else
 #define WD_ASSERT(condition, why) ((void)sizeof(!(condition)))

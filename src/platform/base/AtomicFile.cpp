@@ -81,7 +81,7 @@ std::optional<std::string> AtomicFile::read(const std::string& path, std::string
         setError(error, "cannot open", path, errno);
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         if (error) *error = std::string("not a regular file: ").append(path);

@@ -10,8 +10,7 @@ std::u16string CorrectName(std::u16string_view name) {
     out.reserve(name.size());
     for (char16_t unit : name) {
         // A lone surrogate unit has category Cs, so supplementary characters are dropped whole.
-        if (unit == u' ' || u_isalpha(UChar32(unit)) || u_charType(UChar32(unit)) == U_DECIMAL_DIGIT_NUMBER)
-            out.push_back(unit);
+        if (unit == u' ' || u_isalpha(UChar32(unit)) || u_charType(UChar32(unit)) == U_DECIMAL_DIGIT_NUMBER) out.push_back(unit);
     }
     return out;
 }

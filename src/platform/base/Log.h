@@ -44,7 +44,10 @@ public:
     bool containsError(std::string_view text) const;
 
 private:
-    struct Entry { LogLevel level; std::string text; };
+    struct Entry {
+        LogLevel level;
+        std::string text;
+    };
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     int sink_;

@@ -23,9 +23,7 @@ float RandomSource::value() {
     return float(nextU32() >> 8) / float((1u << 24) - 1u);
 }
 
-float RandomSource::range(float min, float max) {
-    return min + (max - min) * value();
-}
+float RandomSource::range(float min, float max) { return min + (max - min) * value(); }
 
 int RandomSource::range(int min, int max) {
     if (max <= min) return min;

@@ -20,8 +20,7 @@ public:
         return s;
     }
     bool isNull() const { return text_ == nullText(); }
-    SharedString(std::string text)
-        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    SharedString(std::string text) : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
     SharedString(const char* text) : SharedString(std::string(text)) {}
     explicit SharedString(std::string_view text) : SharedString(std::string(text)) {}
 
@@ -39,8 +38,8 @@ public:
     }
     friend std::strong_ordering operator<=>(const SharedString& a, const SharedString& b) { return a.str() <=> b.str(); }
     template <class T>
-        requires(std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedString>)
-    friend bool operator==(const SharedString& a, const T& b) {
+    requires(std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedString>) friend bool
+    operator==(const SharedString& a, const T& b) {
         return a.view() == std::string_view(b);
     }
     friend std::ostream& operator<<(std::ostream& out, const SharedString& s) { return out << s.str(); }

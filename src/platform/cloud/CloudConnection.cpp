@@ -31,8 +31,7 @@ HttpRequest CloudConnection::request(const std::string& method, const std::strin
 std::string CloudConnection::failureText(const HttpResponse& response) {
     if (!response.networkError.empty()) return "Cloud unreachable: " + response.networkError;
     auto body = nlohmann::json::parse(response.body, nullptr, false);
-    if (body.is_object() && body.contains("error") && body["error"].is_string())
-        return body["error"].get<std::string>();
+    if (body.is_object() && body.contains("error") && body["error"].is_string()) return body["error"].get<std::string>();
     return "Cloud answered HTTP " + std::to_string(response.status);
 }
 

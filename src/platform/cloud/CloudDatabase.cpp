@@ -83,8 +83,8 @@ Task<> CloudDatabase::update(std::string path, json fields) {
     remember(parsed(r));
 }
 
-Task<DocumentSnapshot> CloudDatabase::transform(std::string path, std::vector<FieldTransform> transforms,
-                                                bool createIfMissing, json fields) {
+Task<DocumentSnapshot> CloudDatabase::transform(std::string path, std::vector<FieldTransform> transforms, bool createIfMissing,
+                                                json fields) {
     json list = json::array();
     for (const auto& t : transforms) list.push_back(t.spec);
     json request{{"fields", std::move(fields)}, {"transforms", list}, {"createIfMissing", createIfMissing}};
@@ -130,8 +130,8 @@ Task<std::vector<DocumentSnapshot>> CloudDatabase::query(std::string collection,
         if (!cached) throw TaskError("Failed to get query from cache: " + collection);
         co_return *cached;
     }
-    std::string target = "/v1/query/" + CloudConnection::encodePath(collection) + "?orderBy=" +
-                         HttpClient::escape(orderBy) + "&limit=" + std::to_string(limit);
+    std::string target = "/v1/query/" + CloudConnection::encodePath(collection) + "?orderBy=" + HttpClient::escape(orderBy) +
+                         "&limit=" + std::to_string(limit);
     HttpResponse r = co_await send("GET", target, json());
     if (!r.answered()) {
         if (auto cached = cachedQuery(key)) co_return *cached;

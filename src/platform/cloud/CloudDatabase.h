@@ -25,8 +25,8 @@ public:
     // Changes single fields of an existing document.
     Task<> update(std::string path, nlohmann::json fields);
     // Field changes and transforms applied by the server in one step; answers the new document.
-    Task<DocumentSnapshot> transform(std::string path, std::vector<FieldTransform> transforms,
-                                     bool createIfMissing = false, nlohmann::json fields = nlohmann::json::object());
+    Task<DocumentSnapshot> transform(std::string path, std::vector<FieldTransform> transforms, bool createIfMissing = false,
+                                     nlohmann::json fields = nlohmann::json::object());
     Task<> remove(std::string path);
 
     // Default: the server, or the cache when the server cannot be reached. Cache: the cache only,

@@ -15,9 +15,8 @@ Timestamp Timestamp::fromTimePoint(std::chrono::system_clock::time_point t) {
 }
 
 std::chrono::system_clock::time_point Timestamp::toTimePoint() const {
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(seconds) +
-                                                                        std::chrono::nanoseconds(nanos)));
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanos)));
 }
 
 json Timestamp::toJson() const { return json{{"$timestamp", {{"seconds", seconds}, {"nanos", nanos}}}}; }
@@ -48,9 +47,7 @@ double DocumentSnapshot::getDouble(const std::string& f, double fallback) const 
     return it != fields_.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-float DocumentSnapshot::getFloat(const std::string& f, float fallback) const {
-    return float(getDouble(f, fallback));
-}
+float DocumentSnapshot::getFloat(const std::string& f, float fallback) const { return float(getDouble(f, fallback)); }
 
 int64_t DocumentSnapshot::getInt64(const std::string& f, int64_t fallback) const {
     auto it = fields_.find(f);

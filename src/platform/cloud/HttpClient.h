@@ -19,9 +19,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;                 // 0 when no answer arrived
-    std::string networkError;       // set when the transfer itself failed
-    std::string body;               // empty for downloads into a file
+    int status = 0;           // 0 when no answer arrived
+    std::string networkError; // set when the transfer itself failed
+    std::string body;         // empty for downloads into a file
     std::vector<std::pair<std::string, std::string>> headers;
 
     bool answered() const { return networkError.empty() && status > 0; }

@@ -71,9 +71,7 @@ std::optional<LocalDocumentCache::Entry> LocalDocumentCache::document(const std:
     return Entry{rows[0][0] == "1", fields};
 }
 
-void LocalDocumentCache::forget(const std::string& path) {
-    exec("DELETE FROM documents WHERE path = ?", {path}, nullptr);
-}
+void LocalDocumentCache::forget(const std::string& path) { exec("DELETE FROM documents WHERE path = ?", {path}, nullptr); }
 
 void LocalDocumentCache::putQuery(const std::string& key, const std::vector<std::string>& paths) {
     exec("INSERT INTO queries (key, paths) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET paths = excluded.paths",

@@ -54,8 +54,7 @@ size_t Component::runningRoutineCount() const {
 }
 
 void Component::pruneRoutines() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->finished; }),
-                    routines_.end());
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->finished; }), routines_.end());
 }
 
 } // namespace wd

@@ -50,9 +50,12 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lookups on the owner, its children and its parents.
-    template <class T> T* getComponent() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
 
     // Starts a routine owned by this component: it runs at once up to its first wait, and stops when
     // stopped by handle, by stopAllRoutines, or when this component or its object goes away.
@@ -92,8 +95,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;           // onEnable ran and onDisable has not: it is in the update list
-    int32_t activeIndex_ = -1;    // slot in the scene's update list
+    bool live_ = false;                   // onEnable ran and onDisable has not: it is in the update list
+    int32_t activeIndex_ = -1;            // slot in the scene's update list
     int32_t hookIndex_[3] = {-1, -1, -1}; // slots in the scene's lists of update, fixedUpdate and lateUpdate
     uint8_t hooks_ = kAllHooks;
     EngineRole engineRole_ = EngineRole::None;

@@ -43,8 +43,7 @@ bool Engine::exists() { return gCurrent != nullptr; }
 void Engine::addSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
     systems_.push_back(system);
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+    std::stable_sort(systems_.begin(), systems_.end(), [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
 }
 
 void Engine::removeSystem(EngineSystem* system) {

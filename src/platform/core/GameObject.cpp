@@ -31,9 +31,7 @@ GameObject* GameObject::create(std::string name, Transform* parent) {
 GameObject* GameObject::find(std::string_view nameOrPath) { return Engine::current().scene().find(nameOrPath); }
 GameObject* GameObject::findActive(std::string_view nameOrPath) { return Engine::current().scene().findActive(nameOrPath); }
 
-GameObject* GameObject::parent() const {
-    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
-}
+GameObject* GameObject::parent() const { return transform_.parent() ? &transform_.parent()->gameObject() : nullptr; }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     transform_.setParent(parent ? &parent->transform_ : nullptr, keepWorld);

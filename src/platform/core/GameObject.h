@@ -129,8 +129,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* t : getComponents<T>()) out.push_back(t);
-        for (Transform* child : transform_.children())
-            child->gameObject().collectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_.children()) child->gameObject().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
     struct Lookup {
@@ -157,12 +156,16 @@ private:
 };
 
 template <class T>
-T* Component::getComponent() const { return owner_->getComponent<T>(); }
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
 template <class T>
 T* Component::getComponentInChildren(bool includeInactive) const {
     return owner_->getComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+T* Component::getComponentInParent() const {
+    return owner_->getComponentInParent<T>();
+}
 
 } // namespace wd

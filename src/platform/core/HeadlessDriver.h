@@ -9,8 +9,7 @@ class Engine;
 // time, so tests and headless runs repeat exactly.
 class HeadlessDriver {
 public:
-    explicit HeadlessDriver(Engine& engine, double frameSeconds = 1.0 / 60.0)
-        : engine_(engine), frameSeconds_(frameSeconds) {}
+    explicit HeadlessDriver(Engine& engine, double frameSeconds = 1.0 / 60.0) : engine_(engine), frameSeconds_(frameSeconds) {}
 
     void step(int frames = 1);
     // Advances whole frames until `seconds` of real time have passed.

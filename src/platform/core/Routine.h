@@ -56,7 +56,7 @@ public:
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         handle_.promise().parent = awaiting;
-        if constexpr (requires(P& p) { p.run; }) handle_.promise().run = awaiting.promise().run;
+        if constexpr (requires(P & p) { p.run; }) handle_.promise().run = awaiting.promise().run;
         return handle_;
     }
     void await_resume() {
@@ -88,8 +88,8 @@ enum class WaitKind { NextFrame, GameSeconds, RealSeconds, UnscaledSeconds, Cond
 // What a suspended coroutine waits for.
 struct WaitSpec {
     WaitKind kind = WaitKind::NextFrame;
-    double until = 0;           // for the timed kinds: the clock value to reach
-    uint64_t after = 0;         // for NextFrame / NextFixedStep / EndOfFrame: the counter value at parking
+    double until = 0;   // for the timed kinds: the clock value to reach
+    uint64_t after = 0; // for NextFrame / NextFixedStep / EndOfFrame: the counter value at parking
     std::function<bool()> condition;
 };
 
@@ -137,7 +137,7 @@ struct WaitAwaiter {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         RoutineRun* run = nullptr;
-        if constexpr (requires(P& p) { p.run; }) run = h.promise().run;
+        if constexpr (requires(P & p) { p.run; }) run = h.promise().run;
         routineScheduler().park(h, std::move(spec), run);
     }
     void await_resume() const noexcept {}
@@ -146,9 +146,9 @@ struct WaitAwaiter {
 WaitAwaiter nextFrame();
 WaitAwaiter nextFixedStep();
 WaitAwaiter endOfFrame();
-WaitAwaiter seconds(double gameSeconds);      // scales with the time scale; never ends at scale 0
-WaitAwaiter realSeconds(double seconds);      // wall-clock time of the frame loop
-WaitAwaiter unscaledSeconds(double seconds);  // unscaled frame time
+WaitAwaiter seconds(double gameSeconds);     // scales with the time scale; never ends at scale 0
+WaitAwaiter realSeconds(double seconds);     // wall-clock time of the frame loop
+WaitAwaiter unscaledSeconds(double seconds); // unscaled frame time
 WaitAwaiter until(std::function<bool()> condition);
 WaitAwaiter whileTrue(std::function<bool()> condition);
 

@@ -173,9 +173,15 @@ void Scene::dispatch(int list, F&& call) {
     if (dispatching_ == 0 && holes_ > 0) compactLive();
 }
 
-void Scene::dispatchUpdate() { dispatch(0, [](Component* c) { c->update(); }); }
-void Scene::dispatchFixedUpdate() { dispatch(1, [](Component* c) { c->fixedUpdate(); }); }
-void Scene::dispatchLateUpdate() { dispatch(2, [](Component* c) { c->lateUpdate(); }); }
+void Scene::dispatchUpdate() {
+    dispatch(0, [](Component* c) { c->update(); });
+}
+void Scene::dispatchFixedUpdate() {
+    dispatch(1, [](Component* c) { c->fixedUpdate(); });
+}
+void Scene::dispatchLateUpdate() {
+    dispatch(2, [](Component* c) { c->lateUpdate(); });
+}
 
 // ---- destruction ----
 
@@ -211,8 +217,7 @@ void Scene::destroyComponentNow(Component* c) {
 
 void Scene::releaseObject(GameObject* object) {
     // Children first, so no transform outlives its parent.
-    while (!object->transform_.children_.empty())
-        releaseObject(&object->transform_.children_.back()->gameObject());
+    while (!object->transform_.children_.empty()) releaseObject(&object->transform_.children_.back()->gameObject());
     object->transform_.detachFromParent();
     size_t index = object->sceneIndex_;
     if (index < objects_.size() && objects_[index].get() == object) {

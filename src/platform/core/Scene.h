@@ -87,7 +87,10 @@ private:
     struct Pending {
         T* object;
         std::weak_ptr<bool> token; // expired once the object's memory is gone
-        bool exists() const { auto t = token.lock(); return t && *t; }
+        bool exists() const {
+            auto t = token.lock();
+            return t && *t;
+        }
     };
     std::vector<Pending<GameObject>> pendingObjectDestroy_;
     std::vector<Pending<Component>> pendingComponentDestroy_;

@@ -8,9 +8,7 @@
 
 namespace wd {
 
-void SceneManager::registerScene(const std::string& name, SceneDefinition definition) {
-    scenes_[name] = std::move(definition);
-}
+void SceneManager::registerScene(const std::string& name, SceneDefinition definition) { scenes_[name] = std::move(definition); }
 
 void SceneManager::registerScene(const std::string& name, std::function<void()> build) {
     registerScene(name, SceneDefinition{{}, std::move(build)});

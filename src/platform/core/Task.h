@@ -16,8 +16,7 @@ namespace wd {
 // Thrown by `co_await task` when the task failed or was cancelled.
 class TaskError : public std::runtime_error {
 public:
-    explicit TaskError(const std::string& message, bool canceled = false)
-        : std::runtime_error(message), canceled_(canceled) {}
+    explicit TaskError(const std::string& message, bool canceled = false) : std::runtime_error(message), canceled_(canceled) {}
     bool canceled() const { return canceled_; }
 
 private:
@@ -63,17 +62,12 @@ public:
     TaskSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
     Task<T> task() const;
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void setResult(U value) {
+    requires(!std::is_void_v<U>) void setResult(U value) {
         if (state_->status != TaskStatus::Pending) return;
         state_->value = std::move(value);
         state_->finish(TaskStatus::Succeeded);
     }
-    void setResult()
-        requires std::is_void_v<T>
-    {
-        state_->finish(TaskStatus::Succeeded);
-    }
+    void setResult() requires std::is_void_v<T> { state_->finish(TaskStatus::Succeeded); }
     void setError(std::string message) {
         if (state_->status != TaskStatus::Pending) return;
         state_->error = std::move(message);
@@ -135,7 +129,7 @@ struct TaskAwaiterBase {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         std::shared_ptr<RoutineRun> run;
-        if constexpr (requires(P& p) { p.run; }) {
+        if constexpr (requires(P & p) { p.run; }) {
             if (h.promise().run) run = h.promise().run->shared_from_this();
         }
         state->continuations.push_back([h, run] { routineScheduler().resume(h, run); });
@@ -156,8 +150,7 @@ public:
     explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task fromResult(U value) {
+    requires(!std::is_void_v<U>) static Task fromResult(U value) {
         TaskSource<T> s;
         s.setResult(std::move(value));
         return s.task();
@@ -177,8 +170,7 @@ public:
     const std::string& errorMessage() const { return state_->error; }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    U& result() const {
+    requires(!std::is_void_v<U>) U& result() const {
         if (!isSucceeded()) throw TaskError(isCompleted() ? state_->error : "task not completed", isCanceled());
         return *state_->value;
     }

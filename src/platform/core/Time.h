@@ -5,11 +5,11 @@ namespace wd {
 
 // The clocks of the frame loop. One set per engine; read through the static accessors of Time.
 struct TimeState {
-    double realtime = 0;          // wall-clock seconds of the loop since start (virtual in headless runs)
-    double time = 0;              // game seconds: scaled by timeScale
-    double unscaledTime = 0;      // frame seconds without scaling
-    double fixedTime = 0;         // game seconds at the last fixed step
-    float deltaTime = 0;          // of this frame, scaled (the fixed step length inside fixed steps)
+    double realtime = 0;     // wall-clock seconds of the loop since start (virtual in headless runs)
+    double time = 0;         // game seconds: scaled by timeScale
+    double unscaledTime = 0; // frame seconds without scaling
+    double fixedTime = 0;    // game seconds at the last fixed step
+    float deltaTime = 0;     // of this frame, scaled (the fixed step length inside fixed steps)
     float unscaledDeltaTime = 0;
     float realDeltaTime = 0;
     float timeScale = 1;
@@ -35,7 +35,7 @@ public:
     static float fixedDeltaTime();
     static void setFixedDeltaTime(float seconds); // must be positive; takes effect at the next step
     static float timeScale();
-    static void setTimeScale(float scale);        // clamped to [0, 100]
+    static void setTimeScale(float scale); // clamped to [0, 100]
     static float maximumDeltaTime();
     static void setMaximumDeltaTime(float seconds);
     static int maxFixedStepsPerFrame();

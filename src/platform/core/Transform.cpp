@@ -21,9 +21,18 @@ Transform::~Transform() {
     if (changeListed_) gChanged.erase(std::remove(gChanged.begin(), gChanged.end(), this), gChanged.end());
 }
 
-void Transform::setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
-void Transform::setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
-void Transform::setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+}
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+}
 
 // World pose under a parent is kept until this transform or an ancestor changes (each change
 // takes a fresh number from the counter, so a later one is always above the number kept).
@@ -55,9 +64,7 @@ void Transform::setRotation(const Quat& q) {
     touch();
 }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
     // setPosition then setRotation, told once (physics writes every moving body back this way).
@@ -125,7 +132,10 @@ Transform* Transform::find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         const Transform* next = nullptr;
         for (Transform* c : current->children_)
-            if (c->owner_.name() == name) { next = c; break; }
+            if (c->owner_.name() == name) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         current = next;
     }

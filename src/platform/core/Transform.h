@@ -105,8 +105,8 @@ private:
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable uint64_t positionStamp_ = 0, rotationStamp_ = 0; // 0: not kept
-    int watched_ = 0;      // watchers of this transform
-    int watchedBelow_ = 0; // watchers of this transform and its descendants
+    int watched_ = 0;                                        // watchers of this transform
+    int watchedBelow_ = 0;                                   // watchers of this transform and its descendants
     bool changeListed_ = false;
 };
 

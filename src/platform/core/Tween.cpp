@@ -48,8 +48,14 @@ void Tween::update() {
         if (next < 0.0f) next += 1.0f;
         break;
     case Style::PingPong:
-        if (next > 1.0f) { next = 2.0f - next; forward_ = false; }
-        if (next < 0.0f) { next = -next; forward_ = true; }
+        if (next > 1.0f) {
+            next = 2.0f - next;
+            forward_ = false;
+        }
+        if (next < 0.0f) {
+            next = -next;
+            forward_ = true;
+        }
         break;
     }
     sample(next);

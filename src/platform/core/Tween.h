@@ -17,8 +17,8 @@ public:
     float duration = 1.0f;
     float delay = 0.0f;
     Style style = Style::Once;
-    bool ignoreTimeScale = true; // UI animations run in unscaled time
-    float tweenGroup = 0.0f;     // lets a sequencer play one group of an object's tweens
+    bool ignoreTimeScale = true;        // UI animations run in unscaled time
+    float tweenGroup = 0.0f;            // lets a sequencer play one group of an object's tweens
     std::function<float(float)> easing; // maps the linear factor; linear when empty
     Event<> onFinished;
 

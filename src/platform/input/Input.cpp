@@ -135,7 +135,9 @@ void InputSystem::setTextInputActive(bool active) {
 void InputSystem::handleEvent(const SDL_Event& e, int windowHeight) {
     const float ratio = Screen::pixelRatio();
     auto toScreen = [&](int x, int y) { return Vec2(float(x) * ratio, float(windowHeight - y) * ratio); };
-    auto button = [](uint8_t b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    auto button = [](uint8_t b) {
+        return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+    };
     switch (e.type) {
     case SDL_KEYDOWN:
         if (!e.key.repeat) queue(Pending::KeyDown, int(e.key.keysym.scancode));
@@ -162,7 +164,10 @@ void InputSystem::handleEvent(const SDL_Event& e, int windowHeight) {
     case SDL_FINGERUP: {
         Vec2 p(e.tfinger.x * float(Screen::width()), (1.0f - e.tfinger.y) * float(Screen::height()));
         int id = int(e.tfinger.fingerId & 0x7fffffff);
-        queue(e.type == SDL_FINGERDOWN ? Pending::FingerDown : e.type == SDL_FINGERUP ? Pending::FingerUp : Pending::FingerMove, id, p);
+        queue(e.type == SDL_FINGERDOWN ? Pending::FingerDown
+              : e.type == SDL_FINGERUP ? Pending::FingerUp
+                                       : Pending::FingerMove,
+              id, p);
         break;
     }
     case SDL_TEXTINPUT: queue(Pending::Text, 0, Vec2(0), 0, e.text.text); break;

@@ -97,8 +97,23 @@ public:
 
 private:
     struct Pending {
-        enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, Text,
-                    PadDown, PadUp, PadAxisMove, PadGone, FocusLost } kind;
+        enum Kind {
+            KeyDown,
+            KeyUp,
+            MouseMove,
+            MouseDown,
+            MouseUp,
+            Wheel,
+            FingerDown,
+            FingerMove,
+            FingerUp,
+            Text,
+            PadDown,
+            PadUp,
+            PadAxisMove,
+            PadGone,
+            FocusLost
+        } kind;
         int code = 0;
         Vec2 position{0, 0};
         float amount = 0;
@@ -111,8 +126,14 @@ private:
         float axes[kPadAxisCount] = {0, 0, 0, 0, 0, 0};
     };
     static constexpr int kInjectedPad = -1;
-    static size_t index(Key k) { int i = int(k); return (i >= 0 && i < kKeyCount) ? size_t(i) : 0; }
-    static size_t padIndex(PadButton b) { int i = int(b); return (i >= 0 && i < kPadButtonCount) ? size_t(i) : 0; }
+    static size_t index(Key k) {
+        int i = int(k);
+        return (i >= 0 && i < kKeyCount) ? size_t(i) : 0;
+    }
+    static size_t padIndex(PadButton b) {
+        int i = int(b);
+        return (i >= 0 && i < kPadButtonCount) ? size_t(i) : 0;
+    }
     void queue(Pending::Kind kind, int code = 0, Vec2 position = Vec2(0), float amount = 0, std::string text = {}, int pad = 0) {
         pending_.push_back(Pending{kind, code, position, amount, std::move(text), pad});
     }

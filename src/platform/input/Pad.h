@@ -6,9 +6,27 @@ namespace wd {
 // A the bottom face button, B the right, X the left, Y the top), then the two triggers and the
 // left stick's four directions, which count as buttons while pushed past half way.
 enum class PadButton : int {
-    A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
-    LeftTrigger = 21, RightTrigger, StickUp, StickDown, StickLeft, StickRight,
+    A = 0,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftTrigger = 21,
+    RightTrigger,
+    StickUp,
+    StickDown,
+    StickLeft,
+    StickRight,
 };
 
 inline constexpr int kPadButtonCount = 27;

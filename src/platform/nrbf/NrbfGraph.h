@@ -16,13 +16,15 @@ namespace wd::nrbf {
 struct MemberType {
     BinaryType binaryType = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None; // Primitive and PrimitiveArray
-    std::string className;                          // SystemClass and Class
-    std::string library;                            // Class: the library's full name
+    std::string className;                         // SystemClass and Class
+    std::string library;                           // Class: the library's full name
 
     static MemberType ofPrimitive(PrimitiveType type) { return {BinaryType::Primitive, type, {}, {}}; }
     static MemberType ofString() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
     static MemberType ofObject() { return {BinaryType::Object, PrimitiveType::None, {}, {}}; }
-    static MemberType ofSystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+    static MemberType ofSystemClass(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}};
+    }
     static MemberType ofClass(std::string name, std::string library) {
         return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(library)};
     }
@@ -50,9 +52,9 @@ struct ClassInfo {
 struct ArrayInfo {
     RecordType form = RecordType::BinaryArray; // ArraySingleObject, ArraySingleString or BinaryArray
     BinaryArrayType arrayType = BinaryArrayType::Single;
-    MemberType element;                        // element type of a BinaryArray
-    std::vector<int32_t> lengths;              // one per rank
-    std::vector<int32_t> lowerBounds;          // the offset array types only
+    MemberType element;               // element type of a BinaryArray
+    std::vector<int32_t> lengths;     // one per rank
+    std::vector<int32_t> lowerBounds; // the offset array types only
 };
 
 enum class NodeKind : uint8_t { Object, String, PrimitiveArray, Array };
@@ -62,8 +64,8 @@ struct Value {
     enum class Kind : uint8_t { Null, Primitive, Node, Reference };
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;
-    uint32_t node = 0;  // Node; Decimal primitives keep their text in a String node
-    uint64_t bits = 0;  // primitive value (integers zero-extended, floats as their bits, Char as a code point)
+    uint32_t node = 0; // Node; Decimal primitives keep their text in a String node
+    uint64_t bits = 0; // primitive value (integers zero-extended, floats as their bits, Char as a code point)
 
     static Value null() { return {}; }
     static Value ofNode(uint32_t node) { return {Kind::Node, PrimitiveType::None, node, 0}; }

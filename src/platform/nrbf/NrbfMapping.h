@@ -24,9 +24,7 @@ struct DateTime {
     // 9999-12-31 23:59:59.9999999, the last moment the formatter reads back.
     static constexpr int64_t kMaxTicks = 3155378975999999999LL;
     bool inRange() const { return ticks() <= kMaxTicks; }
-    static DateTime fromTicks(int64_t ticks, int kind) {
-        return {(uint64_t(ticks) & kTicksMask) | (uint64_t(kind & 3) << 62)};
-    }
+    static DateTime fromTicks(int64_t ticks, int kind) { return {(uint64_t(ticks) & kTicksMask) | (uint64_t(kind & 3) << 62)}; }
     int64_t ticks() const { return int64_t(raw & kTicksMask); }
     int kind() const { return int(raw >> 62); }
     // The local wall-clock time now, with the local kind.
@@ -54,8 +52,7 @@ public:
             const ClassInfo& info = g.classes[cls];
             for (size_t i = 0; i < N; ++i) {
                 positions[i] = info.memberIndex(names_[i]);
-                if (positions[i] < 0)
-                    throw FormatError("class " + info.name + " has no member " + std::string(names_[i]));
+                if (positions[i] < 0) throw FormatError("class " + info.name + " has no member " + std::string(names_[i]));
             }
             slot = positions;
         }
@@ -124,7 +121,8 @@ public:
         for (const Value& v : entries.stored()) items += v.isNull() ? 0 : 1;
         size_t nulls = entries.size() - items;
         if (nulls > nullsLeft_)
-            throw FormatError(std::string(what) + ": the file's lists hold more than " + std::to_string(kNullEntries) + " null entries");
+            throw FormatError(std::string(what) + ": the file's lists hold more than " + std::to_string(kNullEntries) +
+                              " null entries");
         nullsLeft_ -= nulls;
         take(items * perItem, what);
     }
@@ -162,8 +160,8 @@ std::vector<uint32_t> sharedSlotsOf(const SharedSlots& shared, size_t count);
 // object; a slot shared with an earlier one refers to that slot's object while `same` finds the
 // two entries equal.
 template <class T, class Make, class Same>
-void fillShared(GraphBuilder& b, uint32_t items, const std::vector<std::optional<T>>& entries, const SharedSlots& shared, Make&& make,
-                Same&& same) {
+void fillShared(GraphBuilder& b, uint32_t items, const std::vector<std::optional<T>>& entries, const SharedSlots& shared,
+                Make&& make, Same&& same) {
     std::vector<uint32_t> earlier = sharedSlotsOf(shared, entries.size());
     std::vector<uint32_t> nodes(entries.size());
     for (uint32_t i = 0; i < entries.size(); ++i) {

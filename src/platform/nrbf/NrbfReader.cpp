@@ -37,9 +37,7 @@ PrimitiveType KnownLayouts::primitiveOf(std::string_view className, std::string_
 void checkUtf8(std::string_view text, size_t base, const char* what) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     size_t n = text.size(), i = 0;
-    auto bad = [&](size_t at) {
-        throw FormatError("at byte " + std::to_string(base + at) + ": invalid UTF-8 in " + what);
-    };
+    auto bad = [&](size_t at) { throw FormatError("at byte " + std::to_string(base + at) + ": invalid UTF-8 in " + what); };
     while (i < n) {
         // Plain ASCII eight bytes at a time: nearly every name in a level.
         if (i + 8 <= n) {
@@ -493,7 +491,8 @@ private:
         n.count = uint32_t(length);
         const uint8_t* start = p_;
         if (int size = primitiveSize(type); size > 0) {
-            if (uint64_t(length) * uint64_t(size) > remaining()) fail("array of " + std::to_string(length) + " elements exceeds the stream");
+            if (uint64_t(length) * uint64_t(size) > remaining())
+                fail("array of " + std::to_string(length) + " elements exceeds the stream");
             if (type == PrimitiveType::DateTime)
                 for (int32_t i = 0; i < length; ++i) checkDateTime(fixedAt(p_ + 8 * size_t(i)), offset() + 8 * size_t(i));
             p_ += size_t(length) * size_t(size);

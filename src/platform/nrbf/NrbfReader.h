@@ -16,7 +16,7 @@ namespace wd::nrbf {
 // that would need more than `baseBytes + bytesPerInputByte × size`; real files need about 4 bytes
 // per input byte.
 struct ReadLimits {
-    int maxDepth = 64;                       // nested inline records
+    int maxDepth = 64; // nested inline records
     size_t baseBytes = size_t(32) << 20;
     size_t bytesPerInputByte = 7;
 };

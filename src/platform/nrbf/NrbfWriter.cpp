@@ -164,7 +164,8 @@ private:
             bool system = cls.library.empty();
             // A class read without member types is written without them again: its primitive
             // members stay raw (Primitive), the others stay records.
-            if (cls.typed) u8(uint8_t(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
+            if (cls.typed)
+                u8(uint8_t(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
             else u8(uint8_t(system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers));
             i32(id);
             lps(cls.name);
@@ -278,8 +279,7 @@ private:
         if (v.kind != Value::Kind::Node || v.node >= g_.nodes.size()) throw FormatError("array holds an unresolved value");
         const Node& target = g_.nodes[v.node];
         if (target.kind == NodeKind::String) writeString(v.node);
-        else if (target.kind == NodeKind::Object && target.valueType && et.binaryType != BinaryType::Object)
-            writeInline(v.node);
+        else if (target.kind == NodeKind::Object && target.valueType && et.binaryType != BinaryType::Object) writeInline(v.node);
         else reference(v.node);
     }
 
@@ -344,7 +344,8 @@ private:
     }
 
     void utf8(uint32_t cp) {
-        if (cp > 0xffff || (cp >= 0xd800 && cp <= 0xdfff)) throw FormatError("Char value " + std::to_string(cp) + " is no UTF-16 unit");
+        if (cp > 0xffff || (cp >= 0xd800 && cp <= 0xdfff))
+            throw FormatError("Char value " + std::to_string(cp) + " is no UTF-16 unit");
         if (cp < 0x80) {
             out_.push_back(char(cp));
         } else if (cp < 0x800) {

@@ -20,9 +20,7 @@ namespace wd {
 using namespace physics_units;
 
 namespace {
-b2Transform poseOf(const Transform& t) {
-    return b2Transform(toB2(t.position()), b2Rot(angleZ(t.rotation()) * kDegToRad));
-}
+b2Transform poseOf(const Transform& t) { return b2Transform(toB2(t.position()), b2Rot(angleZ(t.rotation()) * kDegToRad)); }
 } // namespace
 
 Collider::~Collider() {
@@ -121,12 +119,16 @@ void Collider::measurePlacement(float out[6]) const {
     b2Vec2 o = b2MulT(frame, toB2(t.transformPoint(Vec3(0, 0, 0))));
     b2Vec2 x = b2MulT(frame, toB2(t.transformPoint(Vec3(1, 0, 0))));
     b2Vec2 y = b2MulT(frame, toB2(t.transformPoint(Vec3(0, 1, 0))));
-    out[0] = o.x; out[1] = o.y; out[2] = x.x; out[3] = x.y; out[4] = y.x; out[5] = y.y;
+    out[0] = o.x;
+    out[1] = o.y;
+    out[2] = x.x;
+    out[3] = x.y;
+    out[4] = y.x;
+    out[5] = y.y;
 }
 
 void Collider::createFixtures(b2Body* body) {
-    ShapeBuilder builder(transform(), body == staticBody_ ? poseOf(transform()) : body->GetTransform(),
-                         gameObject().name());
+    ShapeBuilder builder(transform(), body == staticBody_ ? poseOf(transform()) : body->GetTransform(), gameObject().name());
     buildShapes(builder);
     for (auto& shape : builder.shapes()) {
         b2FixtureDef def;
@@ -233,7 +235,8 @@ Bounds Collider::bounds() const {
                 a.lowerBound += skin;
                 a.upperBound -= skin;
             }
-            if (first) box = a; else box.Combine(a);
+            if (first) box = a;
+            else box.Combine(a);
             first = false;
         }
     }

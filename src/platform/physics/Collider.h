@@ -65,20 +65,20 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
 
-    void attach();       // into the world: on its body or on a fixed body of its own
-    void detach();       // out of the world
-    void rebuild();      // new fixtures with the current shape, same body
+    void attach();  // into the world: on its body or on a fixed body of its own
+    void detach();  // out of the world
+    void rebuild(); // new fixtures with the current shape, same body
     void createFixtures(b2Body* body);
     void destroyFixtures();
-    void syncStatic();   // fixed geometry: follow the transform
+    void syncStatic();    // fixed geometry: follow the transform
     void syncPlacement(); // rebuild when the shape moved, scaled or changed body
     void measurePlacement(float out[6]) const;
     Rigidbody* nearestBody() const;
     void refilter();
 
     PhysicsWorld* world_ = nullptr;
-    Rigidbody* body_ = nullptr;        // the owning body component, or none
-    b2Body* staticBody_ = nullptr;     // own fixed body when there is no Rigidbody
+    Rigidbody* body_ = nullptr;    // the owning body component, or none
+    b2Body* staticBody_ = nullptr; // own fixed body when there is no Rigidbody
     std::vector<b2Fixture*> fixtures_;
     bool trigger_ = false;
     float friction_ = 0.6f;
@@ -90,7 +90,7 @@ private:
     uint64_t syncedVersion_ = 0;
     float placement_[6] = {0, 0, 0, 0, 0, 0}; // local origin and axes in the body frame when built
     uint64_t queryStamp_ = 0;
-    bool queued_ = false; // waits in the world's list of colliders to look at before the next step
+    bool queued_ = false;   // waits in the world's list of colliders to look at before the next step
     bool onePiece_ = false; // one Box2D shape of one child: meets another collider through one contact at most
 };
 

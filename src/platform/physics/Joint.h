@@ -78,7 +78,7 @@ private:
     friend class Rigidbody;
 
     bool tryCreate();
-    void release();    // drops the Box2D joint, keeps the settings
+    void release(); // drops the Box2D joint, keeps the settings
     bool checkBreak(float invDt, float& reported);
 
     PhysicsWorld* world_ = nullptr;

@@ -48,8 +48,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return w && w->raycast(origin, direction, maxDistance, mask, t);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            LayerMask mask, QueryTriggers t) {
+std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                                            QueryTriggers t) {
     PhysicsWorld* w = world("raycastAll");
     return w ? w->raycastAll(origin, direction, maxDistance, mask, t) : std::vector<RaycastHit>{};
 }

@@ -30,8 +30,8 @@ public:
                         LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
     static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                         LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
-    static std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
-                                              float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
+    static std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                              LayerMask mask = kDefaultRaycastLayers,
                                               QueryTriggers triggers = QueryTriggers::Collide);
 
 private:

@@ -53,7 +53,7 @@ struct ContactRecord {
     int pointCount = 0;
     b2Vec2 points[b2_maxManifoldPoints];
     float separations[b2_maxManifoldPoints] = {0, 0};
-    b2Vec2 normal{0, 0}; // from A to B
+    b2Vec2 normal{0, 0};  // from A to B
     b2Vec2 impulse{0, 0}; // on B
 };
 
@@ -68,7 +68,7 @@ struct PhysicsWorld::Events {
     std::vector<ContactRecord> contacts;
     struct Begun {
         size_t record;
-        bool joined; // a further shape of a pair that had already begun this step
+        bool joined;  // a further shape of a pair that had already begun this step
         bool flipped; // its fixtures in the other order than the record's colliders
     };
     // Box2D contacts that began this step and the records they began. Only looked up, never
@@ -76,7 +76,7 @@ struct PhysicsWorld::Events {
     std::unordered_map<b2Contact*, Begun> begun;
     // A collider made of several shapes meets another through several Box2D contacts; the pair
     // begins with its first touching contact and ends with its last.
-    std::unordered_map<uint64_t, int> touching; // collider pair -> touching Box2D contacts
+    std::unordered_map<uint64_t, int> touching;      // collider pair -> touching Box2D contacts
     std::unordered_map<uint64_t, size_t> begunPairs; // pairs that began this step -> their record
     std::unordered_map<uint64_t, size_t> stayPairs;  // pairs already reported staying this step
     struct Break {
@@ -119,14 +119,11 @@ void recordImpulse(ContactRecord& r, b2Contact* c) {
     const b2Manifold* m = c->GetManifold();
     b2Vec2 tangent(r.normal.y, -r.normal.x);
     b2Vec2 sum(0, 0);
-    for (int i = 0; i < m->pointCount; ++i)
-        sum += m->points[i].normalImpulse * r.normal + m->points[i].tangentImpulse * tangent;
+    for (int i = 0; i < m->pointCount; ++i) sum += m->points[i].normalImpulse * r.normal + m->points[i].tangentImpulse * tangent;
     r.impulse = sum;
 }
 
-uint64_t pairOf(b2Contact* c) {
-    return pairKey(colliderOf(c->GetFixtureA())->serial(), colliderOf(c->GetFixtureB())->serial());
-}
+uint64_t pairOf(b2Contact* c) { return pairKey(colliderOf(c->GetFixtureA())->serial(), colliderOf(c->GetFixtureB())->serial()); }
 
 // True when the contact names the record's colliders the other way round.
 bool flippedAgainst(const ContactRecord& r, b2Contact* c) { return colliderOf(c->GetFixtureA())->serial() != r.serialA; }
@@ -157,9 +154,7 @@ class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter 
 public:
     explicit Listener(PhysicsWorld& world) : world_(world) {}
 
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return world_.shouldCollide(*colliderOf(a), *colliderOf(b));
-    }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.shouldCollide(*colliderOf(a), *colliderOf(b)); }
 
     void BeginContact(b2Contact* c) override {
         auto& ev = *world_.events_;
@@ -396,9 +391,7 @@ void PhysicsWorld::addJoint(Joint* joint) {
     if (std::find(joints_.begin(), joints_.end(), joint) == joints_.end()) joints_.push_back(joint);
 }
 
-void PhysicsWorld::removeJoint(Joint* joint) {
-    joints_.erase(std::remove(joints_.begin(), joints_.end(), joint), joints_.end());
-}
+void PhysicsWorld::removeJoint(Joint* joint) { joints_.erase(std::remove(joints_.begin(), joints_.end(), joint), joints_.end()); }
 
 // ---- collision rules ----
 
@@ -432,10 +425,8 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     auto it = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
     bool present = it != ignoredPairs_.end() && *it == key;
     if (ignore == present) return;
-    if (ignore)
-        ignoredPairs_.insert(it, key);
-    else
-        ignoredPairs_.erase(it);
+    if (ignore) ignoredPairs_.insert(it, key);
+    else ignoredPairs_.erase(it);
     a.refilter();
     b.refilter();
 }
@@ -724,7 +715,8 @@ void PhysicsWorld::updateKinematicTriggers() {
     movers.clear();
     bool anyFixedTrigger = false;
     for (Collider* c : triggers_)
-        if (c->trigger_ && !c->fixtures_.empty() && c->fixtures_.front()->GetBody()->GetType() == b2_staticBody) anyFixedTrigger = true;
+        if (c->trigger_ && !c->fixtures_.empty() && c->fixtures_.front()->GetBody()->GetType() == b2_staticBody)
+            anyFixedTrigger = true;
     if (anyFixedTrigger)
         for (Rigidbody* rb : bodies_)
             if (b2Body* body = rb->body_; body && body->GetType() == b2_kinematicBody && body->IsEnabled())
@@ -735,8 +727,10 @@ void PhysicsWorld::updateKinematicTriggers() {
         if (type == b2_dynamicBody) continue;
         for (b2Fixture* f : c->fixtures_) {
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                TriggerQuery q{&bp, f, i, c, this, &ev.nextPairs,
-                               [](const PhysicsWorld& w, const Collider& a, const Collider& b) { return w.shouldCollide(a, b); }};
+                TriggerQuery q{
+                    &bp, f, i, c, this, &ev.nextPairs, [](const PhysicsWorld& w, const Collider& a, const Collider& b) {
+                        return w.shouldCollide(a, b);
+                    }};
                 if (type != b2_staticBody) {
                     bp.Query(&q, f->GetAABB(i));
                     continue;
@@ -902,8 +896,8 @@ struct OverlapQuery {
     LayerMask mask;
     QueryTriggers triggers;
     uint64_t stamp;
-    std::vector<Collider*>* out;  // every collider found, or
-    void* accept = nullptr;       // only the first one that this takes
+    std::vector<Collider*>* out; // every collider found, or
+    void* accept = nullptr;      // only the first one that this takes
     bool (*call)(void*, Collider&) = nullptr;
     Collider* first = nullptr;
 
@@ -956,8 +950,8 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(const Vec3& center, float rad
     return out;
 }
 
-Collider* PhysicsWorld::firstOverlap(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
-                                     void* accept, bool (*call)(void*, Collider&)) const {
+Collider* PhysicsWorld::firstOverlap(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers, void* accept,
+                                     bool (*call)(void*, Collider&)) const {
     b2CircleShape circle;
     b2Transform at;
     b2AABB box;
@@ -1021,8 +1015,8 @@ bool castRay(const b2World& world, const Vec3& origin, const Vec3& direction, fl
 }
 } // namespace
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, QueryTriggers triggers) const {
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) const {
     std::vector<RaycastHit> hits;
     if (!castRay(*world_, origin, direction, maxDistance, mask, triggers, false, hits) || hits.empty()) return false;
     hit = hits.front();
@@ -1035,8 +1029,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     return raycast(origin, direction, ignored, maxDistance, mask, triggers);
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                 LayerMask mask, QueryTriggers triggers) const {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) const {
     std::vector<RaycastHit> hits;
     if (!castRay(*world_, origin, direction, maxDistance, mask, triggers, true, hits)) return hits;
     // Nearest first; a collider with several pieces counts once, at its nearest.

@@ -77,8 +77,8 @@ public:
     // not hit. False (and `hit` untouched) when nothing is hit.
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                  LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
-    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                 LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide) const;
     // Every collider the ray meets, nearest first, each once.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                        LayerMask mask = kDefaultRaycastLayers,
@@ -115,7 +115,7 @@ private:
     // Bodies that may be awake, and the colliders whose placement may have changed: the only
     // ones a step looks at, so what sleeps costs nothing beyond Box2D's own work.
     void activate(Rigidbody* body);
-    void noteAwake(b2Body* body); // a Box2D body that is, or is about to be, awake
+    void noteAwake(b2Body* body);          // a Box2D body that is, or is about to be, awake
     Rigidbody* bodyOf(b2Body* body) const; // the component behind a Box2D body of this world
     void queueCollider(Collider* collider);
     void triggerChanged(Collider* collider);

@@ -208,7 +208,8 @@ void Rigidbody::setAngularDrag(float drag) {
 
 void Rigidbody::setMaxAngularVelocity(float w) {
     if (!std::isfinite(w) || w < 0)
-        return Log::error("physics: refused maximum angular velocity " + std::to_string(w) + " on \"" + gameObject().name() + "\"");
+        return Log::error("physics: refused maximum angular velocity " + std::to_string(w) + " on \"" + gameObject().name() +
+                          "\"");
     maxAngularVelocity_ = w;
     clampAngularVelocity();
     stir();
@@ -253,9 +254,7 @@ void Rigidbody::setVelocity(const Vec3& v) {
     stir();
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-    return Vec3(0, 0, body_ ? body_->GetAngularVelocity() : pendingAngular_);
-}
+Vec3 Rigidbody::angularVelocity() const { return Vec3(0, 0, body_ ? body_->GetAngularVelocity() : pendingAngular_); }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
     if (!finiteVec(w)) return Log::error("physics: refused a non-finite angular velocity on \"" + gameObject().name() + "\"");
@@ -318,9 +317,7 @@ void Rigidbody::moveRotation(const Quat& q) {
     stir();
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const {
-    return body_ ? fromB2(body_->GetWorldCenter()) : transform().position();
-}
+Vec3 Rigidbody::worldCenterOfMass() const { return body_ ? fromB2(body_->GetWorldCenter()) : transform().position(); }
 
 Vec3 Rigidbody::centerOfMass() const { return body_ ? worldCenterOfMass() - fromB2(body_->GetPosition()) : Vec3(0); }
 
@@ -337,10 +334,8 @@ void Rigidbody::applyForceTo(const Vec3& force, const Vec3* point, ForceMode mod
     b2Vec2 f = toB2(force);
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= body_->GetMass();
     b2Vec2 at = point ? toB2(*point) : body_->GetWorldCenter();
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-        body_->ApplyForce(f, at, true);
-    else
-        body_->ApplyLinearImpulse(f, at, true);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) body_->ApplyForce(f, at, true);
+    else body_->ApplyLinearImpulse(f, at, true);
     stir();
 }
 
@@ -359,16 +354,13 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     // Accelerations and velocity changes are in radians, the same in both unit systems.
     float t = (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) ? torque.z * torqueToB2(inertia())
-                                                                                    : torqueToB2(torque.z);
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-        body_->ApplyTorque(t, true);
-    else
-        body_->ApplyAngularImpulse(t, true);
+                                                                                     : torqueToB2(torque.z);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) body_->ApplyTorque(t, true);
+    else body_->ApplyAngularImpulse(t, true);
     stir();
 }
 
-void Rigidbody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier, ForceMode mode) {
     if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || !finiteVec(position))
         return Log::error("physics: refused a non-finite explosion on \"" + gameObject().name() + "\"");
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
@@ -442,8 +434,14 @@ void Rigidbody::writeToTransform() {
         hasFlag(constraints_, RigidbodyConstraints::FreezePositionY)) {
         b2Vec2 p = body_->GetPosition(), v = body_->GetLinearVelocity();
         b2Vec2 hold = toB2(frozenPosition_);
-        if (hasFlag(constraints_, RigidbodyConstraints::FreezePositionX)) { p.x = hold.x; v.x = 0; }
-        if (hasFlag(constraints_, RigidbodyConstraints::FreezePositionY)) { p.y = hold.y; v.y = 0; }
+        if (hasFlag(constraints_, RigidbodyConstraints::FreezePositionX)) {
+            p.x = hold.x;
+            v.x = 0;
+        }
+        if (hasFlag(constraints_, RigidbodyConstraints::FreezePositionY)) {
+            p.y = hold.y;
+            v.y = 0;
+        }
         body_->SetTransform(p, body_->GetAngle());
         body_->SetLinearVelocity(v);
     }

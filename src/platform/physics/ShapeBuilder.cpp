@@ -20,13 +20,9 @@ constexpr float kWeld = 0.5f * b2_linearSlop;
 ShapeBuilder::ShapeBuilder(const Transform& object, const b2Transform& bodyFrame, std::string owner)
     : object_(object), frame_(bodyFrame), owner_(std::move(owner)) {}
 
-void ShapeBuilder::refuse(const std::string& why) const {
-    Log::error("physics: collider on \"" + owner_ + "\" refused: " + why);
-}
+void ShapeBuilder::refuse(const std::string& why) const { Log::error("physics: collider on \"" + owner_ + "\" refused: " + why); }
 
-b2Vec2 ShapeBuilder::toBody(const Vec3& local) const {
-    return b2MulT(frame_, toB2(object_.transformPoint(local)));
-}
+b2Vec2 ShapeBuilder::toBody(const Vec3& local) const { return b2MulT(frame_, toB2(object_.transformPoint(local))); }
 
 void ShapeBuilder::circle(const Vec3& localCenter, float localRadius) {
     Vec3 s = object_.lossyScale();
@@ -85,8 +81,7 @@ void ShapeBuilder::capsule(const Vec3& c, float radius, float height, int direct
     b2Vec2 centre = toBody(c);
     b2Vec2 dir = toBody(c + axis) - centre;
     b2Vec2 perp = toBody(c + across) - centre;
-    if (!std::isfinite(r) || !std::isfinite(half) || !finiteVec(centre) || !finiteVec(dir))
-        return refuse("non-finite capsule");
+    if (!std::isfinite(r) || !std::isfinite(half) || !finiteVec(centre) || !finiteVec(dir)) return refuse("non-finite capsule");
     if (r < b2_linearSlop) return refuse("capsule too thin");
     if (dir.Normalize() < b2_epsilon || perp.Normalize() < b2_epsilon) return refuse("capsule scaled to nothing");
     perp = b2Vec2(-dir.y, dir.x);
@@ -114,7 +109,8 @@ void ShapeBuilder::chain(const std::vector<Vec2>& points, bool loop, bool oneSid
         v.push_back(q);
     }
     if (loop && v.size() > 2 && b2DistanceSquared(v.front(), v.back()) <= b2_linearSlop * b2_linearSlop) v.pop_back();
-    if (v.size() < (loop ? 3u : 2u)) return refuse("an edge line needs at least " + std::string(loop ? "3" : "2") + " distinct points");
+    if (v.size() < (loop ? 3u : 2u))
+        return refuse("an edge line needs at least " + std::string(loop ? "3" : "2") + " distinct points");
     // Box2D chains collide on the right of their direction; ours face left, so reverse.
     std::reverse(v.begin(), v.end());
     auto make = [&](const std::vector<b2Vec2>& pts) {

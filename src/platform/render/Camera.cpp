@@ -58,8 +58,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 w) const {
     float halfW = orthographicSize * aspect();
     float vx = (w.x - p.x) / (2.0f * halfW) + 0.5f;
     float vy = (w.y - p.y) / (2.0f * halfH) + 0.5f;
-    return Vec3(viewport.x * float(targetWidth()) + vx * pixelWidth(),
-                viewport.y * float(targetHeight()) + vy * pixelHeight(), w.z - p.z);
+    return Vec3(viewport.x * float(targetWidth()) + vx * pixelWidth(), viewport.y * float(targetHeight()) + vy * pixelHeight(),
+                w.z - p.z);
 }
 
 std::pair<Vec2, Vec2> Camera::worldBounds() const {

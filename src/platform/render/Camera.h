@@ -25,7 +25,7 @@ public:
     enum class Clear { SolidColor, Nothing };
 
     float orthographicSize = 5.0f;
-    float depth = 0.0f;            // cameras draw in ascending depth
+    float depth = 0.0f; // cameras draw in ascending depth
     ViewRect viewport;
     Color backgroundColor = Color::bytes(40, 44, 52);
     Clear clearFlags = Clear::SolidColor;

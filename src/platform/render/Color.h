@@ -28,9 +28,7 @@ struct Color {
     uint8_t b8() const { return toByte(b); }
     uint8_t a8() const { return toByte(a); }
 
-    friend constexpr Color operator*(const Color& x, const Color& y) {
-        return Color(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a);
-    }
+    friend constexpr Color operator*(const Color& x, const Color& y) { return Color(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a); }
     friend constexpr bool operator==(const Color&, const Color&) = default;
 
     static uint8_t toByte(float v);

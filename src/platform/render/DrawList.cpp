@@ -41,10 +41,12 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 bool DrawList::sameCommand(const Frame& a, const Command& ca, const Frame& b, const Command& cb) {
     // Byte for byte: a vertex that moved by a hair is a changed picture.
     return ca.texture == cb.texture && ca.textureSerial == cb.textureSerial && ca.fill == cb.fill && ca.clipped == cb.clipped &&
-           (!ca.clipped || (ca.clip.x == cb.clip.x && ca.clip.y == cb.clip.y && ca.clip.w == cb.clip.w && ca.clip.h == cb.clip.h)) &&
+           (!ca.clipped ||
+            (ca.clip.x == cb.clip.x && ca.clip.y == cb.clip.y && ca.clip.w == cb.clip.w && ca.clip.h == cb.clip.h)) &&
            ca.color.r == cb.color.r && ca.color.g == cb.color.g && ca.color.b == cb.color.b && ca.color.a == cb.color.a &&
            ca.vertexCount == cb.vertexCount && ca.indexCount == cb.indexCount &&
-           std::memcmp(a.vertices.data() + ca.firstVertex, b.vertices.data() + cb.firstVertex, ca.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(a.vertices.data() + ca.firstVertex, b.vertices.data() + cb.firstVertex,
+                       ca.vertexCount * sizeof(SDL_Vertex)) == 0 &&
            std::memcmp(a.indices.data() + ca.firstIndex, b.indices.data() + cb.firstIndex, ca.indexCount * sizeof(int)) == 0;
 }
 

@@ -33,8 +33,8 @@ public:
         ChangedArea, // as Changes, but only the area that changed (a target that keeps its pixels)
     };
     struct Drawn {
-        bool any = true;                // false: nothing was drawn, the target shows the last frame
-        std::optional<SDL_Rect> area;   // the part drawn again; none: the whole target
+        bool any = true;              // false: nothing was drawn, the target shows the last frame
+        std::optional<SDL_Rect> area; // the part drawn again; none: the whole target
     };
 
     void begin(SDL_Renderer* renderer);
@@ -82,7 +82,7 @@ private:
     struct Command {
         SDL_Texture* texture = nullptr;
         uint64_t textureSerial = 0; // tells a texture from a later one at the same address
-        bool fill = false; // an opaque fill of `clip` in `color`, else triangles
+        bool fill = false;          // an opaque fill of `clip` in `color`, else triangles
         bool clipped = false;
         SDL_Rect clip{0, 0, 0, 0};
         SDL_Color color{0, 0, 0, 0};

@@ -16,8 +16,7 @@ std::shared_ptr<Image> Image::fromPicture(const Picture& picture) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < picture.height(); ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), picture.row(y),
-                    size_t(picture.width()) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), picture.row(y), size_t(picture.width()) * 4);
     // The software renderer blends fastest from its native layout.
     SDL_Surface* native = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);

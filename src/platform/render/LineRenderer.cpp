@@ -4,8 +4,8 @@
 
 namespace wd {
 
-void emitStrip(DrawList& list, const std::vector<Vec2>& px, const std::vector<float>& widths,
-               const std::vector<Color>& colors, bool loop) {
+void emitStrip(DrawList& list, const std::vector<Vec2>& px, const std::vector<float>& widths, const std::vector<Color>& colors,
+               bool loop) {
     const size_t n = px.size();
     if (n < 2) return;
     list.setTexture(nullptr);

@@ -23,7 +23,9 @@ std::shared_ptr<Image> defaultImage() {
     }
     return image;
 }
-float pick(RandomSource& r, const FloatRange& range) { return range.min == range.max ? range.min : r.range(range.min, range.max); }
+float pick(RandomSource& r, const FloatRange& range) {
+    return range.min == range.max ? range.min : r.range(range.min, range.max);
+}
 } // namespace
 
 Vec2 ParticleSystem::gravity{0.0f, -9.81f};
@@ -143,8 +145,8 @@ void ParticleSystem::simulate(float dt) {
             Vec2 to = worldSpace ? next : Vec2(transform().transformPoint(Vec3(next, 0)));
             if (auto hit = collide(from, to)) {
                 if (sendCollisionMessages)
-                    onParticleCollision.invoke(ParticleCollisionEvent{Vec3(hit->point, 0), Vec3(hit->normal, 0),
-                                                                      Vec3(p.velocity, 0), hit->other});
+                    onParticleCollision.invoke(
+                        ParticleCollisionEvent{Vec3(hit->point, 0), Vec3(hit->normal, 0), Vec3(p.velocity, 0), hit->other});
                 Vec2 n = hit->normal;
                 float vn = glm::dot(p.velocity, n);
                 p.velocity = (p.velocity - vn * n) - vn * bounce * n; // slide along, bounce back a share

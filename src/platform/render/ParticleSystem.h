@@ -89,8 +89,8 @@ public:
     // Collisions.
     bool collisionEnabled = false;
     std::vector<Plane> collisionPlanes;
-    float bounce = 0.0f;        // kept share of the normal speed
-    float lifetimeLoss = 1.0f;  // share of its life a particle loses per hit (1: it dies)
+    float bounce = 0.0f;       // kept share of the normal speed
+    float lifetimeLoss = 1.0f; // share of its life a particle loses per hit (1: it dies)
     bool sendCollisionMessages = true;
     Event<const ParticleCollisionEvent&> onParticleCollision;
 

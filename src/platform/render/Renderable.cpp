@@ -15,7 +15,8 @@ uint64_t gSerial = 0;
 } // namespace
 
 bool DrawContext::mayShow(const Affine2& toPixels, Vec2 lo, Vec2 hi) const {
-    const Vec2 corners[] = {toPixels.apply(lo), toPixels.apply(Vec2(hi.x, lo.y)), toPixels.apply(hi), toPixels.apply(Vec2(lo.x, hi.y))};
+    const Vec2 corners[] = {toPixels.apply(lo), toPixels.apply(Vec2(hi.x, lo.y)), toPixels.apply(hi),
+                            toPixels.apply(Vec2(lo.x, hi.y))};
     Vec2 a = corners[0], b = corners[0];
     for (const Vec2& c : corners) a = glm::min(a, c), b = glm::max(b, c);
     // A pixel of slack for soft edges.

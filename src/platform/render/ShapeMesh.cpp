@@ -35,9 +35,7 @@ std::vector<Vec2> outline(const ShapeStyle& style, Vec2 lo, Vec2 hi, float feath
     Vec2 size = hi - lo;
     Vec2 mid = (lo + hi) * 0.5f;
     switch (style.kind) {
-    case ShapeKind::Rect:
-        p = {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)};
-        break;
+    case ShapeKind::Rect: p = {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}; break;
     case ShapeKind::RoundedRect: {
         float r = std::clamp(style.cornerRadius, 0.0f, std::min(size.x, size.y) * 0.5f);
         if (r <= 0) return outline(ShapeStyle{}, lo, hi, feather);
@@ -68,9 +66,7 @@ std::vector<Vec2> outline(const ShapeStyle& style, Vec2 lo, Vec2 hi, float feath
         }
         break;
     }
-    case ShapeKind::Polygon:
-        p = style.points;
-        break;
+    case ShapeKind::Polygon: p = style.points; break;
     }
     return p;
 }
@@ -130,9 +126,11 @@ struct Builder {
     Color fillAt(Vec2 v) const {
         switch (style.gradient) {
         case GradientDirection::Vertical:
-            return lerp(style.gradientStart, style.gradientEnd, std::clamp((v.y - lo.y) / std::max(1e-6f, hi.y - lo.y), 0.0f, 1.0f));
+            return lerp(style.gradientStart, style.gradientEnd,
+                        std::clamp((v.y - lo.y) / std::max(1e-6f, hi.y - lo.y), 0.0f, 1.0f));
         case GradientDirection::Horizontal:
-            return lerp(style.gradientStart, style.gradientEnd, std::clamp((v.x - lo.x) / std::max(1e-6f, hi.x - lo.x), 0.0f, 1.0f));
+            return lerp(style.gradientStart, style.gradientEnd,
+                        std::clamp((v.x - lo.x) / std::max(1e-6f, hi.x - lo.x), 0.0f, 1.0f));
         case GradientDirection::None: break;
         }
         return Color::white();
@@ -243,8 +241,10 @@ void buildShapeMesh(const ShapeStyle& style, Vec2 size, Vec2 pivot, float feathe
         b.ring(0, [&](Vec2 v) { return style.filled ? b.fillAt(v) : Color::clear(); });
         if (style.filled) earClip(p, base, out.indices);
         if (w > 0) {
-            int outer = b.ring(0, [&](Vec2) { return outlineColor; }, false);
-            int inner = b.ring(-w, [&](Vec2) { return outlineColor; }, false);
+            int outer = b.ring(
+                0, [&](Vec2) { return outlineColor; }, false);
+            int inner = b.ring(
+                -w, [&](Vec2) { return outlineColor; }, false);
             b.strip(outer, inner);
         }
         return;
@@ -258,7 +258,8 @@ void buildShapeMesh(const ShapeStyle& style, Vec2 size, Vec2 pivot, float feathe
 
     int current;
     if (f > 0) {
-        int outer = b.ring(f * 0.5f, [&](Vec2 v) { return transparent(w > 0 ? edge : b.fillAt(v)); }, w <= 0);
+        int outer = b.ring(
+            f * 0.5f, [&](Vec2 v) { return transparent(w > 0 ? edge : b.fillAt(v)); }, w <= 0);
         current = b.ring(-f * 0.5f, edgeColor, w <= 0);
         b.strip(outer, current);
     } else {
@@ -266,14 +267,16 @@ void buildShapeMesh(const ShapeStyle& style, Vec2 size, Vec2 pivot, float feathe
     }
     if (w > 0) {
         float inset = std::max(w, f);
-        int innerEdge = b.ring(-inset + f * 0.5f, [&](Vec2) { return outlineColor; }, false);
+        int innerEdge = b.ring(
+            -inset + f * 0.5f, [&](Vec2) { return outlineColor; }, false);
         b.strip(current, innerEdge);
         if (style.filled) {
             int fillStart = b.ring(-inset - f * 0.5f, [&](Vec2 v) { return b.fillAt(v); });
             b.strip(innerEdge, fillStart);
             b.fan(fillStart);
         } else {
-            int hole = b.ring(-inset - f * 0.5f, [&](Vec2) { return outlineColor.withAlpha(0); }, false);
+            int hole = b.ring(
+                -inset - f * 0.5f, [&](Vec2) { return outlineColor.withAlpha(0); }, false);
             b.strip(innerEdge, hole);
         }
         return;

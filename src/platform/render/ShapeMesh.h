@@ -18,15 +18,15 @@ enum class FillDirection { None, Horizontal, Vertical };
 // logical pixels for UI sprites). The outline lies inside the shape's edge.
 struct ShapeStyle {
     ShapeKind kind = ShapeKind::Rect;
-    float cornerRadius = 0;          // RoundedRect
-    std::vector<Vec2> points;        // Polygon: the outline in local units (any winding)
+    float cornerRadius = 0;   // RoundedRect
+    std::vector<Vec2> points; // Polygon: the outline in local units (any winding)
     GradientDirection gradient = GradientDirection::None;
     Color gradientStart = Color::white(); // bottom (vertical) or left (horizontal)
     Color gradientEnd = Color::white();   // top or right
     float outlineWidth = 0;
     Color outlineColor = Color::black();
     bool filled = true;
-    bool antialias = true;           // a soft edge one pixel wide
+    bool antialias = true; // a soft edge one pixel wide
 
     static ShapeStyle rect() { return {}; }
     static ShapeStyle roundedRect(float radius) {

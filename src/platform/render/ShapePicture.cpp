@@ -14,7 +14,7 @@ namespace wd {
 
 namespace {
 constexpr int kLargestSide = 4096;
-uint64_t gPictureVersions = 0; // unique over every picture, so a reused address never finds a stale texture
+uint64_t gPictureVersions = 0;                    // unique over every picture, so a reused address never finds a stale texture
 float gPixelsLeft = ShapePicture::kPixelsPerPass; // of this drawing pass's share
 
 // The mesh's vertices in pixels, tinted as emitMesh tints them.
@@ -35,8 +35,8 @@ ShapePicture::~ShapePicture() {
     if (picture_) SDL_FreeSurface(picture_);
 }
 
-bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh, uint64_t meshVersion,
-                        const Affine2& toPixels, const Color& tint) {
+bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh, uint64_t meshVersion, const Affine2& toPixels,
+                        const Color& tint) {
     if (!renderer || mesh.indices.empty()) return false;
     Vec2 lo = toPixels.apply(mesh.positions.front()), hi = lo;
     for (const Vec2& p : mesh.positions) {
@@ -58,7 +58,7 @@ bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh
         return false;
 
     // The axes to a 4096th of a pixel a unit: composing maps leaves noise in the last bits.
-    Look look{meshVersion, glm::round(toPixels.ax * 4096.0f), glm::round(toPixels.ay * 4096.0f), tint, int(extent.x),
+    Look look{meshVersion,  glm::round(toPixels.ax * 4096.0f), glm::round(toPixels.ay * 4096.0f), tint, int(extent.x),
               int(extent.y)};
     if (!look.looksLike(asked_)) {
         asked_ = look;
@@ -80,8 +80,9 @@ bool ShapePicture::draw(DrawList& list, SDL_Renderer* renderer, const Mesh& mesh
         // Drawn as triangles until the last rows are in.
         if (!paintRows(mesh)) return false;
         shown_ = painted_;
-        steadyFramesNeeded_ = framesShown_ > 0 && framesShown_ < kPaidOffFrames ? std::min(2 * steadyFramesNeeded_, kMostSteadyFrames)
-                                                                                : kSteadyFrames;
+        steadyFramesNeeded_ = framesShown_ > 0 && framesShown_ < kPaidOffFrames
+                                  ? std::min(2 * steadyFramesNeeded_, kMostSteadyFrames)
+                                  : kSteadyFrames;
         framesShown_ = 0;
     }
     SDL_Texture* texture = TextureCache::get(renderer, this, version_, picture_);

@@ -43,7 +43,6 @@ public:
     static void startPass();
 
 private:
-
     SDL_Surface* picture_ = nullptr;
     uint64_t version_ = 0; // of the picture, for the texture cache
     // What the picture shows, and what the last frame asked for.
@@ -62,11 +61,11 @@ private:
 
     Look shown_, asked_, painted_;
     bool hasPicture_ = false;
-    bool painting_ = false;  // painted_ is going into the picture a band at a time
+    bool painting_ = false; // painted_ is going into the picture a band at a time
     int paintedRows_ = 0;
     std::vector<SDL_Vertex> paintVertices_;
-    int askedFrames_ = 0;    // frames in a row the asked look has been drawn
-    int framesShown_ = 0;    // frames drawn from the current picture
+    int askedFrames_ = 0; // frames in a row the asked look has been drawn
+    int framesShown_ = 0; // frames drawn from the current picture
     // Frames a look must hold before it gets a picture: a few, doubled each time a picture was
     // thrown away before it paid for itself.
     static constexpr int kSteadyFrames = 3, kPaidOffFrames = 30, kMostSteadyFrames = 96;

@@ -35,7 +35,8 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 // The pixel box of points within `bounds`.
 SDL_Rect boxOf(const Point* p, int n, const SDL_Rect& bounds) {
     double x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
-    for (int i = 1; i < n; ++i) x0 = std::min(x0, p[i].x), y0 = std::min(y0, p[i].y), x1 = std::max(x1, p[i].x), y1 = std::max(y1, p[i].y);
+    for (int i = 1; i < n; ++i)
+        x0 = std::min(x0, p[i].x), y0 = std::min(y0, p[i].y), x1 = std::max(x1, p[i].x), y1 = std::max(y1, p[i].y);
     return intersect(SDL_Rect{int(x0), int(y0), int(x1 - x0) + 1, int(y1 - y0) + 1}, bounds);
 }
 
@@ -167,7 +168,8 @@ bool SoftwareTriangles::fillFan(SDL_Renderer* renderer, const SDL_Vertex* vertic
     // One call for each run of rows in one colour (a slope's rows differ only in width).
     for (size_t i = 0, end = 0; i < rows_.size(); i = end) {
         const SDL_Color& c = rowColors_[i];
-        for (end = i + 1; end < rows_.size() && rowColors_[end].r == c.r && rowColors_[end].g == c.g && rowColors_[end].b == c.b;) ++end;
+        for (end = i + 1; end < rows_.size() && rowColors_[end].r == c.r && rowColors_[end].g == c.g && rowColors_[end].b == c.b;)
+            ++end;
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderFillRects(renderer, &rows_[i], int(end - i));
     }

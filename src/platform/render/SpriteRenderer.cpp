@@ -16,19 +16,29 @@ void SpriteRenderer::setShape(ShapeStyle shape) {
     cache_.invalidate();
 }
 
-void emitImageQuad(DrawList& list, SDL_Texture* texture, const Affine2& toPixels, Vec2 lo, Vec2 hi, const Color& tint,
-                   bool flipX, bool flipY, const FillRange& fill) {
+void emitImageQuad(DrawList& list, SDL_Texture* texture, const Affine2& toPixels, Vec2 lo, Vec2 hi, const Color& tint, bool flipX,
+                   bool flipY, const FillRange& fill) {
     if (!texture) return;
     Vec2 uv0(0, 1), uv1(1, 0); // uv y runs down the picture, local y runs up
     if (fill.direction != FillDirection::None) {
         float a = std::clamp(fill.amount, 0.0f, 1.0f);
         if (a <= 0) return;
         if (fill.direction == FillDirection::Horizontal) {
-            if (!fill.inverted) { hi.x = lo.x + (hi.x - lo.x) * a; uv1.x = a; }
-            else { lo.x = hi.x - (hi.x - lo.x) * a; uv0.x = 1 - a; }
+            if (!fill.inverted) {
+                hi.x = lo.x + (hi.x - lo.x) * a;
+                uv1.x = a;
+            } else {
+                lo.x = hi.x - (hi.x - lo.x) * a;
+                uv0.x = 1 - a;
+            }
         } else {
-            if (!fill.inverted) { hi.y = lo.y + (hi.y - lo.y) * a; uv1.y = 1 - a; }
-            else { lo.y = hi.y - (hi.y - lo.y) * a; uv0.y = a; }
+            if (!fill.inverted) {
+                hi.y = lo.y + (hi.y - lo.y) * a;
+                uv1.y = 1 - a;
+            } else {
+                lo.y = hi.y - (hi.y - lo.y) * a;
+                uv0.y = a;
+            }
         }
     }
     if (flipX) std::swap(uv0.x, uv1.x);

@@ -41,7 +41,7 @@ private:
 };
 
 // Draws a picture as a quad in pixels from `toPixels` of its local rectangle lo..hi, with uv flips.
-void emitImageQuad(DrawList& list, SDL_Texture* texture, const Affine2& toPixels, Vec2 lo, Vec2 hi, const Color& tint,
-                   bool flipX, bool flipY, const FillRange& fill = {});
+void emitImageQuad(DrawList& list, SDL_Texture* texture, const Affine2& toPixels, Vec2 lo, Vec2 hi, const Color& tint, bool flipX,
+                   bool flipY, const FillRange& fill = {});
 
 } // namespace wd

@@ -89,8 +89,9 @@ int lineWidthOf(const Line& line) {
 
 // Straight-alpha "over" of a white coverage surface tinted by `color` into an ARGB8888 canvas.
 void compose(SDL_Surface* canvas, SDL_Surface* glyphs, int x0, int y0, const Color& color) {
-    SDL_Surface* src = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888 ? glyphs
-                                                                           : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* src = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? glyphs
+                           : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!src) return;
     const float cr = color.r, cg = color.g, cb = color.b, ca = color.a;
     for (int y = 0; y < src->h; ++y) {

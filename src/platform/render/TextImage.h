@@ -18,14 +18,14 @@ enum class TextEffect { None, Shadow, Outline };
 struct TextStyle {
     int pixelSize = 24;
     FontStyle font = FontStyle::Regular;
-    Color color = Color::white();     // of text outside colour tags; its alpha applies to all of it
+    Color color = Color::white(); // of text outside colour tags; its alpha applies to all of it
     TextAlign align = TextAlign::Left;
-    int maxWidth = 0;                 // pixels; wraps at spaces when > 0
+    int maxWidth = 0; // pixels; wraps at spaces when > 0
     float lineSpacing = 1.0f;
     bool colorTags = true;
     TextEffect effect = TextEffect::None;
     Color effectColor = Color(0, 0, 0, 0.5f);
-    int effectDistance = 2;           // pixels
+    int effectDistance = 2; // pixels
     bool operator==(const TextStyle&) const = default;
 };
 

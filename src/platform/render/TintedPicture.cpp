@@ -52,8 +52,8 @@ bool TintedPicture::bake(SDL_Surface* surface, const uint8_t rgba[4]) {
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(tinted_->pixels) + y * tinted_->pitch);
         for (int x = 0; x < surface->w; ++x) {
             const uint32_t p = from[x];
-            to[x] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 0xFF) * r / 255) << 16) | ((((p >> 8) & 0xFF) * g / 255) << 8) |
-                    ((p & 0xFF) * b / 255);
+            to[x] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 0xFF) * r / 255) << 16) |
+                    ((((p >> 8) & 0xFF) * g / 255) << 8) | ((p & 0xFF) * b / 255);
         }
     }
     SDL_UnlockSurface(tinted_);

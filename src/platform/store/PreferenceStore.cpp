@@ -24,8 +24,7 @@ bool exec(sqlite3* db, const char* sql, std::string* error) {
 
 sqlite3* openDatabase(const std::string& path, std::string* error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error) *error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
@@ -38,8 +37,7 @@ sqlite3* openDatabase(const std::string& path, std::string* error) {
 
 // Moves a damaged store (and its WAL side files) out of the way, keeping it for inspection.
 void moveAside(const std::string& path) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string target = path + ".damaged-" + std::to_string(stamp);
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
@@ -67,17 +65,15 @@ bool PreferenceStore::prepare(std::string* error) {
     // so it survives a crash or kill of the game. The log is synced to the disk at checkpoints
     // rather than at every commit: one sync costs more than the whole write on common disks.
     if (!exec(db_, "PRAGMA synchronous=NORMAL;", error)) return false;
-    if (!exec(db_,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);",
-              error))
+    if (!exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);", error))
         return false;
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
         if (error) *error = sqlite3_errmsg(db_);
         return false;
     }
-    bool ok = sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    bool ok =
+        sqlite3_step(check) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!ok) {
         if (error) *error = "integrity check failed";
@@ -223,9 +219,7 @@ bool PreferenceStore::transaction(const std::function<bool()>& writes) {
 
 bool PreferenceStore::setInt(const std::string& key, int value) { return write(key, Type::Int, &value); }
 bool PreferenceStore::setFloat(const std::string& key, float value) { return write(key, Type::Float, &value); }
-bool PreferenceStore::setString(const std::string& key, const std::string& value) {
-    return write(key, Type::String, &value);
-}
+bool PreferenceStore::setString(const std::string& key, const std::string& value) { return write(key, Type::String, &value); }
 
 bool PreferenceStore::hasKey(const std::string& key) const { return cached(key).type != 0; }
 
@@ -272,18 +266,37 @@ PreferenceStore* storeOrLog() {
 }
 } // namespace
 
-int Prefs::getInt(const std::string& key, int d) { auto* s = storeOrLog(); return s ? s->getInt(key, d) : d; }
-float Prefs::getFloat(const std::string& key, float d) { auto* s = storeOrLog(); return s ? s->getFloat(key, d) : d; }
+int Prefs::getInt(const std::string& key, int d) {
+    auto* s = storeOrLog();
+    return s ? s->getInt(key, d) : d;
+}
+float Prefs::getFloat(const std::string& key, float d) {
+    auto* s = storeOrLog();
+    return s ? s->getFloat(key, d) : d;
+}
 std::string Prefs::getString(const std::string& key, const std::string& d) {
     auto* s = storeOrLog();
     return s ? s->getString(key, d) : d;
 }
-void Prefs::setInt(const std::string& key, int v) { if (auto* s = storeOrLog()) s->setInt(key, v); }
-void Prefs::setFloat(const std::string& key, float v) { if (auto* s = storeOrLog()) s->setFloat(key, v); }
-void Prefs::setString(const std::string& key, const std::string& v) { if (auto* s = storeOrLog()) s->setString(key, v); }
-bool Prefs::hasKey(const std::string& key) { auto* s = storeOrLog(); return s && s->hasKey(key); }
-void Prefs::deleteKey(const std::string& key) { if (auto* s = storeOrLog()) s->deleteKey(key); }
-void Prefs::deleteAll() { if (auto* s = storeOrLog()) s->deleteAll(); }
+void Prefs::setInt(const std::string& key, int v) {
+    if (auto* s = storeOrLog()) s->setInt(key, v);
+}
+void Prefs::setFloat(const std::string& key, float v) {
+    if (auto* s = storeOrLog()) s->setFloat(key, v);
+}
+void Prefs::setString(const std::string& key, const std::string& v) {
+    if (auto* s = storeOrLog()) s->setString(key, v);
+}
+bool Prefs::hasKey(const std::string& key) {
+    auto* s = storeOrLog();
+    return s && s->hasKey(key);
+}
+void Prefs::deleteKey(const std::string& key) {
+    if (auto* s = storeOrLog()) s->deleteKey(key);
+}
+void Prefs::deleteAll() {
+    if (auto* s = storeOrLog()) s->deleteAll();
+}
 bool Prefs::transaction(const std::function<bool()>& writes) {
     auto* s = storeOrLog();
     return s && s->transaction(writes);

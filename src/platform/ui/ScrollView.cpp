@@ -20,7 +20,8 @@ bool ScrollView::contentBounds(Vec2& lo, Vec2& hi) const {
     bool any = false;
     for (Widget* w : content->getComponentsInChildren<Widget>()) {
         Affine2 m = toView * w->uiMap();
-        for (Vec2 corner : {w->localMin(), w->localMax(), Vec2(w->localMin().x, w->localMax().y), Vec2(w->localMax().x, w->localMin().y)}) {
+        for (Vec2 corner :
+             {w->localMin(), w->localMax(), Vec2(w->localMin().x, w->localMax().y), Vec2(w->localMax().x, w->localMin().y)}) {
             Vec2 p = m.apply(corner);
             lo = any ? glm::min(lo, p) : p;
             hi = any ? glm::max(hi, p) : p;

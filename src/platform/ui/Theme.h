@@ -9,13 +9,13 @@ struct Theme {
     // Surfaces.
     Color panel = Color::bytes(28, 33, 46, 235);
     Color panelOutline = Color::bytes(255, 255, 255, 28);
-    Color overlay = Color::bytes(8, 10, 16, 170);   // behind modal boxes
+    Color overlay = Color::bytes(8, 10, 16, 170); // behind modal boxes
     Color field = Color::bytes(16, 19, 28);
     Color fieldOutline = Color::bytes(92, 104, 130);
     Color fieldFocus = Color::bytes(245, 166, 35);
     Color track = Color::bytes(52, 58, 76);
     // Accents.
-    Color primary = Color::bytes(245, 166, 35);     // the main action: warm orange
+    Color primary = Color::bytes(245, 166, 35); // the main action: warm orange
     Color primaryText = Color::bytes(40, 24, 4);
     Color secondary = Color::bytes(70, 82, 110);
     Color secondaryText = Color::bytes(240, 242, 248);
@@ -24,8 +24,8 @@ struct Theme {
     // Text.
     Color text = Color::bytes(240, 242, 248);
     Color mutedText = Color::bytes(150, 160, 182);
-    Color darkText = Color::bytes(50, 50, 50);      // "[323232]"
-    Color bonusText = Color::bytes(227, 113, 21);   // "[E37115]"
+    Color darkText = Color::bytes(50, 50, 50);    // "[323232]"
+    Color bonusText = Color::bytes(227, 113, 21); // "[E37115]"
     int titleSize = 40;
     int headingSize = 28;
     int bodySize = 22;

@@ -68,7 +68,8 @@ inline TweenScale* TweenScale::begin(GameObject* o, float d, Vec3 to) {
     return o ? detail::beginTween<TweenScale>(o, d, o->transform().localScale(), to) : nullptr;
 }
 inline TweenRotation* TweenRotation::begin(GameObject* o, float d, Vec3 to) {
-    return o ? detail::beginTween<TweenRotation>(o, d, glm::degrees(glm::eulerAngles(o->transform().localRotation())), to) : nullptr;
+    return o ? detail::beginTween<TweenRotation>(o, d, glm::degrees(glm::eulerAngles(o->transform().localRotation())), to)
+             : nullptr;
 }
 
 } // namespace wd

@@ -30,8 +30,8 @@ void UIAnchor::apply() {
     if (!root) return;
     Vec2 half = root->logicalSize() * 0.5f;
     int s = int(side);
-    float fx = float(s % 3) - 1.0f;      // -1 left, 0 centre, +1 right
-    float fy = 1.0f - float(s / 3);      // +1 top, 0 middle, -1 bottom
+    float fx = float(s % 3) - 1.0f; // -1 left, 0 centre, +1 right
+    float fy = 1.0f - float(s / 3); // +1 top, 0 middle, -1 bottom
     Vec2 target(fx * half.x + offset.x, fy * half.y + offset.y);
     Transform* parent = transform().parent();
     Vec2 local = parent ? Affine2::of(*parent).inverse().apply(target) : target;

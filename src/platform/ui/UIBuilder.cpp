@@ -91,9 +91,10 @@ Slider* UIBuilder::slider(Transform* parent, const std::string& name, float widt
     const float h = 12;
     UISprite* track = sprite(parent, name, Vec2(width, h), ShapeStyle::capsule(), th.track, depthAbove(parent));
     // The track catches touches a little above and below its thin bar.
-    UISprite* fill = sprite(&track->transform(), "Foreground", Vec2(width, h), ShapeStyle::capsule(), th.primary, track->depth + 1);
-    UISprite* thumb = sprite(&track->transform(), "Thumb", Vec2(30, 30),
-                             ShapeStyle::ellipse().withOutline(3, th.primary), Color::white(), track->depth + 2);
+    UISprite* fill =
+        sprite(&track->transform(), "Foreground", Vec2(width, h), ShapeStyle::capsule(), th.primary, track->depth + 1);
+    UISprite* thumb = sprite(&track->transform(), "Thumb", Vec2(30, 30), ShapeStyle::ellipse().withOutline(3, th.primary),
+                             Color::white(), track->depth + 2);
     Slider* s = track->gameObject().addComponent<Slider>();
     s->setForeground(fill);
     s->setThumb(&thumb->gameObject());
@@ -105,8 +106,8 @@ Toggle* UIBuilder::toggle(Transform* parent, const std::string& name, const std:
     GameObject* o = GameObject::create(name, parent);
     Widget* hit = o->addComponent<Widget>(); // the touch area around box and text; draws nothing
     hit->depth = depthAbove(parent);
-    UISprite* box = sprite(&o->transform(), "Box", Vec2(30, 30), ShapeStyle::roundedRect(7).withOutline(2, th.fieldOutline), th.field,
-                           hit->depth + 1);
+    UISprite* box = sprite(&o->transform(), "Box", Vec2(30, 30), ShapeStyle::roundedRect(7).withOutline(2, th.fieldOutline),
+                           th.field, hit->depth + 1);
     UISprite* mark = sprite(&box->transform(), "Checkmark", Vec2(18, 18), ShapeStyle::roundedRect(4), th.primary, hit->depth + 2);
     Label* l = label(&o->transform(), "Label", text, th.bodySize, th.text);
     l->pivot = Vec2(0, 0.5f);
@@ -149,7 +150,8 @@ ScrollBar* UIBuilder::scrollBar(Transform* parent, const std::string& name, Scro
     const Theme& th = Theme::current();
     const float w = 12;
     UISprite* track = sprite(parent, name, Vec2(w, length), ShapeStyle::capsule(), th.track, depthAbove(parent));
-    UISprite* thumb = sprite(&track->transform(), "Thumb", Vec2(w, length), ShapeStyle::capsule(), th.mutedText, track->depth + 1);
+    UISprite* thumb =
+        sprite(&track->transform(), "Thumb", Vec2(w, length), ShapeStyle::capsule(), th.mutedText, track->depth + 1);
     ScrollBar* bar = track->gameObject().addComponent<ScrollBar>();
     bar->view.reset(view);
     bar->thumb.reset(thumb);

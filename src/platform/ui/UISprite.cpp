@@ -60,8 +60,8 @@ void UISprite::drawFocusRing(UIDrawContext& context, float alpha) {
         const float pad = layers[i].pad;
         const Vec2 ringSize = size() + Vec2(2 * pad);
         const Vec2 ringPivot = (pivot * size() + Vec2(pad)) / ringSize; // the same centre
-        const Mesh& mesh =
-            ringCache_[i].get(ShapeStyle::roundedRect(theme.buttonRadius + pad), ringSize, ringPivot, context.uiToPixels.scale(), FillRange{});
+        const Mesh& mesh = ringCache_[i].get(ShapeStyle::roundedRect(theme.buttonRadius + pad), ringSize, ringPivot,
+                                             context.uiToPixels.scale(), FillRange{});
         emitMesh(context.list, mesh, context.uiToPixels, layers[i].color.withAlpha(layers[i].color.a * alpha));
     }
 }

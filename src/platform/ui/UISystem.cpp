@@ -112,8 +112,8 @@ void UISystem::drawOverlay(DrawList& list, int width, int height) {
     for (const Item& item : items) {
         UIRoot* root = item.widget->root();
         if (!root) continue;
-        UIDrawContext context{list, root->uiToTargetPixels(width, height) * item.widget->uiMap(), root->scale(width, height), item.clip,
-                              list.renderer()};
+        UIDrawContext context{list, root->uiToTargetPixels(width, height) * item.widget->uiMap(), root->scale(width, height),
+                              item.clip, list.renderer()};
         list.setClip(item.clip);
         item.widget->drawWidget(context);
     }
@@ -129,7 +129,8 @@ Widget* UISystem::hitTest(Vec2 screen) const {
         if (!w->raycastTarget) continue;
         if (it->clip) {
             const SDL_Rect& c = *it->clip;
-            if (pixel.x < float(c.x) || pixel.y < float(c.y) || pixel.x > float(c.x + c.w) || pixel.y > float(c.y + c.h)) continue;
+            if (pixel.x < float(c.x) || pixel.y < float(c.y) || pixel.x > float(c.x + c.w) || pixel.y > float(c.y + c.h))
+                continue;
         }
         UIRoot* root = w->root();
         if (root && w->containsUI(root->screenToUI(screen))) return w;
@@ -147,9 +148,7 @@ PointerEvent UISystem::event(int id, Vec2 screen, Vec2 delta, GameObject* target
     return e;
 }
 
-void UISystem::select(GameObject* object) {
-    selected_.reset(object);
-}
+void UISystem::select(GameObject* object) { selected_.reset(object); }
 
 void UISystem::press(int id, Vec2 screen) {
     Widget* hit = hitTest(screen);

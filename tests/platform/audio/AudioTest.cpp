@@ -105,7 +105,10 @@ TEST(Audio, NoDeviceMeansSilentAndSaysSoOnce) {
         s->play();
         EXPECT_TRUE(s->isPlaying());
     }
-    { Engine engine; engine.emplaceSystem<AudioSystem>(); }
+    {
+        Engine engine;
+        engine.emplaceSystem<AudioSystem>();
+    }
     int warnings = 0;
     for (const std::string& line : log.lines()) warnings += line.find("no sound device") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "the first engine says it runs silent, the second says nothing more";

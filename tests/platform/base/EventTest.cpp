@@ -24,8 +24,8 @@ TEST(Event, ChangesDuringARaiseAreSafe) {
     Event<>::Handle secondHandle = 0;
     e.add([&] {
         ++first;
-        e.remove(secondHandle);              // removed before its turn: not called
-        e.add([&] { ++added; });             // added during the raise: called next time
+        e.remove(secondHandle);  // removed before its turn: not called
+        e.add([&] { ++added; }); // added during the raise: called next time
     });
     secondHandle = e.add([&] { ++second; });
     e.invoke();

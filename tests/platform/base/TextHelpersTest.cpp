@@ -6,13 +6,16 @@
 using namespace wd;
 
 TEST(CorrectName, KeepsLettersDigitsAndSpacesOfAnyScript) {
-    struct Case { const char* input; const char* expected; };
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
     const Case cases[] = {
         {"My Level 2", "My Level 2"},
         {"Stairs!?/\\..:*", "Stairs"},
         {"../../etc/passwd", "etcpasswd"},
         {"Уровень 1", "Уровень 1"},               // Cyrillic letters
-        {"関卡 三", "関卡 三"},                    // CJK letters
+        {"関卡 三", "関卡 三"},                   // CJK letters
         {"مرحلة٣", "مرحلة٣"},                     // Arabic letters and an Arabic-Indic digit
         {"tab\there\nnewline", "tabherenewline"}, // control characters go, so does the tab
         {"a\u00A0b", "ab"},                       // only U+0020 counts as space
@@ -31,9 +34,12 @@ TEST(CorrectName, WorksOnUtf16UnitsDirectly) {
 }
 
 TEST(NumberExtension, RoundsHalvesToEven) {
-    struct Case { double in; int64_t out; };
-    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                          {2.4999, 2}, {2.5001, 3}, {1e12 + 0.5, 1000000000000}};
+    struct Case {
+        double in;
+        int64_t out;
+    };
+    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},    {-0.5, 0},
+                          {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {1e12 + 0.5, 1000000000000}};
     for (const Case& c : cases) EXPECT_EQ(NumberExtension::Round(c.in), c.out) << c.in;
 }
 

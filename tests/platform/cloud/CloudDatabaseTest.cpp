@@ -7,8 +7,12 @@ using nlohmann::json;
 
 namespace {
 json level(const std::string& id, int64_t seconds) {
-    return json{{"LevelDataLocation", "level_editor/" + id}, {"LevelName", "Hill?!"}, {"Owner", "Me"},
-                {"Rate", 3.0},      {"RateTime", 20},       {"Popular", 0},
+    return json{{"LevelDataLocation", "level_editor/" + id},
+                {"LevelName", "Hill?!"},
+                {"Owner", "Me"},
+                {"Rate", 3.0},
+                {"RateTime", 20},
+                {"Popular", 0},
                 {"Time", Timestamp{seconds, 250}.toJson()}};
 }
 const std::string kLevel = "0b1c2d3e-0000-4000-8000-000000000001";

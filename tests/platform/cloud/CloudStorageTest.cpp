@@ -38,8 +38,12 @@ TEST_F(CloudFixture, LevelsPublishedFilesFirstKeepTheirFiles) {
         get(Cloud::storage().upload(folder + "/level_data.lvl", "level " + id, "level/online_level", {{"ID", id}}));
         get(Cloud::storage().upload(folder + "/level_image.png", "png " + id, "image/png", {{"ID", id}}));
         if (!withDocument) return;
-        get(Cloud::database().set(folder, json{{"LevelDataLocation", folder}, {"LevelName", "Hill"}, {"Owner", "A"},
-                                               {"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0},
+        get(Cloud::database().set(folder, json{{"LevelDataLocation", folder},
+                                               {"LevelName", "Hill"},
+                                               {"Owner", "A"},
+                                               {"Rate", 3.0},
+                                               {"RateTime", 20},
+                                               {"Popular", 0},
                                                {"Time", Timestamp{1709647629, 0}.toJson()}}));
     };
     const std::string first = "0b1c2d3e-0000-4000-8000-0000000000b1", failed = "0b1c2d3e-0000-4000-8000-0000000000b2",
@@ -61,8 +65,7 @@ TEST_F(CloudFixture, LevelsPublishedFilesFirstKeepTheirFiles) {
 
 TEST_F(CloudFixture, AFailedDownloadLeavesNoFileAndKeepsAnOlderOne) {
     std::string target = path("cache/x/level_image.png");
-    HttpResponse notFound = get(HttpClient::forEngine().download(server_->baseUrl() + "/files/level_editor/none/a.png",
-                                                                 target));
+    HttpResponse notFound = get(HttpClient::forEngine().download(server_->baseUrl() + "/files/level_editor/none/a.png", target));
     EXPECT_EQ(notFound.status, 404);
     EXPECT_FALSE(notFound.ok());
     EXPECT_FALSE(std::filesystem::exists(target));

@@ -34,7 +34,10 @@ Routine waitReal(double s, double* doneAt) {
 } // namespace
 
 TEST_F(Routines, GameTimeWaitsFollowTheTimeScaleRealTimeWaitsDoNot) {
-    struct Case { float scale; double expectGameDone; };
+    struct Case {
+        float scale;
+        double expectGameDone;
+    };
     for (Case c : {Case{1.0f, 1.0}, Case{0.5f, 2.0}, Case{0.0f, -1.0}}) {
         Time::setTimeScale(c.scale);
         double start = Time::realtimeSinceStartup();

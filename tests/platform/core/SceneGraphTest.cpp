@@ -89,8 +89,8 @@ TEST_F(SceneGraph, EveryOverriddenHookIsCalledInTheOrderComponentsWentLive) {
     driver.step();
     log.clear();
     driver.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:base-update", "c:update", "b:private-fixed", "c:fixed", "b:private-late",
-                                             "c:late"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:base-update", "c:update", "b:private-fixed", "c:fixed", "b:private-late", "c:late"}));
     // One that goes dormant and live again moves to the end of the order.
     log.clear();
     b->setActive(false);
@@ -210,11 +210,11 @@ TEST_F(SceneGraph, SceneChangesKeepPersistentObjects) {
         ++builtMenu;
         GameObject::create("MenuThing");
     });
-    engine.scenes().registerScene("gameplay", SceneDefinition{{[&] { ++stagesRun; }, [&] { ++stagesRun; }, [&] { ++stagesRun; }},
-                                                              [&] {
-                                                                  ++builtGame;
-                                                                  GameObject::create("Level");
-                                                              }});
+    engine.scenes().registerScene("gameplay",
+                                  SceneDefinition{{[&] { ++stagesRun; }, [&] { ++stagesRun; }, [&] { ++stagesRun; }}, [&] {
+                                                      ++builtGame;
+                                                      GameObject::create("Level");
+                                                  }});
     ASSERT_TRUE(engine.scenes().loadScene("menu"));
     GameObject* keeper = GameObject::create("Keeper");
     keeper->setPersistent(true);

@@ -34,7 +34,8 @@ std::string value(const wd::nrbf::Graph& g, const wd::nrbf::Value& v, int depth 
     using namespace wd::nrbf;
     if (depth > 32) return "deep";
     if (v.isNull()) return "null";
-    if (v.kind == Value::Kind::Primitive) return primitive(v.primitive, v.bits, v.primitive == PrimitiveType::Decimal ? g.text(v.node) : "");
+    if (v.kind == Value::Kind::Primitive)
+        return primitive(v.primitive, v.bits, v.primitive == PrimitiveType::Decimal ? g.text(v.node) : "");
     const Node& n = g.nodes[v.node];
     switch (n.kind) {
     case NodeKind::String: return "str:" + hex(g.text(v.node));
@@ -42,7 +43,8 @@ std::string value(const wd::nrbf::Graph& g, const wd::nrbf::Value& v, int depth 
         const ClassInfo& cls = g.classOf(v.node);
         std::string out = "obj:" + cls.name + "{";
         auto members = g.items(v.node);
-        for (size_t i = 0; i < members.size(); ++i) out += (i ? ";" : "") + cls.memberNames[i] + "=" + value(g, members[i], depth + 1);
+        for (size_t i = 0; i < members.size(); ++i)
+            out += (i ? ";" : "") + cls.memberNames[i] + "=" + value(g, members[i], depth + 1);
         return out + "}";
     }
     case NodeKind::Array: {
@@ -108,7 +110,8 @@ std::string count(bool isNull, size_t size) { return isNull && size == 0 ? "-" :
 
 // One line per list slot: "S k" for a slot sharing slot k's object, "N" for null, else `line`'s.
 template <class T, class Describe>
-void lines(std::string& text, const std::vector<std::optional<T>>& entries, const wd::nrbf::SharedSlots& shared, Describe&& line) {
+void lines(std::string& text, const std::vector<std::optional<T>>& entries, const wd::nrbf::SharedSlots& shared,
+           Describe&& line) {
     std::vector<uint32_t> earlier = wd::nrbf::sharedSlotsOf(shared, entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (earlier[i] < entries.size()) text += Line("S").n(earlier[i]).str();
@@ -122,10 +125,30 @@ void lines(std::string& text, const std::vector<std::optional<T>>& entries, cons
 std::string describe(const EditorMap& m) {
     std::optional<std::string> image;
     if (m.image) image.emplace(m.image->begin(), m.image->end());
-    std::string text = Line("L").n(m.time.raw).s(m.mapName).v(m.dollPostion).v(m.camPos).f(m.camOrthor).v(m.boundX).v(m.boundY)
-                           .s(image).b(m.isInvalid).b(m.canUpload).n(count(m.paramIsNull, m.param.size())).str();
+    std::string text = Line("L")
+                           .n(m.time.raw)
+                           .s(m.mapName)
+                           .v(m.dollPostion)
+                           .v(m.camPos)
+                           .f(m.camOrthor)
+                           .v(m.boundX)
+                           .v(m.boundY)
+                           .s(image)
+                           .b(m.isInvalid)
+                           .b(m.canUpload)
+                           .n(count(m.paramIsNull, m.param.size()))
+                           .str();
     lines(text, m.param, m.sharedParam, [](const EditorObjectParameter& p) {
-        return Line("O").n(p.id).s(p.objectName).v(p.pos).f(p.angle).v(p.baseScale).v(p.scale).b(p.isStaticObject).n(p.speed).str();
+        return Line("O")
+            .n(p.id)
+            .s(p.objectName)
+            .v(p.pos)
+            .f(p.angle)
+            .v(p.baseScale)
+            .v(p.scale)
+            .b(p.isStaticObject)
+            .n(p.speed)
+            .str();
     });
     return text;
 }

@@ -47,7 +47,8 @@ float fromBits(uint32_t bits) {
 }
 
 // Runs the tool; its exit code, with stderr in `error`.
-int tool(const wdtest::TempDir& dir, const std::string& arguments, std::string* error = nullptr, const std::string& out = "/dev/null") {
+int tool(const wdtest::TempDir& dir, const std::string& arguments, std::string* error = nullptr,
+         const std::string& out = "/dev/null") {
     std::string command = std::string(WD_LEVEL_TOOL) + " " + arguments + " >" + out + " 2>" + dir.file("stderr");
     int status = std::system(command.c_str());
     if (error) *error = slurp(dir.file("stderr"));
@@ -79,7 +80,8 @@ Replay untypedArguments() {
     r.Events.push_back(ReplayEvent{1, "Level", "Place", ReplayStoredValue{graph, list}});
     r.Events.push_back(ReplayEvent{2, "Level", "Name", ReplayStoredValue{graph, lists[0]}});
     r.Events.push_back(ReplayEvent{3, "Level", "Count", ReplayStoredValue{graph, lists[1]}});
-    r.Events.push_back(ReplayEvent{4, "Level", "Place", ReplayStoredValue{graph, graph->items(graph->items(list.node)[0].node)[1]}});
+    r.Events.push_back(
+        ReplayEvent{4, "Level", "Place", ReplayStoredValue{graph, graph->items(graph->items(list.node)[0].node)[1]}});
     return r;
 }
 
@@ -191,7 +193,9 @@ TEST(LevelTool, CheckRefusesArgumentsOtherCopiesCannotRead) {
         const char* reason;
     };
     const Case cases[] = {
-        {"crafted", replayWithArgument([](auto& b) { return untypedObject(b, "Pickup", {{"a", 723466}, {"b", 7}}); }),
+        {"crafted", replayWithArgument([](auto& b) {
+             return untypedObject(b, "Pickup", {{"a", 723466}, {"b", 7}});
+         }),
          "class Pickup is stored without member types"},
         {"exponent", replayWithArgument([](auto& b) { return decimal(b, "1.0e+5"); }), "\"1.0e+5\" is not a Decimal number"},
         {"fine", replayWithArgument([](auto& b) { return decimal(b, "1.5"); }), "a valid replay"},

@@ -88,15 +88,33 @@ std::map<std::string, std::string> parseDescribed(const std::string& text) {
     return out;
 }
 
-
 // Replay arguments of kinds the game does not pass itself, by the reference tool's keys; each key
 // is one object, so calls given one key share it. The enums (and the game class holding one) have
 // no layout the game knows: a stream without member types cannot be read for them.
 const char* kUnknownLayoutArguments[] = {"enum", "enum-byte", "game"};
-const char* kKnownLayoutArguments[] = {"u8",      "i8",           "i16",          "u16",           "char",     "u32",        "u64",
-                                       "dec",     "dt",           "ts",           "arr-i32",       "arr-str",  "arr-obj",    "arr-2d",
-                                       "arr-str-tail", "arr-obj-tail", "arr-obj-nulls", "list-str", "list-str-one", "list-obj",
-                                       "list-i32", "arr-level-tail", "list-level"};
+const char* kKnownLayoutArguments[] = {"u8",
+                                       "i8",
+                                       "i16",
+                                       "u16",
+                                       "char",
+                                       "u32",
+                                       "u64",
+                                       "dec",
+                                       "dt",
+                                       "ts",
+                                       "arr-i32",
+                                       "arr-str",
+                                       "arr-obj",
+                                       "arr-2d",
+                                       "arr-str-tail",
+                                       "arr-obj-tail",
+                                       "arr-obj-nulls",
+                                       "list-str",
+                                       "list-str-one",
+                                       "list-obj",
+                                       "list-i32",
+                                       "arr-level-tail",
+                                       "list-level"};
 
 // A replay of one call per key, with `nullEvery`-th events null when not 0.
 std::string keyedReplay(const std::vector<std::string>& keys, int nullEvery = 0) {
@@ -110,7 +128,7 @@ std::string keyedReplay(const std::vector<std::string>& keys, int nullEvery = 0)
         Replay one;
         one.Events.push_back(ReplayEvent{t += 0.25f, "Level/Doll", "Pick", {}});
         std::string line = describe(one);
-        line = line.substr(line.find('\n') + 1);   // the event's line alone
+        line = line.substr(line.find('\n') + 1);    // the event's line alone
         line = line.substr(0, line.rfind(" null")); // its parameter by key instead
         text += line + " key " + keys[i] + "\n";
     }
@@ -182,9 +200,9 @@ TEST(MonoReference, OurStreamsMatchTheReferenceFormatterBothWays) {
         for (const char* path : keyedPaths) description += "case " + k.name + path + " replay\n" + k.description + "end\n";
     spit(dir.file("cases.txt"), description);
 
-    std::string compile = "mcs -target:library -out:" + dir.file("Wreckdoll.Engine.dll") + " " + tools + "/EngineTypes.cs && mcs -r:" +
-                          dir.file("Wreckdoll.Engine.dll") + " -out:" + dir.file("Assembly-CSharp.exe") + " " + tools +
-                          "/NrbfReference.cs";
+    std::string compile = "mcs -target:library -out:" + dir.file("Wreckdoll.Engine.dll") + " " + tools +
+                          "/EngineTypes.cs && mcs -r:" + dir.file("Wreckdoll.Engine.dll") +
+                          " -out:" + dir.file("Assembly-CSharp.exe") + " " + tools + "/NrbfReference.cs";
     ASSERT_EQ(std::system((compile + " >" + dir.file("mcs.log") + " 2>&1").c_str()), 0) << slurp(dir.file("mcs.log"));
     // Local times are stored as wall-clock ticks; a fixed zone keeps the runtime from converting them.
     ASSERT_TRUE(runMono(dir, "write")) << slurp(dir.file("mono.log"));

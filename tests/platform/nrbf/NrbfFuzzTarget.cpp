@@ -19,20 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // What reads must write and read back the same (a NaN never equals itself: skip those).
             EditorMap again = EditorMapFormat::read(EditorMapFormat::write(map));
             if (map == map && !(again == map)) __builtin_trap();
-        } catch (const wd::nrbf::FormatError&) {
-        }
+        } catch (const wd::nrbf::FormatError&) {}
         // What reads writes bytes that read and write back to the same bytes (NaNs included).
         try {
             std::string once = ReplayFormat::write(ReplayFormat::fromGraph(graph));
             if (ReplayFormat::write(ReplayFormat::read(once)) != once) __builtin_trap();
-        } catch (const wd::nrbf::FormatError&) {
-        }
+        } catch (const wd::nrbf::FormatError&) {}
         try {
             std::string once = DismountDataFormat::write(DismountDataFormat::fromGraph(graph));
             if (DismountDataFormat::write(DismountDataFormat::read(once)) != once) __builtin_trap();
-        } catch (const wd::nrbf::FormatError&) {
-        }
-    } catch (const wd::nrbf::FormatError&) {
-    }
+        } catch (const wd::nrbf::FormatError&) {}
+    } catch (const wd::nrbf::FormatError&) {}
     return 0;
 }

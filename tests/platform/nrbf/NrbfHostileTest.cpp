@@ -61,8 +61,7 @@ TEST(HostileStreams, MalformedRecordsGiveClearErrors) {
         {"no message end", withHeader().string(1, "a").bytes(), "message end"},
         {"missing root", withHeader().string(2, "a").end().bytes(), "root object 1"},
         {"duplicate id", withHeader().string(1, "a").string(1, "b").end().bytes(), "used twice"},
-        {"dangling reference",
-         withHeader().u8(16).i32(1).i32(1).ref(77).end().bytes(), "missing object id 77"},
+        {"dangling reference", withHeader().u8(16).i32(1).i32(1).ref(77).end().bytes(), "missing object id 77"},
         {"class-with-id before its class", withHeader().u8(1).i32(1).i32(5).end().bytes(), "unknown class metadata"},
         {"undefined library", withHeader().u8(5).i32(1).str("C").members({}).i32(9).end().bytes(), "library id 9"},
         {"string of two billion bytes", withHeader().u8(6).i32(1).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0x07).bytes(),
@@ -157,12 +156,8 @@ TEST(HostileStreams, InvalidUtf8IsRefusedWithItsOffset) {
         std::string text;
     };
     const Case cases[] = {
-        {"a lone continuation byte", "ab\x80"},
-        {"an overlong slash", "\xc0\xaf"},
-        {"a surrogate half", "\xed\xa0\x80"},
-        {"a sequence cut short", "ok\xe2\x82"},
-        {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
-        {"a byte no UTF-8 has", "\xff"},
+        {"a lone continuation byte", "ab\x80"}, {"an overlong slash", "\xc0\xaf"},       {"a surrogate half", "\xed\xa0\x80"},
+        {"a sequence cut short", "ok\xe2\x82"}, {"beyond U+10FFFF", "\xf4\x90\x80\x80"}, {"a byte no UTF-8 has", "\xff"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,28 +212,34 @@ TEST(HostileStreams, ArgumentsOtherCopiesCannotReadAreRefusedNamingThem) {
     struct Case {
         const char* name;
         std::string file;
-        std::string named;   // in the message
-        std::string marker;  // the bytes the message's offset points at (less `before`)
+        std::string named;  // in the message
+        std::string marker; // the bytes the message's offset points at (less `before`)
         size_t before;
     };
     const std::string nines(30, '9');
     const Case cases[] = {
         {"a time past 9999", replayWithArgument([&](auto&) { return Value::ofDateTime(late); }), "3155378976000000000 ticks",
          ticksBytes(late), 0},
-        {"a time past 9999 in an array",
-         replayWithArgument([&](auto& b) {
+        {"a time past 9999 in an array", replayWithArgument([&](auto& b) {
              uint64_t times[] = {0, late};
              return Value::ofNode(b.primitiveArray(PrimitiveType::DateTime, times, 2));
          }),
          "beyond the year 9999", ticksBytes(late), 0},
-        {"a Decimal with a letter", replayWithArgument([](auto& b) { return decimal(b, "0.0x0001"); }), "\"0.0x0001\" is not", "0.0x0001", 1},
-        {"a Decimal with an exponent", replayWithArgument([](auto& b) { return decimal(b, "1.0e+5"); }), "\"1.0e+5\" is not", "1.0e+5", 1},
-        {"a Decimal with two points", replayWithArgument([](auto& b) { return decimal(b, "1.2.3"); }), "\"1.2.3\" is not", "1.2.3", 1},
-        {"a Decimal of 30 nines", replayWithArgument([&](auto& b) { return decimal(b, nines); }), "beyond the range of a Decimal", nines, 1},
-        {"an enum without member types", replayWithArgument([](auto& b) { return untypedObject(b, "PropKind", {{"value__", 7}}); }),
+        {"a Decimal with a letter", replayWithArgument([](auto& b) { return decimal(b, "0.0x0001"); }), "\"0.0x0001\" is not",
+         "0.0x0001", 1},
+        {"a Decimal with an exponent", replayWithArgument([](auto& b) { return decimal(b, "1.0e+5"); }), "\"1.0e+5\" is not",
+         "1.0e+5", 1},
+        {"a Decimal with two points", replayWithArgument([](auto& b) { return decimal(b, "1.2.3"); }), "\"1.2.3\" is not",
+         "1.2.3", 1},
+        {"a Decimal of 30 nines", replayWithArgument([&](auto& b) { return decimal(b, nines); }), "beyond the range of a Decimal",
+         nines, 1},
+        {"an enum without member types", replayWithArgument([](auto& b) {
+             return untypedObject(b, "PropKind", {{"value__", 7}});
+         }),
          "class PropKind is stored without member types", "\x08PropKind", 5},
-        {"a crafted object that read as nulls",
-         replayWithArgument([](auto& b) { return untypedObject(b, "Pickup", {{"a", 723466}, {"b", 7}}); }),
+        {"a crafted object that read as nulls", replayWithArgument([](auto& b) {
+             return untypedObject(b, "Pickup", {{"a", 723466}, {"b", 7}});
+         }),
          "class Pickup is stored without member types", "\x06Pickup", 5},
     };
     for (const auto& c : cases) {
@@ -255,7 +256,8 @@ TEST(HostileStreams, ArgumentsOtherCopiesCannotReadAreRefusedNamingThem) {
         }
     }
     // What other copies read is read and written back as it was.
-    for (const char* text : {"12.345", " -1,000.50 ", "5-", "79228162514264337593543950335.4", "0.00000000000000000000000000000001"}) {
+    for (const char* text :
+         {"12.345", " -1,000.50 ", "5-", "79228162514264337593543950335.4", "0.00000000000000000000000000000001"}) {
         SCOPED_TRACE(text);
         std::string file = replayWithArgument([&](auto& b) { return decimal(b, text); });
         EXPECT_TRUE(ReplayFormat::write(ReplayFormat::read(file)) == file);

@@ -202,6 +202,7 @@ TEST(MemoryBound, AMillionNullEntriesAreReadAndAllowanceIsKept) {
         ReplayFormat::read(ReplayFormat::write(replay));
         FAIL() << "accepted";
     } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("Events: the file's lists hold more than 1048576 null entries"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Events: the file's lists hold more than 1048576 null entries"), std::string::npos)
+            << e.what();
     }
 }

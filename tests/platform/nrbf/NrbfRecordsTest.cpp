@@ -30,40 +30,83 @@ void vector2Record(StreamBytes& s, int32_t id, float x, float y) {
 std::string handBuiltLevel() {
     StreamBytes s;
     s.header(1).library(2, kGameLibrary);
-    s.u8(3).i32(1).str("EditorMap")
+    s.u8(3)
+        .i32(1)
+        .str("EditorMap")
         .members({"time", "mapName", "param", "dollPostion", "camPos", "camOrthor", "boundX", "boundY", "image", "isInvalid",
                   "canUpload", "addedLater"})
         .i32(2);
     s.i64(0x8000000000000000ULL | 638000000000000000ULL); // time: local, raw
-    s.ref(30);                                                          // mapName: defined below
-    s.ref(4);                                                           // param
+    s.ref(30);                                            // mapName: defined below
+    s.ref(4);                                             // param
     vector2Record(s, -5, 3, 4);
     s.u8(1).i32(-6).i32(-5).f32(5).f32(6); // camPos reuses the inline vector's class
     s.f32(42);                             // camOrthor
     s.u8(1).i32(-7).i32(-5).f32(-10).f32(10);
     s.u8(1).i32(-8).i32(-5).f32(-20).f32(20);
-    s.ref(9);                   // image
-    s.u8(1);                    // isInvalid
-    s.u8(0);                    // canUpload
-    s.u8(8).u8(8).i32(99);      // an unknown member: ignored
-    s.string(30, "Hand Made");  // the level's name, after the object that refers to it
+    s.ref(9);                  // image
+    s.u8(1);                   // isInvalid
+    s.u8(0);                   // canUpload
+    s.u8(8).u8(8).i32(99);     // an unknown member: ignored
+    s.string(30, "Hand Made"); // the level's name, after the object that refers to it
     s.u8(15).i32(9).i32(3).u8(2).raw("PNG");
     // The list, its items in a 7-slot array: two objects, then runs of nulls of both sizes.
-    s.u8(4).i32(4).str(wd::nrbf::GenericList::className("EditorObjectParameter", kGameLibrary)).members({"_items", "_size", "_version"}).u8(4).u8(0).u8(0)
-        .str("EditorObjectParameter[]").i32(2).u8(8).u8(8);
+    s.u8(4)
+        .i32(4)
+        .str(wd::nrbf::GenericList::className("EditorObjectParameter", kGameLibrary))
+        .members({"_items", "_size", "_version"})
+        .u8(4)
+        .u8(0)
+        .u8(0)
+        .str("EditorObjectParameter[]")
+        .i32(2)
+        .u8(8)
+        .u8(8);
     s.ref(10).i32(2).i32(12345);
     s.u8(7).i32(10).u8(0).i32(1).i32(7).u8(4).str("EditorObjectParameter").i32(2);
     s.ref(11).ref(12).nulls256(2).nulls(3);
     // First object: members in another order, plus one the game does not know.
-    s.u8(5).i32(11).str("EditorObjectParameter")
+    s.u8(5)
+        .i32(11)
+        .str("EditorObjectParameter")
         .members({"speed", "extra", "id", "objectName", "pos", "angle", "baseScale", "scale", "isStaticObject"})
-        .u8(0).u8(1).u8(0).u8(1).u8(4).u8(0).u8(4).u8(4).u8(0)
-        .u8(8).u8(8).str("CustomVector2").i32(2).u8(11).str("CustomVector3").i32(2).str("CustomVector3").i32(2).u8(1)
+        .u8(0)
+        .u8(1)
+        .u8(0)
+        .u8(1)
+        .u8(4)
+        .u8(0)
+        .u8(4)
+        .u8(4)
+        .u8(0)
+        .u8(8)
+        .u8(8)
+        .str("CustomVector2")
+        .i32(2)
+        .u8(11)
+        .str("CustomVector3")
+        .i32(2)
+        .str("CustomVector3")
+        .i32(2)
+        .u8(1)
         .i32(2);
     s.i32(int32_t(0x80000000u)).string(13, "ignored").i32(7).string(14, "SAW");
     vector2Record(s, -15, 1, 2);
     s.f32(90);
-    s.u8(5).i32(-16).str("CustomVector3").members({"X", "Y", "Z"}).u8(0).u8(0).u8(0).u8(11).u8(11).u8(11).i32(2).f32(1).f32(1).f32(1);
+    s.u8(5)
+        .i32(-16)
+        .str("CustomVector3")
+        .members({"X", "Y", "Z"})
+        .u8(0)
+        .u8(0)
+        .u8(0)
+        .u8(11)
+        .u8(11)
+        .u8(11)
+        .i32(2)
+        .f32(1)
+        .f32(1)
+        .f32(1);
     s.u8(1).i32(-17).i32(-16).f32(2).f32(2).f32(1);
     s.u8(1);
     // Second object: the same class by id, its name a reference to the first object's string.
@@ -124,9 +167,26 @@ TEST(HandBuiltStreams, GraphKeepsIdsNullRunsAndTheUntypedClass) {
 TEST(HandBuiltStreams, SummaryWithNullStringsAndNullRunsInAStringArray) {
     StreamBytes s;
     s.header(1).library(3, kGameLibrary);
-    s.u8(5).i32(1).str("DismountData")
-        .members({"Time", "LevelName", "DollName", "VehicleName", "PosePrefix", "PoseIndex", "KitName", "PropNames", "SpawnedIds", "Score"})
-        .u8(0).u8(1).u8(1).u8(1).u8(1).u8(0).u8(1).u8(6).u8(7).u8(0).u8(13).u8(8).u8(2).u8(11).i32(3);
+    s.u8(5)
+        .i32(1)
+        .str("DismountData")
+        .members({"Time", "LevelName", "DollName", "VehicleName", "PosePrefix", "PoseIndex", "KitName", "PropNames", "SpawnedIds",
+                  "Score"})
+        .u8(0)
+        .u8(1)
+        .u8(1)
+        .u8(1)
+        .u8(1)
+        .u8(0)
+        .u8(1)
+        .u8(6)
+        .u8(7)
+        .u8(0)
+        .u8(13)
+        .u8(8)
+        .u8(2)
+        .u8(11)
+        .i32(3);
     s.i64(0x4000000000000000ULL | 1000).null().string(2, "Doll").null().ref(2).i32(-4).null().ref(5).ref(6).f32(12.5f);
     s.u8(17).i32(5).i32(300).string(7, "Saw").nulls(298).ref(7);
     s.u8(15).i32(6).i32(2).u8(8).i32(1).i32(-1);
@@ -197,7 +257,8 @@ TEST(HandBuiltStreams, ArraysEndingInNullsKeepTheirLength) {
     };
     const Case cases[] = {
         {"string[] ending in one null", StreamBytes().header(1).u8(17).i32(1).i32(2).string(2, "a").null().end().bytes(), 2},
-        {"string[] ending in a short run", StreamBytes().header(1).u8(17).i32(1).i32(4).string(2, "a").nulls256(3).end().bytes(), 4},
+        {"string[] ending in a short run", StreamBytes().header(1).u8(17).i32(1).i32(4).string(2, "a").nulls256(3).end().bytes(),
+         4},
         {"object[] of nulls only", StreamBytes().header(1).u8(16).i32(1).i32(300).nulls(300).end().bytes(), 300},
         {"object[] with a null inside and at the end",
          StreamBytes().header(1).u8(16).i32(1).i32(4).u8(8).u8(8).i32(7).null().u8(8).u8(8).i32(9).null().end().bytes(), 4},
@@ -208,7 +269,8 @@ TEST(HandBuiltStreams, ArraysEndingInNullsKeepTheirLength) {
         EXPECT_TRUE(wd::nrbf::write(*graph) == c.stream);
 
         Replay replay;
-        replay.Events.push_back(ReplayEvent{1, "Level/Doll", "Pick", ReplayStoredValue{graph, wd::nrbf::Value::ofNode(graph->root)}});
+        replay.Events.push_back(
+            ReplayEvent{1, "Level/Doll", "Pick", ReplayStoredValue{graph, wd::nrbf::Value::ofNode(graph->root)}});
         std::string file = ReplayFormat::write(replay);
         Replay back = ReplayFormat::read(file);
         const auto& stored = std::get<ReplayStoredValue>(back.Events.at(0)->MethodParameter);
@@ -230,7 +292,9 @@ TEST(HandBuiltStreams, ACallOrCurveTwoSlotsShareStaysShared) {
                      ReplayEvent{1, "Level/TNT", "Explode", int32_t(3)}};
     wd::nrbf::Graph g = ReplayFormat::toGraph(replay);
     auto list = [&](size_t member) { return g.items(g.items(g.root)[member].node)[0].node; };
-    auto share = [&](uint32_t items, uint32_t slot, uint32_t first) { g.values[g.nodes[items].first + slot] = g.items(items)[first]; };
+    auto share = [&](uint32_t items, uint32_t slot, uint32_t first) {
+        g.values[g.nodes[items].first + slot] = g.items(items)[first];
+    };
     share(list(0), 1, 0);
     share(list(1), 2, 0);
     std::string file = wd::nrbf::write(g);
@@ -271,7 +335,8 @@ TEST(HandBuiltStreams, NullListsStayNull) {
     const Case cases[] = {
         {"level", nulled(EditorMapFormat::toGraph(EditorMap("Empty")), {{"root", "param"}}),
          [](const std::string& f) { return EditorMapFormat::write(EditorMapFormat::read(f)); }},
-        {"replay", nulled(ReplayFormat::toGraph(Replay{}), {{"root", "<Curves>k__BackingField"}, {"root", "<Events>k__BackingField"}}),
+        {"replay",
+         nulled(ReplayFormat::toGraph(Replay{}), {{"root", "<Curves>k__BackingField"}, {"root", "<Events>k__BackingField"}}),
          [](const std::string& f) { return ReplayFormat::write(ReplayFormat::read(f)); }},
         {"curve", nulled(ReplayFormat::toGraph(oneCurve), {{"curve", "<Keys>k__BackingField"}}),
          [](const std::string& f) { return ReplayFormat::write(ReplayFormat::read(f)); }},

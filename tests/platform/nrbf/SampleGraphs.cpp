@@ -10,8 +10,8 @@
 namespace nrbftest {
 namespace {
 
-const char* kKinds[] = {"GROUND", "FAN", "SAW", "PISTON", "STEAM", "BOXING", "SPEEDUP", "BOUNCE",
-                        "ARROW_TURRET", "BLADE_TURRET", "PEDULUM", "TNT", "BRICK_WALL"};
+const char* kKinds[] = {"GROUND", "FAN",          "SAW",          "PISTON",  "STEAM", "BOXING",    "SPEEDUP",
+                        "BOUNCE", "ARROW_TURRET", "BLADE_TURRET", "PEDULUM", "TNT",   "BRICK_WALL"};
 
 wd::nrbf::DateTime localTime(int64_t ticks) { return wd::nrbf::DateTime::fromTicks(ticks, 2); }
 
@@ -105,7 +105,8 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
             }
             const wd::nrbf::TypeName* types[] = {&ReplayTypes::Transform, &ReplayTypes::SpriteRenderer, &ReplayTypes::Camera,
                                                  &ReplayTypes::ScoreReplayElement};
-            r.Curves.push_back(curve(someTextOrNull(rnd, "Level/Part", i), rnd.range(0, 9) == 0 ? wd::nrbf::TypeName{} : *types[rnd.range(0, 4)],
+            r.Curves.push_back(curve(someTextOrNull(rnd, "Level/Part", i),
+                                     rnd.range(0, 9) == 0 ? wd::nrbf::TypeName{} : *types[rnd.range(0, 4)],
                                      someTextOrNull(rnd, "property", i), rnd.range(0, 20)));
         }
         for (int i = 0; i < 2 * n; ++i) {
@@ -125,7 +126,8 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
             case 7: p = CustomVector2{rnd.range(-5.f, 5.f), rnd.range(-5.f, 5.f)}; break;
             default: p = CustomVector3{rnd.range(-5.f, 5.f), 0, 1}; break;
             }
-            r.Events.push_back(ReplayEvent{float(i) / 30, someTextOrNull(rnd, "Level/Thing", i), someTextOrNull(rnd, "Method", i), p});
+            r.Events.push_back(
+                ReplayEvent{float(i) / 30, someTextOrNull(rnd, "Level/Thing", i), someTextOrNull(rnd, "Method", i), p});
         }
         if (n == 0) r.CurvesIsNull = r.EventsIsNull = true;
         for (auto& c : r.Curves)
@@ -135,9 +137,11 @@ std::vector<SampleCase> randomCases(uint64_t seed) {
         cases.push_back({"random-replay-" + std::to_string(n), std::move(r)});
     }
     for (int n : {0, 1, 9, 600}) {
-        DismountData d(localTime(638000000000000000LL + rnd.range(0, 1000000)), rnd.range(0, 2) ? std::optional<std::string>("LEVEL 2") : std::nullopt,
-                       someText(rnd, "Doll", 0), "", "Pose", rnd.range(-1, 9), someText(rnd, "Kit", 1), {}, {}, rnd.range(0.f, 1e6f));
-        for (int i = 0; i < n; ++i) d.PropNames.push_back(rnd.range(0, 3) == 0 ? wd::SharedString() : someTextOrNull(rnd, "Prop", i));
+        DismountData d(localTime(638000000000000000LL + rnd.range(0, 1000000)),
+                       rnd.range(0, 2) ? std::optional<std::string>("LEVEL 2") : std::nullopt, someText(rnd, "Doll", 0), "",
+                       "Pose", rnd.range(-1, 9), someText(rnd, "Kit", 1), {}, {}, rnd.range(0.f, 1e6f));
+        for (int i = 0; i < n; ++i)
+            d.PropNames.push_back(rnd.range(0, 3) == 0 ? wd::SharedString() : someTextOrNull(rnd, "Prop", i));
         if (rnd.range(0, 2) == 0) d.VehicleName = wd::SharedString::null();
         if (n == 0) d.PropNamesIsNull = d.SpawnedIdsIsNull = true;
         if (rnd.range(0, 2) == 0) d.KitName = someTextOrNull(rnd, "Kit", 2);
@@ -161,7 +165,8 @@ wd::nrbf::Value decimal(wd::nrbf::GraphBuilder& b, std::string_view text) {
     return v;
 }
 
-wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name, std::initializer_list<std::pair<const char*, int32_t>> members) {
+wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name,
+                              std::initializer_list<std::pair<const char*, int32_t>> members) {
     wd::nrbf::ClassInfo c;
     c.name = name;
     c.library = kGameLibrary;
@@ -215,8 +220,7 @@ std::vector<SampleCase> sampleCases() {
     odd.param.push_back(weird);
     cases.push_back({"level-odd-values", odd});
 
-    for (int n : {4, 5, 8, 9, 17, 33})
-        cases.push_back({"level-random-" + std::to_string(n), randomLevel(uint64_t(n), n)});
+    for (int n : {4, 5, 8, 9, 17, 33}) cases.push_back({"level-random-" + std::to_string(n), randomLevel(uint64_t(n), n)});
     cases.push_back({"level-600", randomLevel(600, 600)}); // 424 trailing nulls
 
     cases.push_back({"replay-empty", Replay{}});
@@ -228,8 +232,16 @@ std::vector<SampleCase> sampleCases() {
     mixed.Curves.push_back(curve("Main Camera", ReplayTypes::Camera, "orthographic size", 0));
     mixed.Curves.push_back(curve("Score", ReplayTypes::ScoreReplayElement, "_score", 9));
     mixed.Curves.push_back(curve("Level/Doll/Chest", ReplayTypes::Transform, "localRotation.w", 0));
-    ReplayParameter params[] = {std::monostate{}, true, int32_t(-3), int64_t(1) << 40, 2.5f, 0.1, wd::SharedString("Boom"),
-                                CustomVector2{1, 2}, CustomVector3{1, 2, 3}, wd::SharedString("Level/Doll")};
+    ReplayParameter params[] = {std::monostate{},
+                                true,
+                                int32_t(-3),
+                                int64_t(1) << 40,
+                                2.5f,
+                                0.1,
+                                wd::SharedString("Boom"),
+                                CustomVector2{1, 2},
+                                CustomVector3{1, 2, 3},
+                                wd::SharedString("Level/Doll")};
     float t = 0;
     for (const auto& p : params) mixed.Events.push_back(ReplayEvent{t += 0.5f, "Level/Doll", "Explode", p});
     cases.push_back({"replay-mixed", mixed});

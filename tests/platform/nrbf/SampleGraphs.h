@@ -29,6 +29,7 @@ std::string replayWithArgument(const std::function<wd::nrbf::Value(wd::nrbf::Gra
 // A Decimal argument of any text.
 wd::nrbf::Value decimal(wd::nrbf::GraphBuilder& b, std::string_view text);
 // An object of a game class stored without member types whose members are raw Int32s.
-wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name, std::initializer_list<std::pair<const char*, int32_t>> members);
+wd::nrbf::Value untypedObject(wd::nrbf::GraphBuilder& b, const char* name,
+                              std::initializer_list<std::pair<const char*, int32_t>> members);
 
 } // namespace nrbftest

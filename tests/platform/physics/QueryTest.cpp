@@ -63,7 +63,7 @@ TEST_F(Queries, CircleOverlapsFilterByLayerAndTriggers) {
         {Vec3(4.5f, 0, 0), 1.2f, kAllLayers, QueryTriggers::Ignore, {"Circle"}},
         {Vec3(4.5f, 0, 0), 100, ~layerBit(4), QueryTriggers::Collide, {"Box", "Zone"}},
         {Vec3(6, 0.9f, 0), 0.05f, kAllLayers, QueryTriggers::Collide, {"Zone"}}, // inside the capsule's cap
-        {Vec3(9, 0.6f, 0), 0.05f, kAllLayers, QueryTriggers::Collide, {}},        // above the wedge's tip
+        {Vec3(9, 0.6f, 0), 0.05f, kAllLayers, QueryTriggers::Collide, {}},       // above the wedge's tip
     };
     for (const Case& c : cases)
         EXPECT_EQ(names(physics.overlapCircle(c.center, c.radius, c.mask, c.triggers)), c.expected)
@@ -80,12 +80,19 @@ TEST_F(Queries, FirstOverlapStopsAtTheFirstColliderTaken) {
     Collider* second = physics.firstOverlap(middle, 100, [&](Collider&) { return ++asked == 2; });
     EXPECT_EQ(second, all[1]);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(physics.firstOverlap(middle, 1.2f, [](Collider& c) { return c.gameObject().name() == "Zone"; })->gameObject().name(),
-              "Zone");
+    EXPECT_EQ(
+        physics.firstOverlap(middle, 1.2f, [](Collider& c) { return c.gameObject().name() == "Zone"; })->gameObject().name(),
+        "Zone");
     // Filters as overlapCircle does, and null when none is taken or the circle is bad.
-    EXPECT_EQ(physics.firstOverlap(middle, 1.2f, [](Collider&) { return true; }, kAllLayers, QueryTriggers::Ignore)->gameObject().name(),
+    EXPECT_EQ(physics
+                  .firstOverlap(
+                      middle, 1.2f, [](Collider&) { return true; }, kAllLayers, QueryTriggers::Ignore)
+                  ->gameObject()
+                  .name(),
               "Circle");
-    EXPECT_EQ(physics.firstOverlap(middle, 100, [](Collider& c) { return c.gameObject().name() == "Box"; }, layerBit(4)), nullptr);
+    EXPECT_EQ(physics.firstOverlap(
+                  middle, 100, [](Collider& c) { return c.gameObject().name() == "Box"; }, layerBit(4)),
+              nullptr);
     EXPECT_EQ(Physics::firstOverlap(middle, -1, [](Collider&) { return true; }), nullptr);
 }
 

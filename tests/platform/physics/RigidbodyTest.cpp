@@ -210,8 +210,10 @@ TEST_F(Rigidbodies, WhatWakesAPileMovesItsTransforms) {
     // crates touching, a stack, a joint) must still write its pose back.
     ground(0);
     std::vector<Rigidbody*> row, stack;
-    for (int i = 0; i < 5; ++i) row.push_back(box("Row" + std::to_string(i), Vec3(float(i) * 1.0f, 0.5f, 0))->getComponent<Rigidbody>());
-    for (int i = 0; i < 4; ++i) stack.push_back(box("Stack" + std::to_string(i), Vec3(20, 0.5f + float(i), 0))->getComponent<Rigidbody>());
+    for (int i = 0; i < 5; ++i)
+        row.push_back(box("Row" + std::to_string(i), Vec3(float(i) * 1.0f, 0.5f, 0))->getComponent<Rigidbody>());
+    for (int i = 0; i < 4; ++i)
+        stack.push_back(box("Stack" + std::to_string(i), Vec3(20, 0.5f + float(i), 0))->getComponent<Rigidbody>());
     steps(150);
     for (Rigidbody* rb : row) ASSERT_TRUE(rb->isSleeping()) << rb->gameObject().name();
     for (Rigidbody* rb : stack) ASSERT_TRUE(rb->isSleeping()) << rb->gameObject().name();

@@ -49,4 +49,5 @@ inline bool near(const wd::Color& a, const wd::Color& b, float tolerance = 0.02f
     return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance &&
            std::fabs(a.a - b.a) <= tolerance;
 }
-#define EXPECT_COLOR(actual, expected) EXPECT_TRUE(near((actual), (expected))) << (actual).toHex(true) << " vs " << (expected).toHex(true)
+#define EXPECT_COLOR(actual, expected)                                                                                           \
+    EXPECT_TRUE(near((actual), (expected))) << (actual).toHex(true) << " vs " << (expected).toHex(true)

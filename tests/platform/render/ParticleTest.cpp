@@ -119,7 +119,7 @@ TEST(Particles, TrailsFollowTheirObjectAndForgetOldPoints) {
     EXPECT_GE(trail->pointCount(), 2u);
     EXPECT_LE(trail->pointCount(), 32u);
     Picture p = scene.frame();
-    EXPECT_GT(p.at(140, 50).g, 0.9f); // behind the object
+    EXPECT_GT(p.at(140, 50).g, 0.9f);           // behind the object
     EXPECT_COLOR(p.at(20, 50), Color::black()); // older than half a second
     o->transform().setPosition(Vec3(9, 0, 0));
     scene.driver.step(60);

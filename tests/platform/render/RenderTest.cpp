@@ -173,11 +173,11 @@ TEST(Render, VectorShapesCoverTheirOutlines) {
     tri->setShape(ShapeStyle::polygon({{-2, -1}, {2, -1}, {0, 2}}));
     Picture p = scene.frame();
     // 10 pixels per unit; the picture's centre is world (0, 0).
-    EXPECT_COLOR(p.at(50, 100), kRed);           // circle centre
-    EXPECT_COLOR(p.at(50 - 28, 100), kRed);      // inside its edge
+    EXPECT_COLOR(p.at(50, 100), kRed);                     // circle centre
+    EXPECT_COLOR(p.at(50 - 28, 100), kRed);                // inside its edge
     EXPECT_COLOR(p.at(50 - 28, 100 - 28), Color::black()); // outside the disc, inside its box
     EXPECT_COLOR(p.at(150, 100), kBlue);
-    EXPECT_COLOR(p.at(150 - 9, 100), Color::white()); // the outline, inside the edge
+    EXPECT_COLOR(p.at(150 - 9, 100), Color::white());  // the outline, inside the edge
     EXPECT_COLOR(p.at(150, 100 - 38), Color::white()); // the rounded end's outline
     EXPECT_COLOR(p.at(100, 170), Color(0, 1, 0, 1));
     EXPECT_COLOR(p.at(100 - 15, 160), Color::black()); // beside the triangle's slope

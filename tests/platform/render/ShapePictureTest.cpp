@@ -61,7 +61,7 @@ TEST(ShapePictures, ALargeSteadyShapeLooksTheSameFromItsPicture) {
 }
 
 TEST(ShapePictures, TinyOrChangingShapesStayTrianglesAndSettleIntoPicturesOnceStill) {
-    HeadlessScene scene(400, 200, 5); // 20 pixels a unit
+    HeadlessScene scene(400, 200, 5);                                  // 20 pixels a unit
     scene.rect("Tiny", Vec2(-8, 4), Vec2(0.6f, 0.6f), Color::white()); // 12 x 12 pixels
     SpriteRenderer* turning = scene.rect("Turning", Vec2(-3, 0), Vec2(5, 3), Color::white());
     SpriteRenderer* growing = scene.rect("Growing", Vec2(6, 0), Vec2(6, 6), Color::white());

@@ -47,7 +47,8 @@ Difference compare(const Target& a, const Target& b, int slack) {
         for (int x = 0; x < kWidth; ++x) {
             const uint32_t p = a.at(x, y), q = b.at(x, y);
             int most = 0;
-            for (int shift = 0; shift < 32; shift += 8) most = std::max(most, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
             d.largest = std::max(d.largest, most);
             if (most > slack) ++d.pixels;
         }
@@ -57,8 +58,8 @@ Difference compare(const Target& a, const Target& b, int slack) {
 struct Case {
     std::string name;
     ShapeStyle style;
-    Vec2 size;         // in units of 10 pixels
-    Vec2 centre;       // in pixels
+    Vec2 size;   // in units of 10 pixels
+    Vec2 centre; // in pixels
     float turnDegrees;
     Color tint;
     std::optional<SDL_Rect> clip;
@@ -90,7 +91,8 @@ TEST(SoftwareTriangles, BigShapesLookAsSDLsOwnTrianglesDrawThem) {
         buildShapeMesh(c.style, c.size, Vec2(0.5f), 0.1f, FillRange{}, mesh);
         const float turn = c.turnDegrees * 3.14159265f / 180.0f, scale = 10.0f;
         // Local units to pixels, y turned down as a camera's map turns it.
-        const Affine2 toPixels{c.centre, Vec2(std::cos(turn), std::sin(turn)) * scale, Vec2(std::sin(turn), -std::cos(turn)) * scale};
+        const Affine2 toPixels{c.centre, Vec2(std::cos(turn), std::sin(turn)) * scale,
+                               Vec2(std::sin(turn), -std::cos(turn)) * scale};
         ASSERT_FALSE(mesh.indices.empty());
 
         Target fast, plain;
@@ -104,7 +106,8 @@ TEST(SoftwareTriangles, BigShapesLookAsSDLsOwnTrianglesDrawThem) {
         ASSERT_EQ(batches.size(), 1u);
         const DrawList::Batch& b = batches.front();
         if (b.clip) SDL_RenderSetClipRect(plain.renderer, &*b.clip);
-        SDL_RenderGeometry(plain.renderer, nullptr, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+        SDL_RenderGeometry(plain.renderer, nullptr, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                           int(b.indices.size()));
         SDL_RenderFlush(fast.renderer);
         SDL_RenderFlush(plain.renderer);
 

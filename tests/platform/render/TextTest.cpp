@@ -17,7 +17,7 @@ TEST(TextMarkup, ColourTagsSplitTheText) {
         {"[323232]Coins:", {{"Coins:", dark}}},
         {"[323232]Level Bonus([E37115]+20%[323232]):", {{"Level Bonus(", dark}, {"+20%", bonus}, {"):", dark}}},
         {"a[E37115]b[-]c", {{"a", std::nullopt}, {"b", bonus}, {"c", std::nullopt}}},
-        {"[-][-]x", {{"x", std::nullopt}}},                // more pops than pushes
+        {"[-][-]x", {{"x", std::nullopt}}},                                 // more pops than pushes
         {"[12345]x[GGGGGG]y[b]", {{"[12345]x[GGGGGG]y[b]", std::nullopt}}}, // not tags: printed
         {"[e37115]lower", {{"lower", bonus}}},
         {"", {}},

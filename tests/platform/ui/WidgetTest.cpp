@@ -93,7 +93,7 @@ TEST(Button, ALongLabelShrinksToStayInsideItsButtonAndGrowsBackWhenShort) {
         const char* text;
         bool fits;
     } cases[] = {
-        {"Leaderboards", true},                        // shrunk to fit
+        {"Leaderboards", true},                              // shrunk to fit
         {"Start again (Select) and much, much more", false}, // not below 60 % of its size: it may spill
     };
     for (const auto& c : cases) {
@@ -184,7 +184,8 @@ ScrollView* makeList(UIScene& s, int rows, std::vector<Button*>* buttons = nullp
     grid->cellHeight = 50;
     grid->maxPerLine = 1;
     for (int i = 0; i < rows; ++i) {
-        Button* b = UIBuilder::button(&content->transform(), "Row" + std::to_string(i), "Row " + std::to_string(i), Vec2(280, 44), false);
+        Button* b =
+            UIBuilder::button(&content->transform(), "Row" + std::to_string(i), "Row " + std::to_string(i), Vec2(280, 44), false);
         if (buttons) buttons->push_back(b);
     }
     grid->reposition();
@@ -310,10 +311,10 @@ TEST(UIRoot, ScreensNarrowerThanTheLayoutsWidthAreMadeTaller) {
         int width, height;
         float scale, logicalWidth, logicalHeight;
     } cases[] = {
-        {1280, 720, 1.0f, 1280, 720},         // the layouts' own screen
-        {1920, 1080, 1.5f, 1280, 720},        // the same shape, larger
-        {2560, 1080, 1.5f, 2560 / 1.5f, 720}, // wider: as wide as it is
-        {1280, 800, 800 / 720.0f, 1152, 720}, // 16:10 is still wide enough
+        {1280, 720, 1.0f, 1280, 720},                            // the layouts' own screen
+        {1920, 1080, 1.5f, 1280, 720},                           // the same shape, larger
+        {2560, 1080, 1.5f, 2560 / 1.5f, 720},                    // wider: as wide as it is
+        {1280, 800, 800 / 720.0f, 1152, 720},                    // 16:10 is still wide enough
         {1024, 768, 1024 / 1100.0f, 1100, 768 * 1100 / 1024.0f}, // 4:3: taller
         {720, 1280, 720 / 1100.0f, 1100, 1280 * 1100 / 720.0f},  // portrait
     };
