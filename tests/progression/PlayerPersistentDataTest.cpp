@@ -1,12 +1,11 @@
+#include "ProfileFixture.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/UIButtonCoin.h"
-#include "support/TempDir.h"
 #include "support/Wallet.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessDriver.h"
-#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -16,20 +15,8 @@
 
 namespace {
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public wdtest::ProfileFixture {
 protected:
-    ProfileTest() {
-        store = wd::PreferenceStore::open(dir.file("prefs.sqlite"));
-        wd::PreferenceStore::setCurrent(store.get());
-        // As the game makes it: the flag is set before the profile wakes.
-        wd::GameObject* object = wd::instantiate(wd::Prefab{"PlayerPersistentData", [](wd::GameObject& root) {
-                                                                root.addComponent<PlayerPersistentData>()->dontDestroyOnLoad =
-                                                                    true;
-                                                            }});
-        profile = object->getComponent<PlayerPersistentData>();
-    }
-    ~ProfileTest() override { wd::PreferenceStore::setCurrent(nullptr); }
-
     UIButtonCoin* counter() {
         wd::GameObject* object = wd::GameObject::create("UIButtonCoin");
         auto* c = object->addComponent<UIButtonCoin>();
@@ -37,11 +24,7 @@ protected:
         return c;
     }
 
-    wdtest::TempDir dir;
-    std::unique_ptr<wd::PreferenceStore> store;
-    wd::Engine engine;
     wd::HeadlessDriver driver{engine, 1.0 / 60.0};
-    PlayerPersistentData* profile = nullptr;
 };
 
 } // namespace
