@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/FinishedRunMark.h"
 #include "editor/LevelEditorManager.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -50,19 +51,27 @@ void EditorModeData::CheckFirstTimeAndCopyDemoEditorMap() {
     }
 }
 
+bool EditorModeData::NameTaken(const std::string& name) const {
+    if (LevelEditorManager::CheckLevelExist(name)) return true;
+    const std::string corrected = LevelEditorManager::CorrectName(name);
+    return std::any_of(EditorMaps.begin(), EditorMaps.end(), [&](const std::shared_ptr<EditorMap>& map) {
+        return map && LevelEditorManager::CorrectName(map->mapName.str()) == corrected;
+    });
+}
+
 EditorModeData::CreateResult EditorModeData::CreateNewMap(const std::string& mapName) {
     wd::Log::debug("CREATE NEW MAP: " + mapName);
     if (LevelEditorManager::CorrectName(mapName).empty()) return CreateResult::EmptyName;
-    if (LevelEditorManager::CheckLevelExist(mapName)) return CreateResult::AlreadyExists;
+    if (NameTaken(mapName)) return CreateResult::AlreadyExists;
     auto map = std::make_shared<EditorMap>(mapName);
     EditorMaps.push_back(map);
     currentEditorMap = map;
     return CreateResult::Created;
 }
 
-bool EditorModeData::SaveEditorMap(const std::shared_ptr<EditorMap>& map) {
+bool EditorModeData::SaveEditorMap(const std::shared_ptr<EditorMap>& map, LevelSaveFailure* why) {
     auto at = std::find(EditorMaps.begin(), EditorMaps.end(), map);
-    if (!LevelEditorManager::SaveLevel(*map)) return false;
+    if (!LevelEditorManager::SaveLevel(*map, why)) return false;
     if (at != EditorMaps.end()) EditorMaps.erase(at);
     EditorMaps.push_back(map);
     return true;
@@ -73,6 +82,32 @@ void EditorModeData::DeleteEditorMap(const std::shared_ptr<EditorMap>& map) {
     std::erase(EditorMaps, map);
     if (currentEditorMap == map) currentEditorMap.reset();
 }
+
+EditorModeData::RenameResult EditorModeData::RenameEditorMap(const std::shared_ptr<EditorMap>& map, const std::string& newName,
+                                                             LevelSaveFailure* why) {
+    if (why) *why = LevelSaveFailure::None;
+    if (LevelEditorManager::CorrectName(newName).empty()) return RenameResult::EmptyName;
+    if (NameTaken(newName)) return RenameResult::AlreadyExists;
+    const std::string oldName = map->mapName;
+    // A level never saved has no file yet: its next save writes it under the new name.
+    if (!LevelEditorManager::CheckLevelExist(oldName)) {
+        map->mapName = newName;
+        return RenameResult::Renamed;
+    }
+    EditorMap renamed = *map;
+    renamed.mapName = newName;
+    if (!LevelEditorManager::SaveLevel(renamed, why)) return RenameResult::SaveFailed;
+    FinishedRunMark::Move(oldName, newName);
+    LevelEditorManager::DeleteLevel(oldName);
+    map->mapName = newName;
+    wd::Log::debug("RENAME LEVEL " + LevelEditorManager::CorrectName(oldName) + " -> " +
+                   LevelEditorManager::CorrectName(newName));
+    return RenameResult::Renamed;
+}
+
+void EditorModeData::MarkFinishedRun(const EditorMap& map) { FinishedRunMark::Mark(map); }
+
+bool EditorModeData::HasFinishedRun(const EditorMap& map) const { return FinishedRunMark::IsMarked(map); }
 
 std::vector<EditorMap> EditorModeData::LoadDemoEditorMaps(const std::string& folder) {
     std::vector<fs::path> files;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "editor/EditorMapFormat.h"
+#include "editor/FinishedRunMark.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/CorrectName.h"
 #include "platform/base/DataFolder.h"
@@ -31,30 +32,38 @@ bool LevelEditorManager::CheckLevelExist(const std::string& name) {
     return fs::is_regular_file(GetLocalLevelPath(CorrectName(name), "lvl"), ec);
 }
 
-bool LevelEditorManager::SaveLevel(const EditorMap& level) {
+bool LevelEditorManager::SaveLevel(const EditorMap& level, LevelSaveFailure* why) {
+    auto fail = [why](LevelSaveFailure failure) {
+        if (why) *why = failure;
+        return false;
+    };
+    if (why) *why = LevelSaveFailure::None;
     std::string name = CorrectName(level.mapName.str());
     if (name.empty()) {
         wd::Log::error("SAVE LEVEL failed: the name \"" + level.mapName.str() + "\" has no letters or digits");
-        return false;
+        return fail(LevelSaveFailure::BadName);
     }
-    if (!Check()) return false;
+    // A folder that cannot be made is one the game may not write to.
+    if (!Check()) return fail(LevelSaveFailure::NotAllowed);
     std::string bytes;
     try {
         bytes = EditorMapFormat::write(level);
     } catch (const std::exception& e) {
         wd::Log::error("SAVE LEVEL " + name + " failed: " + e.what());
-        return false;
+        return fail(LevelSaveFailure::Other);
     }
     std::string error;
-    if (!wd::AtomicFile::write(GetLocalLevelPath(name, "lvl"), bytes, &error)) {
+    int errorNumber = 0;
+    if (!wd::AtomicFile::write(GetLocalLevelPath(name, "lvl"), bytes, &error, &errorNumber)) {
         wd::Log::error("SAVE LEVEL " + name + " failed: " + error);
-        return false;
+        return fail(levelSaveFailureOf(errorNumber));
     }
     wd::Log::debug("SAVE LEVEL " + name);
     return true;
 }
 
 void LevelEditorManager::DeleteLevel(const std::string& name) {
+    FinishedRunMark::Remove(name);
     if (!CheckLevelExist(name)) return;
     std::string corrected = CorrectName(name);
     std::error_code ec;

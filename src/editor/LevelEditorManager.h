@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/EditorMap.h"
+#include "editor/LevelSaveFailure.h"
 
 // The player's custom levels on disk: one ".lvl" file per level under "<data>/CustomLevels", named
 // after the level's corrected name. Stateless; failures are logged and answered with false or an
@@ -19,8 +20,10 @@ public:
     // "<data>/CustomLevels/<name>.<ext>", the name taken as given.
     static std::string GetLocalLevelPath(const std::string& name, const std::string& ext);
     static bool CheckLevelExist(const std::string& name);
-    // Writes the level atomically (a failed save keeps the previous file); logs "SAVE LEVEL ".
-    static bool SaveLevel(const EditorMap& level);
+    // Writes the level beside its file and then replaces it, so a failed save keeps the previous
+    // file as it was; `why` says what went wrong. Logs "SAVE LEVEL ".
+    static bool SaveLevel(const EditorMap& level, LevelSaveFailure* why = nullptr);
+    // Deletes the level's file and its finished-run mark.
     static void DeleteLevel(const std::string& name);
     // Every level file of the folder, in the file system's order; a damaged file is skipped with a
     // logged error and the others still load.

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/resource.h>
 
 #include "editor/EditorMapFormat.h"
@@ -95,20 +96,62 @@ TEST_F(LevelStore, ANewLevelHasAnEmptyItemsArrayAndAnEmptyPreview) {
     EXPECT_EQ(fresh.time.raw, 0u);
 }
 
-TEST_F(LevelStore, AFailedSaveKeepsThePreviousFile) {
+TEST_F(LevelStore, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
     EditorMap level = levelWithObjects("Keep", 1);
     ASSERT_TRUE(LevelEditorManager::SaveLevel(level));
-    std::string before = EditorMapFormat::write(level);
     EditorMap bigger = levelWithObjects("Keep", 200);
     bigger.image->assign(20000, 7);
+    LevelSaveFailure why = LevelSaveFailure::None;
     {
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(LevelEditorManager::SaveLevel(bigger));
+        FileSizeLimit limit(4096); // the disk fills half way through the new bytes
+        EXPECT_FALSE(LevelEditorManager::SaveLevel(bigger, &why));
     }
+    EXPECT_EQ(why, LevelSaveFailure::DiskFull);
     EXPECT_TRUE(log.containsError("SAVE LEVEL Keep failed"));
-    EXPECT_EQ(LevelEditorManager::LoadLevel(levelFile("Keep")), level);
-    EXPECT_FALSE(LevelEditorManager::SaveLevel(EditorMap("?!")));
+    EXPECT_EQ(LevelEditorManager::LoadLevel(levelFile("Keep")), level) << "the old level, byte for byte";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path() + "/CustomLevels")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"Keep.lvl"}) << "nothing half written stays beside it";
+
+    const struct {
+        const char* what;
+        EditorMap level;
+        LevelSaveFailure why;
+    } refused[] = {
+        {"no letters or digits", EditorMap("?!"), LevelSaveFailure::BadName},
+        {"a name longer than a file name may be", EditorMap(std::string(300, 'a')), LevelSaveFailure::BadName},
+    };
+    for (const auto& c : refused) {
+        why = LevelSaveFailure::None;
+        EXPECT_FALSE(LevelEditorManager::SaveLevel(c.level, &why)) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+    }
     EXPECT_TRUE(log.containsError("no letters or digits"));
+}
+
+TEST(LevelSaveFailureText, EachCauseHasItsOwnMessage) {
+    const struct {
+        int errorNumber;
+        LevelSaveFailure cause;
+    } causes[] = {{ENOSPC, LevelSaveFailure::DiskFull},  {EDQUOT, LevelSaveFailure::DiskFull},
+                  {EFBIG, LevelSaveFailure::DiskFull},   {EACCES, LevelSaveFailure::NotAllowed},
+                  {EROFS, LevelSaveFailure::NotAllowed}, {ENAMETOOLONG, LevelSaveFailure::BadName},
+                  {EIO, LevelSaveFailure::Other}};
+    std::set<std::string> texts;
+    for (const auto& c : causes) {
+        EXPECT_EQ(levelSaveFailureOf(c.errorNumber), c.cause) << c.errorNumber;
+        texts.insert(levelSaveFailureText(c.cause));
+    }
+    EXPECT_EQ(texts.size(), 4u);
+    EXPECT_FALSE(texts.contains("Not enough memory!"));
+    EXPECT_EQ(levelSaveFailureText(LevelSaveFailure::None), "");
+}
+
+TEST_F(LevelStore, ALevelsFolderThatCannotBeMadeRefusesTheSave) {
+    std::ofstream(dir.path() + "/CustomLevels") << "a file where the folder should be";
+    LevelSaveFailure why = LevelSaveFailure::None;
+    EXPECT_FALSE(LevelEditorManager::SaveLevel(levelWithObjects("Nowhere", 1), &why));
+    EXPECT_EQ(why, LevelSaveFailure::NotAllowed);
 }
 
 TEST_F(LevelStore, LoadLevelsSkipsDamagedFilesAndKeepsTheOthers) {

@@ -25,13 +25,15 @@ std::string temporaryNameFor(const std::string& path) {
 
 } // namespace
 
-bool AtomicFile::write(const std::string& path, std::string_view bytes, std::string* error) {
+bool AtomicFile::write(const std::string& path, std::string_view bytes, std::string* error, int* errorNumber) {
+    auto fail = [&](const char* what, const std::string& where, int err) {
+        setError(error, what, where, err);
+        if (errorNumber) *errorNumber = err;
+        return false;
+    };
     const std::string tmp = temporaryNameFor(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        setError(error, "cannot create", tmp, errno);
-        return false;
-    }
+    if (fd < 0) return fail("cannot create", tmp, errno);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -40,8 +42,7 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, std::str
             int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
-            setError(error, "cannot write", path, err);
-            return false;
+            return fail("cannot write", path, err);
         }
         done += size_t(n);
     }
@@ -49,20 +50,17 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes, std::str
         int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        setError(error, "cannot flush", path, err);
-        return false;
+        return fail("cannot flush", path, err);
     }
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
-        setError(error, "cannot close", path, err);
-        return false;
+        return fail("cannot close", path, err);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
-        setError(error, "cannot replace", path, err);
-        return false;
+        return fail("cannot replace", path, err);
     }
     // Make the rename itself durable.
     std::string dir = std::filesystem::path(path).parent_path().string();

@@ -9,8 +9,9 @@ namespace wd {
 // disk and renamed over it, so a failed write (full disk, crash) never destroys the previous file.
 class AtomicFile {
 public:
-    // True on success; on failure the previous file is untouched and `error` says why.
-    static bool write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+    // True on success; on failure the previous file is untouched, `error` says why and
+    // `errorNumber` holds the system's code for it (ENOSPC, EACCES...).
+    static bool write(const std::string& path, std::string_view bytes, std::string* error = nullptr, int* errorNumber = nullptr);
     // The whole file, or nothing when it cannot be read (`error` says why).
     static std::optional<std::string> read(const std::string& path, std::string* error = nullptr,
                                            size_t maxBytes = size_t(1) << 31);
