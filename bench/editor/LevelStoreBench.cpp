@@ -2,6 +2,8 @@
 // to the disk and back: the save writes beside the old file, flushes and replaces it.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "editor/LevelEditorManager.h"
 #include "platform/base/DataFolder.h"
 #include "platform/nrbf/SampleGraphs.h"
@@ -25,6 +27,8 @@ void BM_SaveLevel2000(benchmark::State& state) {
     for (auto _ : state)
         if (!LevelEditorManager::SaveLevel(level)) state.SkipWithError("the save failed");
     state.counters["objects"] = kObjects;
+    state.counters["file_bytes"] =
+        double(std::filesystem::file_size(LevelEditorManager::GetLocalLevelPath("Bench Level", "lvl")));
 }
 
 void BM_LoadLevel2000(benchmark::State& state) {
