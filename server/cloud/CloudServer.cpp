@@ -17,6 +17,7 @@
 #include "server/cloud/QuotaAddress.h"
 #include "server/cloud/QuotaError.h"
 #include "server/cloud/RateLimiter.h"
+#include "server/cloud/ReplayFolder.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/Secrets.h"
 #include "server/cloud/SettingsService.h"
@@ -187,9 +188,32 @@ struct CloudServer::Impl {
         return "http://" + host + "/files/" + encodeUrlPath(path);
     }
 
+    // Stores the request's body as the file at `path` (piece by piece as it arrives when streamed);
+    // the answer is the file's information with its URL and the fields of `extra`.
+    HttpResponse receiveFile(Call& c, const std::string& path, json extra) {
+        json metadata = json::array();
+        if (c.req.hasParam("metadata")) metadata = parseJson(c.req.param("metadata"), "metadata");
+        auto upload = files->beginUpload(c.caller, path, c.req.header("Content-Type"), metadata, announcedLength(c.req));
+        auto uploaded = [this, path, url = fileUrl(c.req, path), extra = std::move(extra)] {
+            json info = files->info(path);
+            info["url"] = url;
+            info.update(extra);
+            return answer(200, info);
+        };
+        if (!c.req.bodyStreamed) {
+            upload->append(c.req.body);
+            upload->commit();
+            return uploaded();
+        }
+        HttpResponse r;
+        r.receiver = std::make_shared<UploadReceiver>(std::move(upload), std::move(uploaded));
+        return r;
+    }
+
     // Requests without a token are limited by address before their body is read.
     std::optional<HttpResponse> checkHead(const HttpRequest& head, HttpBodyPlan& plan) {
-        bool upload = head.method == "PUT" && head.path.rfind("/v1/files/", 0) == 0;
+        bool upload = (head.method == "PUT" && head.path.rfind("/v1/files/", 0) == 0) ||
+                      (head.method == "POST" && head.path == "/v1/replays");
         plan.limit = upload ? FileService::kMaxFileBytes : kMaxJsonBody;
         plan.streamed = upload; // a file goes to the database piece by piece as it arrives
         plan.pieceBytes = FileService::kPieceBytes;
@@ -262,25 +286,22 @@ struct CloudServer::Impl {
                      throw ApiError(400, "limit must be a number");
                  return answer(200, documents->query(c.caller, doc(c), c.req.param("orderBy"), std::stoll(text)));
              }},
-            {"PUT", "/v1/files/",
+            {"PUT", "/v1/files/", [this](Call& c) { return receiveFile(c, c.rest, json::object()); }},
+            // A replay to share: the server picks its code, which the answer carries.
+            {"POST", "/v1/replays",
              [this](Call& c) {
-                 json metadata = json::array();
-                 if (c.req.hasParam("metadata")) metadata = parseJson(c.req.param("metadata"), "metadata");
-                 auto upload =
-                     files->beginUpload(c.caller, c.rest, c.req.header("Content-Type"), metadata, announcedLength(c.req));
-                 auto uploaded = [this, path = c.rest, url = fileUrl(c.req, c.rest)] {
-                     json info = files->info(path);
-                     info["url"] = url;
-                     return answer(200, info);
-                 };
-                 if (!c.req.bodyStreamed) {
-                     upload->append(c.req.body);
-                     upload->commit();
-                     return uploaded();
-                 }
-                 HttpResponse r;
-                 r.receiver = std::make_shared<UploadReceiver>(std::move(upload), std::move(uploaded));
-                 return r;
+                 std::string code = ReplayFolder::newCode();
+                 return receiveFile(c, ReplayFolder::folder(code) + "/" + ReplayFolder::kReplayFile, json{{"code", code}});
+             }},
+            {"DELETE", "/v1/replays/",
+             [this](Call& c) {
+                 const std::string& user = c.caller.requireUser();
+                 if (!ReplayFolder::isCode(c.rest)) throw ApiError(404, "No replay is shared under this code");
+                 db->transaction([&](SqlConnection& sql) {
+                     Database::lockKey(sql, ReplayFolder::folder(c.rest));
+                     ReplayFolder::remove(sql, c.rest, user);
+                 });
+                 return answer(200, json{{"deleted", c.rest}});
              }},
             {"GET", "/v1/file-info/",
              [this](Call& c) {

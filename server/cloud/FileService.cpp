@@ -4,6 +4,7 @@
 #include "server/cloud/DocumentRules.h"
 #include "server/cloud/DocumentStore.h"
 #include "server/cloud/LevelFolder.h"
+#include "server/cloud/ReplayFolder.h"
 #include "server/cloud/Secrets.h"
 
 #include <limits>
@@ -31,13 +32,26 @@ std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const
                                                      std::optional<uint64_t> announcedBytes) {
     auto segments = checkedPath(path);
     const std::string& user = caller.requireUser();
-    if (segments.size() != 3 || segments[0] != "level_editor" || !isGuid(segments[1]))
-        throw ApiError(403, "Files are stored only under level_editor/{level id}/");
-    const char* expectedType = segments[2] == "level_data.lvl"    ? "level/online_level"
-                               : segments[2] == "level_image.png" ? "image/png"
-                                                                  : nullptr;
-    if (!expectedType) throw ApiError(403, "A level folder holds level_data.lvl and level_image.png only");
+    bool replay = segments.size() == 3 && segments[0] == "replays";
+    if (replay && !ReplayFolder::isCode(segments[1])) throw ApiError(404, "No replay is shared under this code");
+    if (!replay && (segments.size() != 3 || segments[0] != "level_editor" || !isGuid(segments[1])))
+        throw ApiError(403, "Files are stored only under level_editor/{level id}/ and replays/{code}/");
+    const char* expectedType = nullptr;
+    uint64_t maxBytes = kMaxFileBytes;
+    if (replay) {
+        expectedType = segments[2] == ReplayFolder::kReplayFile    ? kReplayType
+                       : segments[2] == ReplayFolder::kSummaryFile ? kSummaryType
+                                                                   : nullptr;
+        maxBytes = segments[2] == ReplayFolder::kReplayFile ? ReplayFolder::kMaxReplayBytes : ReplayFolder::kMaxSummaryBytes;
+        if (!expectedType) throw ApiError(403, "A replay's folder holds replay.rpl and replay.add only");
+    } else {
+        expectedType = segments[2] == "level_data.lvl"    ? "level/online_level"
+                       : segments[2] == "level_image.png" ? "image/png"
+                                                          : nullptr;
+        if (!expectedType) throw ApiError(403, "A level folder holds level_data.lvl and level_image.png only");
+    }
     if (contentType != expectedType) throw ApiError(400, std::string("Content type must be ") + expectedType);
+    if (announcedBytes && *announcedBytes > maxBytes) throw ApiError(413, "File too large");
     if (!metadata.is_array() || metadata.size() > 16) throw ApiError(400, "Metadata must be a short list of pairs");
     for (const auto& pair : metadata) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
@@ -49,12 +63,21 @@ std::unique_ptr<FileUpload> FileService::beginUpload(const Caller& caller, const
     }
     FileUpload::Target target{path,           LevelFolder::folder(segments[1]), segments[1], user, caller.address, contentType,
                               metadata.dump()};
+    target.maxBytes = maxBytes;
+    if (replay) {
+        target.kind = FileUpload::Kind::Replay;
+        target.folder = ReplayFolder::folder(segments[1]);
+        target.levelId.clear();
+        target.replayCode = segments[1];
+        target.fileName = segments[2];
+    }
     // Refused at once when plainly not the caller's or past a quota, so nothing is stored for
     // nothing; the commit checks again under the folder's lock.
     std::optional<StorageAllowance> allowance;
     db_.withConnection([&](SqlConnection& c) {
         int64_t now = nowMicros();
-        LevelFolder::requireWritable(c, target.levelId, user, now);
+        if (replay) ReplayFolder::requireWritable(c, target.replayCode, target.fileName, user);
+        else LevelFolder::requireWritable(c, target.levelId, user, now);
         auto replacing = c.query("SELECT size FROM files WHERE path = ? AND owner = ?", {path, user});
         allowance = quota_.allowance(c, user, caller.address, replacing.empty() ? 0 : toInt(replacing[0][0]), now);
     });

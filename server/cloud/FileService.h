@@ -48,12 +48,15 @@ struct FileRules {
 
 // The file store: files under slash-separated paths with a content type and ordered string metadata,
 // kept in the database so that several server processes share them. The game stores exactly two
-// files per level: "level_editor/{guid}/level_data.lvl" and ".../level_image.png"; only those are
-// accepted, only from a signed-in device, only in a folder `LevelFolder` lets it write, and only
-// within the quotas of `StorageQuota`.
+// files per level: "level_editor/{guid}/level_data.lvl" and ".../level_image.png", and two per
+// shared replay: "replays/{code}/replay.rpl" and ".../replay.add"; only those are accepted, only
+// from a signed-in device, only in a folder `LevelFolder` or `ReplayFolder` lets it write, and
+// only within the quotas of `StorageQuota`.
 class FileService {
 public:
     static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+    static constexpr const char* kReplayType = "replay/rpl";
+    static constexpr const char* kSummaryType = "replay/add";
     // Files are stored and sent in pieces of this size, so no transfer holds a whole file.
     static constexpr size_t kPieceBytes = 256 * 1024;
 

@@ -4,6 +4,7 @@
 #include "server/cloud/DocumentStore.h"
 #include "server/cloud/FileService.h"
 #include "server/cloud/LevelFolder.h"
+#include "server/cloud/ReplayFolder.h"
 
 #include <algorithm>
 
@@ -20,8 +21,8 @@ FileUpload::~FileUpload() { abandon(); }
 
 void FileUpload::append(std::string_view bytes) {
     if (!open_) throw ApiError(500, "Upload already finished");
-    if (bytes.size() > FileService::kMaxFileBytes - std::min<uint64_t>(size_, FileService::kMaxFileBytes))
-        throw ApiError(413, "File too large");
+    const uint64_t limit = std::min<uint64_t>(target_.maxBytes, FileService::kMaxFileBytes);
+    if (bytes.size() > limit - std::min<uint64_t>(size_, limit)) throw ApiError(413, "File too large");
     if (int64_t(size_ + bytes.size()) > terms_.allowance.bytes) throw terms_.allowance.refusal;
     for (size_t held = peak_.load(); bytes.size() > held && !peak_.compare_exchange_weak(held, bytes.size());) {}
     for (size_t at = 0; at < bytes.size(); at += FileService::kPieceBytes) {
@@ -41,7 +42,9 @@ void FileUpload::commit() {
             int64_t now = nowMicros();
             Database::lockKey(c, LevelFolder::lockKey(target_.user));
             Database::lockKey(c, target_.folder);
-            if (LevelFolder::requireWritable(c, target_.levelId, target_.user, now) == LevelFolder::State::Reservable)
+            if (target_.kind == Kind::Replay)
+                ReplayFolder::requireWritable(c, target_.replayCode, target_.fileName, target_.user);
+            else if (LevelFolder::requireWritable(c, target_.levelId, target_.user, now) == LevelFolder::State::Reservable)
                 LevelFolder::reserve(c, target_.levelId, target_.user, now, terms_.reservationMicros);
             // Gone when the upload outlived the sweep of abandoned ones: its pieces went with it.
             if (c.query("DELETE FROM uploads WHERE id = ? RETURNING id", {id_}).empty())

@@ -15,14 +15,20 @@ namespace wd::cloud {
 // off or simply dropped leaves nothing behind, and the previous file stays as it was.
 class FileUpload {
 public:
+    // A level's folder follows `LevelFolder`, a shared replay's `ReplayFolder`.
+    enum class Kind { Level, Replay };
+
     struct Target {
         std::string path;
-        std::string folder; // "level_editor/{id}", whose files belong to one player
+        std::string folder; // "level_editor/{id}" or "replays/{code}", whose files belong to one player
         std::string levelId;
         std::string user;
         std::string address; // the player's, for the quotas of an address
         std::string contentType;
         std::string metadata; // the [key, value] pairs as JSON text
+        Kind kind = Kind::Level;
+        std::string replayCode, fileName; // a shared replay's
+        uint64_t maxBytes = 8 << 20;      // the file's own size limit (413 past it)
     };
 
     // What the upload may take, and how long a new level's folder stays reserved for its uploader.
