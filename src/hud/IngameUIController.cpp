@@ -2,6 +2,7 @@
 
 #include "common/Hook.h"
 #include "hud/EndgameUIController.h"
+#include "hud/RateGameUI.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
 #include "core/IIngameShop.h"
@@ -234,6 +235,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->endgameController = EndgameUIController::create(r, gc);
     hud->endgame.reset(&hud->endgameController->gameObject());
     hud->endgame.get()->setActive(false);
+    hud->rateGame.reset(RateGameUI::create(r));
     return hud;
 }
 
@@ -357,6 +359,7 @@ wd::Routine IngameUIController::showResultsLater() {
     if (endgameController)
         endgameController->show(s.totalScore, s.damageScore, s.airScore, s.flipScore, s.boneBreakScore, s.vehicleScore,
                                 s.dismemberScore);
+    if (RateGameUI* rate = rateGame.get()) rate->CheckShowRate();
     updateHint();
 }
 
@@ -549,6 +552,8 @@ void IngameUIController::update() {
             ClickRevivalNoThanks();
         return;
     }
+    // The rate prompt answers its own keys (Esc is Later) until it closes.
+    if (RateGameUI* rate = rateGame.get(); rate && rate->IsOpen()) return;
     if (state == GAMESTATE::SIMULATING && gc->counter && (Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::A)))
         gc->skipCountEndGame();
     const bool again = Input::getKeyDown(Key::R) || Input::getPadButtonDown(PadButton::Back);

@@ -9,6 +9,7 @@
 #include <string>
 
 class EndgameUIController;
+class RateGameUI;
 class GameController;
 class PowerBar;
 namespace wd {
@@ -39,6 +40,7 @@ public:
     wd::Ref<GameController> gameController;
     PowerBar* pBar = nullptr;
     EndgameUIController* endgameController = nullptr;
+    wd::Ref<RateGameUI> rateGame; // the rate prompt over the results
     wd::Ref<wd::GameObject> groupBottomPropPlacing, groupBottomSimulating, groupReady;
     wd::Ref<wd::GameObject> simulating, pause, lightingRevival, endgame, score;
     wd::Ref<wd::GameObject> btnBack, btnOption, levelBonusGroup, btnEditLevel, btnOnlineList, btnEditorList, buttonProp;

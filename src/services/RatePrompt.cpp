@@ -10,7 +10,7 @@ std::function<bool(const std::string&)> RatePrompt::openUrl = [](const std::stri
 };
 
 RatePrompt::Offer RatePrompt::CheckShowRate() {
-    if (wd::Prefs::getInt("RateTheGame", 0) != 0) return Offer::None;
+    if (Rated()) return Offer::None;
     const int runs = wd::Prefs::getInt("PlayCountCheckRate", 0) + 1;
     wd::Prefs::setInt("PlayCountCheckRate", runs >= kRunsBetweenPrompts ? 0 : runs);
     if (runs < kRunsBetweenPrompts) return Offer::None;
@@ -24,14 +24,13 @@ bool RatePrompt::OpenGamePage() {
     return false;
 }
 
+bool RatePrompt::Rated() { return wd::Prefs::getInt("RateTheGame", 0) != 0; }
+
+void RatePrompt::MarkRated() { wd::Prefs::setInt("RateTheGame", 1); }
+
 void RatePrompt::RateNormal() {
-    wd::Prefs::setInt("RateTheGame", 1);
+    MarkRated();
     OpenGamePage();
 }
 
-int RatePrompt::RateEarnCoin() {
-    RateNormal();
-    return kCoinsForRating;
-}
-
-void RatePrompt::NeverRate() { wd::Prefs::setInt("RateTheGame", 1); }
+void RatePrompt::NeverRate() { MarkRated(); }

@@ -16,9 +16,11 @@ public:
 
     // Counts one finished run; the prompt to show now, or None.
     static Offer CheckShowRate();
-    // Each marks the game rated and opens its page; RateEarnCoin answers the coins to pay.
+    // Marks the game rated and opens its page. The coin button's prompt pays kCoinsForRating in
+    // the same stored step as MarkRated, so the coins come once.
     static void RateNormal();
-    static int RateEarnCoin();
+    static bool Rated();
+    static void MarkRated();
     // The prompt closes; it comes back ten runs later.
     static void RateLater() {}
     static void NeverRate();

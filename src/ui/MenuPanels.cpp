@@ -1,5 +1,6 @@
 #include "ui/MenuPanels.h"
 
+#include "dialogs/App.h"
 #include "dialogs/TweenManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -15,9 +16,11 @@ namespace menu {
 
 namespace {
 constexpr float kShowGroup = 1, kHideGroup = 2;
-}
+const char kBackTag = 0;
+} // namespace
 
-ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& titleText, std::function<void()> onBack) {
+ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& titleText, std::function<void()> onBack,
+                             float backGuard) {
     const wd::Theme& th = wd::Theme::current();
     wd::GameObject& screen = ui.gameObject();
     wd::UISprite* panel = wd::UIBuilder::panel(&screen.transform(), "Panel", size);
@@ -33,7 +36,11 @@ ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& title
     if (onBack) {
         frame.back = wd::UIBuilder::button(frame.panel, "Back", "Back", {130, 46}, false);
         frame.back->transform().setLocalPosition({-size.x / 2 + 85, size.y / 2 - 42, 0});
-        frame.back->clicked.add(std::move(onBack));
+        // One guard for every back button: they sit at the same place on each screen, so a double
+        // tap would otherwise meet the next screen's back button too.
+        frame.back->clicked.add([backGuard, onBack = std::move(onBack)] {
+            if (App::CanClick(&kBackTag, backGuard)) onBack();
+        });
     }
 
     // Show: fade in while rising a little; hide: fade out.

@@ -26,9 +26,13 @@ struct ScreenFrame {
     wd::Button* back = nullptr;
 };
 
+// How soon a back button takes a second tap: a double tap goes back one screen, not two.
+constexpr float kBackGuard = 0.1f;
+
 // Builds the frame under the screen's object `screen` (which carries `ui`) and wires `ui`'s
-// group and tweens. `onBack` empty: no back button.
-ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& title, std::function<void()> onBack);
+// group and tweens. `onBack` empty: no back button; its taps pass the click guard (`backGuard`).
+ScreenFrame buildScreenFrame(GameUI& ui, wd::Vec2 size, const std::string& title, std::function<void()> onBack,
+                             float backGuard = kBackGuard);
 
 // A screen's object under `parent`, inactive so that its component wakes once its frame is built.
 template <class T>

@@ -27,6 +27,9 @@
 #include "ui/UIAchievement.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UISpin.h"
+#include "platform/core/Time.h"
+#include "progression/GameClock.h"
+#include "progression/SpinWheel.h"
 #include "ui/UIStat.h"
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
@@ -34,7 +37,7 @@
 
 namespace {
 // One click-guard key per button of the screen.
-const char kGuardTags[12] = {};
+const char kGuardTags[13] = {};
 
 wd::Button* menuButton(wd::Transform* parent, const std::string& name, const std::string& text, wd::Vec2 at, wd::Vec2 size,
                        void (UIMenu::*action)(), UIMenu* screen, bool primary = false) {
@@ -107,6 +110,12 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
             b->clicked.add([] {
                 if (MenuController* m = MenuController::Instance()) m->ClickCommunity();
             });
+        if (std::string(entries[i].name) == "Spin") {
+            // A spin to take: one held, or the free one come round again.
+            wd::UISprite* spinDot = wd::UIBuilder::shape(&b->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {74, 13},
+                                                         th.danger, b->getComponent<wd::Widget>()->depth + 2);
+            ui->spinDot.reset(&spinDot->gameObject());
+        }
         if (std::string(entries[i].name) == "Achievement") {
             // The badge: how many achievements wait to be collected.
             wd::GameObject* badge = wd::GameObject::create("Badge", &b->transform());
@@ -129,11 +138,12 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
     const SeasonalEvent* event =
         HalloweenMissionController::gInstance() ? HalloweenMissionController::gInstance()->currentEvent() : nullptr;
     wd::Button* eventButton =
-        menuButton(p, "Halloween", event ? event->name : "Seasonal event", {0, -190}, {358, 44}, &UIMenu::ClickHalloween, ui);
-    wd::UISprite* dot = wd::UIBuilder::shape(&eventButton->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {160, 13},
+        menuButton(p, "Halloween", event ? event->name : "Seasonal event", {-59, -190}, {240, 44}, &UIMenu::ClickHalloween, ui);
+    wd::UISprite* dot = wd::UIBuilder::shape(&eventButton->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {102, 13},
                                              th.danger, eventButton->getComponent<wd::Widget>()->depth + 2);
     ui->eventDot.reset(&dot->gameObject());
     ui->RefreshEventDot();
+    menuButton(p, "Feedback", "Feedback", {125, -190}, {108, 44}, &UIMenu::ClickFeedback, ui);
 
     // The last row: the settings cog with its group, and Quit.
     wd::Button* quit = wd::UIBuilder::button(p, "Quit", "Quit", {110, 52}, false);
@@ -221,6 +231,22 @@ void UIMenu::SShow() {
 void UIMenu::RefreshEventDot() {
     HalloweenMissionController* missions = HalloweenMissionController::gInstance();
     if (wd::GameObject* dot = eventDot.get()) dot->setActive(missions && missions->HasSomethingToCollect());
+    RefreshSpinDot();
+}
+
+void UIMenu::RefreshSpinDot() {
+    const PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    const bool held = profile && profile->Spin() > 0;
+    const bool freeSpin = SpinWheel().FreeSpinSecondsLeft(GameClock::current().secondsNow()) == 0;
+    if (wd::GameObject* dot = spinDot.get()) dot->setActive(held || freeSpin);
+}
+
+void UIMenu::update() {
+    // The free spin comes round while the menu is open: look once a second.
+    const double now = wd::Time::realtimeSinceStartup();
+    if (now - lastDotCheck_ < 1.0) return;
+    lastDotCheck_ = now;
+    RefreshSpinDot();
 }
 
 wd::Routine UIMenu::startBackgroundLater() {
@@ -285,6 +311,10 @@ void UIMenu::ClickLeaderboard() {
 }
 void UIMenu::ClickShop() {
     if (accept(&kGuardTags[9], kButtonGuard)) open(std::make_unique<ShopScreen>());
+}
+void UIMenu::ClickFeedback() {
+    if (!accept(&kGuardTags[12], kButtonGuard)) return;
+    if (MenuController* menu = MenuController::Instance()) menu->ClickFeedback();
 }
 void UIMenu::ClickHalloween() {
     if (accept(&kGuardTags[11], kButtonGuard)) open(std::make_unique<SeasonalEventScreen>());

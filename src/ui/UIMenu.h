@@ -37,6 +37,7 @@ public:
     wd::Ref<wd::AudioSource> bgMusic;
     wd::Ref<wd::Button> btnPlay;
     wd::Ref<wd::GameObject> eventDot; // on the seasonal event's button: EXP or a prize to collect
+    wd::Ref<wd::GameObject> spinDot;  // on the spin wheel's button: a spin to take
     bool showFirstTime = false;       // shown once already
     bool showGroupSetting = true;
     // Starts the background crash (bound by the menu scene).
@@ -58,7 +59,10 @@ public:
     void ClickLeaderboard();
     void ClickShop();
     void ClickHalloween();
+    void ClickFeedback();
+    // The dots on the seasonal event's and the spin wheel's buttons.
     void RefreshEventDot();
+    void RefreshSpinDot();
     void ClickSetting();
     void ClickSound();
     void ClickSlow();
@@ -67,6 +71,7 @@ public:
     static void AskQuit();
 
     void start() override;
+    void update() override;
 
 private:
     // Through the click guard: true when this button's tap counts.
@@ -74,6 +79,7 @@ private:
     void open(std::unique_ptr<Screen> screen);
     void refreshIcons();
     wd::Routine startBackgroundLater();
+    double lastDotCheck_ = 0;
 };
 
 // The main screen on the stack: the first screen. Esc or B there closes the settings group, or

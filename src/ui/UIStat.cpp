@@ -53,7 +53,7 @@ void UIStat::SShow() {
 UIStat* UIStat::build(wd::Transform* parent) {
     const wd::Theme& th = wd::Theme::current();
     UIStat* ui = menu::newScreen<UIStat>(parent, StatsScreen::kPanel);
-    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, {820, 560}, "Statistics", ScreenStack::GoBack);
+    menu::ScreenFrame frame = menu::buildScreenFrame(*ui, {820, 560}, "Statistics", ScreenStack::GoBack, 0.2f);
     const auto& order = StatsManager::PageOrder();
     for (size_t i = 0; i < order.size(); ++i) {
         const bool right = i >= 9;

@@ -1,6 +1,7 @@
 # Helpers for driving the real game window under Xvfb from a shell test, sourced by the tests in
 # this folder. The caller sets EXE, OUT (a folder for pictures and logs), TRACE (the game's state
 # trace, WRECKDOLL_TRACE), W and H (the window's size), DATA (the data folder).
+# CLOUD, when set, is the cloud the game uses (off otherwise).
 PID=
 WID=
 
@@ -64,7 +65,7 @@ shot() {
 # Starts the game on a fresh or kept data folder (extra arguments go to the game) and waits for
 # its window; the caller then waits for what it needs in the trace.
 start_window() {
-    "$EXE" --window ${W}x${H} --cloud off --data-dir "$DATA" "$@" 2>>"$OUT/stderr.txt" &
+    "$EXE" --window ${W}x${H} --cloud "${CLOUD:-off}" --data-dir "$DATA" "$@" 2>>"$OUT/stderr.txt" &
     PID=$!
     WID=$(xdotool search --sync --onlyvisible --pid "$PID" --name Wreckdoll | head -1)
     [ -n "$WID" ] || fail "no window"

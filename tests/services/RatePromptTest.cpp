@@ -44,9 +44,9 @@ TEST_F(RatePromptTest, ShowsAfterEveryTenthRunUntilRatedOrDeclined) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(RatePromptTest, RatingOpensTheGamesPageOnceAndTheCoinButtonPays) {
+TEST_F(RatePromptTest, RatingOpensTheGamesPageAndEndsThePrompts) {
     promptsIn(9);
-    EXPECT_EQ(RatePrompt::RateEarnCoin(), 10000);
+    RatePrompt::RateNormal();
     EXPECT_EQ(opened, std::vector<std::string>{RatePrompt::gamePageUrl});
     EXPECT_TRUE(promptsIn(30).empty());
 }

@@ -26,7 +26,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
+#include "hud/RateGameUI.h"
+#include "platform/ui/UIDriver.h"
 #include "services/HouseAds.h"
+#include "services/RatePrompt.h"
 #include "services/VorelBridge.h"
 #include "support/TempDir.h"
 #include "support/Wallet.h"
@@ -621,4 +624,42 @@ TEST_F(GameplaySceneTest, TheMissionPanelShowsTheMissionAndItsReward) {
     coins.unlockType = SHOP_TYPE::LEVEL;
     coins.unlockSID = 2;
     EXPECT_EQ(PanelMission::rewardText(coins), "Reward: Saw Corridor");
+}
+
+// The rate prompt over the results of every tenth finished run; the coin button pays once, with
+// the game marked rated in the same step, and Esc is Later (the results stay).
+TEST_F(GameplaySceneTest, TheRatePromptComesOnTheTenthResultsAndItsCoinsArePaidOnce) {
+    std::vector<std::string> opened;
+    RatePrompt::openUrl = [&](const std::string& url) { return opened.push_back(url), true; };
+    wd::Prefs::setInt("RateGameEarnCoin", 1);
+    auto run = [&] {
+        gc->resetSimulate();
+        driver->step(2);
+        gc->startSimulate(0);
+        finishRun(0);
+    };
+    for (int i = 0; i < 9; ++i) run();
+    EXPECT_FALSE(shown("RateShade")) << "nine runs: no prompt";
+    run();
+    ASSERT_TRUE(shown("RateShade"));
+    EXPECT_TRUE(shown("RateEarnCoinButton"));
+    EXPECT_FALSE(shown("RateNormalButton"));
+    wd::UIDriver ui(*driver, *input);
+    ui.tapKey(wd::Key::Escape);
+    EXPECT_FALSE(shown("RateShade")) << "Esc: later";
+    driver->step(2);
+    EXPECT_TRUE(visible("EndgamePanel")) << "the results stay: Esc answered the prompt, not the results";
+
+    for (int i = 0; i < 10; ++i) run();
+    ASSERT_TRUE(shown("RateShade")) << "ten runs later, again";
+    PlayerPersistentData* profile = PlayerPersistentData::gInstance();
+    const int64_t before = profile->Coin();
+    hud->rateGame->RateEarnCoin();
+    hud->rateGame->RateEarnCoin();
+    EXPECT_EQ(profile->Coin(), before + 10000);
+    EXPECT_EQ(opened, std::vector<std::string>{RatePrompt::gamePageUrl});
+    EXPECT_FALSE(shown("RateShade"));
+    for (int i = 0; i < 10; ++i) run();
+    EXPECT_FALSE(shown("RateShade")) << "rated: never again";
+    RatePrompt::openUrl = nullptr;
 }

@@ -180,6 +180,20 @@ TEST_F(MenuTest, TheBackStackReturnsToTheOpenerAndAScreenOpensOnce) {
     EXPECT_EQ(top(), LevelListScreen::kPanel);
 }
 
+TEST_F(MenuTest, ADoubleTapOnBackGoesBackOneScreen) {
+    open(scenes::kMenu);
+    ui().open(std::make_unique<LevelListScreen>());
+    ui().open(std::make_unique<ShopScreen>());
+    frames->step(20);
+    // The second tap lands on the level list's back button, at the same place as the shop's.
+    ASSERT_TRUE(driver->click("MenuUI/Screens/UIShop/Panel/Back"));
+    ASSERT_TRUE(driver->click("MenuUI/Screens/UISelectLevel/Panel/Back"));
+    EXPECT_EQ(ui().names(), (Names{"UIMenu", "UISelectLevel"}));
+    frames->advanceSeconds(0.15);
+    ASSERT_TRUE(driver->click("MenuUI/Screens/UISelectLevel/Panel/Back"));
+    EXPECT_EQ(ui().names(), Names{"UIMenu"}) << "a later tap counts";
+}
+
 TEST_F(MenuTest, SoundSlowMotionAndCameraPunchSwitchesFlipTheSettingsAndTheirIcons) {
     open(scenes::kMenu);
     EXPECT_EQ(main().sprSound->iconName(), "sound_on");
