@@ -9,24 +9,16 @@ set -euo pipefail
 EXE=$1
 CLOUD_EXE=$2
 OUT=$3
-for tool in xvfb-run xdotool import identify compare sqlite3 curl python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
-if [ -z "${PLAYTHROUGH_INNER:-}" ]; then
-    rm -rf "$OUT" && mkdir -p "$OUT"
-    PLAYTHROUGH_INNER=1 exec xvfb-run -a -s "-screen 0 800x450x24 -nolisten tcp" "$0" "$@"
-fi
-
 DATA=$OUT/data
 TRACE=$OUT/trace.txt
 W=800 H=450
-export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
-export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
+. "$(dirname "$0")/window_driver.sh"
+require_tools xvfb-run xdotool import identify compare sqlite3 curl python3
+under_xvfb "$0" "$@"
+game_environment
 export WRECKDOLL_CLOCK=2027-03-01T10:00:00
 # The game's page is not opened in a browser here; the attempt is enough.
 export BROWSER=true
-. "$(dirname "$0")/window_driver.sh"
 
 # A cloud server of its own on a free loopback port; the rate prompt's coin button comes from its settings.
 SERVER_DATA=$OUT/server
@@ -85,15 +77,8 @@ xdotool keydown space
 wait_for "power=(8|9|10) " 20
 xdotool keyup space
 wait_for "state=SIMULATING"
-run_to_results_or_prompt() {
-    local deadline=$(( $(now) + 30000 ))
-    until last | grep -q "state=POSTGAME .*RateEarnCoinButton@"; do
-        [ "$(now)" -lt "$deadline" ] || fail "no rate prompt on the tenth run's results"
-        if last | grep -q "NoThanksButton@"; then key n; fi
-        sleep 0.2
-    done
-}
-run_to_results_or_prompt
+run_to_results
+wait_for "state=POSTGAME .*RateEarnCoinButton@" 5
 last | grep -q "RateNormalButton@" && fail "the plain rate button shows beside the coin button"
 shot rate-prompt
 before=$(field coins)

@@ -14,24 +14,15 @@
 set -euo pipefail
 EXE=$1
 OUT=$2
-for tool in xvfb-run xdotool xmessage import identify compare convert sqlite3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
-if [ -z "${PLAYTHROUGH_INNER:-}" ]; then
-    rm -rf "$OUT" && mkdir -p "$OUT"
-    PLAYTHROUGH_INNER=1 exec xvfb-run -a -s "-screen 0 800x450x24 -nolisten tcp" "$0" "$@"
-fi
-
 DATA=$OUT/data
 TRACE=$OUT/trace.txt
 W=800 H=450
-# Leaks are checked; the X and D-Bus libraries SDL loads are suppressed (tests/app/lsan.supp).
-export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
-export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
+. "$(dirname "$0")/window_driver.sh"
+require_tools xvfb-run xdotool xmessage import identify compare convert sqlite3
+under_xvfb "$0" "$@"
+game_environment
 # The calendar the game sees: a first day, and later the next.
 export WRECKDOLL_CLOCK=2027-03-01T10:00:00
-. "$(dirname "$0")/window_driver.sh"
 
 # With an amount: the day's gift opens first and is collected (it must pay that amount).
 start_game() {

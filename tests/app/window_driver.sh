@@ -5,6 +5,30 @@
 PID=
 WID=
 
+# Skips the test (77) when a tool it needs is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
+
+# Runs the calling script again (`under_xvfb "$0" "$@"`) on a virtual display of W x H with a
+# fresh OUT folder; inside it, returns at once.
+under_xvfb() {
+    [ -z "${WINDOW_TEST_INNER:-}" ] || return 0
+    rm -rf "$OUT" && mkdir -p "$OUT"
+    WINDOW_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 ${W}x${H}x24 -nolisten tcp" "$@"
+}
+
+# The game as the window tests run it: leaks checked (the X and D-Bus libraries SDL loads are
+# suppressed), software drawing, silent sound, its state traced to TRACE.
+game_environment() {
+    export ASAN_OPTIONS=${PLAYTHROUGH_ASAN_OPTIONS:-detect_leaks=1}
+    export LSAN_OPTIONS=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp
+    export SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=silent WRECKDOLL_TRACE=$TRACE
+}
+
 fail() {
     echo "FAIL: $*" >&2
     echo "--- last trace line:" >&2
