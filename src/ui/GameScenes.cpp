@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "ui/EditorScene.h"
 #include "ui/FirstScene.h"
 #include "ui/GameplayScene.h"
 #include "ui/LoadUIAsync.h"
@@ -19,7 +20,7 @@ void registerGameScenes(wd::SceneManager& scenes) {
     scenes.registerScene(kFirstScene, buildFirst);
     scenes.registerScene(kMenu, buildMenu);
     scenes.registerScene(kGameplay, buildGameplay);
-    scenes.registerScene(kEditor, [] { buildUnavailable("Level editor"); });
+    scenes.registerScene(kEditor, buildEditor);
     scenes.registerScene(kReplay, [] { buildUnavailable("Replays"); });
 }
 
