@@ -17,8 +17,8 @@ class Slider;
 // took.
 class CameraScrollAndZoom : public wd::Component {
 public:
-    float _scrollZ = -100;        // the editor's depth: the camera stays there
-    float _scrollThreshold = 10;  // pixels before a press becomes a drag
+    float _scrollZ = -100;                     // the editor's depth: the camera stays there
+    float _scrollThreshold = 10;               // pixels before a press becomes a drag
     glm::vec4 _scrollArea{-50, -50, 100, 100}; // x, y, width, height
     bool _inertia = true;
     float _inertiaRate = 4;

@@ -41,7 +41,8 @@ glm::vec2 handlePosition(const ObjectBox& box, Button_Type handle, float handleG
     case Button_Type::resizeUp: return box.center + box.up() * box.half.y;
     case Button_Type::resizeDown: return box.center - box.up() * box.half.y;
     case Button_Type::rotateSmoth: return box.center + box.up() * (box.half.y + handleGap);
-    case Button_Type::rotateRound: return box.center + box.right() * (box.half.x + handleGap) + box.up() * (box.half.y + handleGap);
+    case Button_Type::rotateRound:
+        return box.center + box.right() * (box.half.x + handleGap) + box.up() * (box.half.y + handleGap);
     }
     return box.center;
 }

@@ -21,8 +21,8 @@ struct EditorObjectTemplate {
     CustomVector3 minScale{0.25f, 0.25f, 1};
     CustomVector3 maxScale{8, 8, 1};
     bool isStaticObject = true;
-    CustomVector2 size{2, 2}; // width and height in world units at scale 1
-    CustomVector2 offset;     // where the box's centre lies from the prop's own origin, at scale 1
+    CustomVector2 size{2, 2};              // width and height in world units at scale 1
+    CustomVector2 offset;                  // where the box's centre lies from the prop's own origin, at scale 1
     std::optional<SpeedSliderType> slider; // set when the kind has an adjustable speed
     int32_t defaultSpeed = 0;
     // The other settings the player may change, as "Name value" lines (shown on the property bar).

@@ -8,8 +8,9 @@
 namespace {
 using Row = std::array<IgnoreBool, PROP_TABLE_SIZE>;
 
-// Ground pieces join into longer ground, and pads, vents and bouncers sit in it; everything else
-// stands clear of everything (a saw inside a wall, or TNT in the ground, would not play as built).
+// Ground pieces join into longer ground, and the doll and the fixed hazards may stand in it; the
+// loose bodies (TNT, brick walls) and every other pair stand clear (a saw inside a wall, or TNT in
+// the ground, would not play as built).
 std::array<Row, PROP_TABLE_SIZE> buildMatrix() {
     std::array<Row, PROP_TABLE_SIZE> rows{};
     for (auto& row : rows) row.fill(IgnoreBool::False);
@@ -17,10 +18,8 @@ std::array<Row, PROP_TABLE_SIZE> buildMatrix() {
         const int lo = std::min(int(a), int(b)), hi = std::max(int(a), int(b));
         rows[size_t(lo)][size_t(PROP_TABLE_SIZE - 1 - hi)] = IgnoreBool::True;
     };
-    allow(PropType::GROUND, PropType::GROUND);
-    allow(PropType::GROUND, PropType::SPEEDUP);
-    allow(PropType::GROUND, PropType::STEAM);
-    allow(PropType::GROUND, PropType::BOUNCE);
+    for (int kind = 0; kind < PROP_TABLE_SIZE; ++kind)
+        if (PropType(kind) != PropType::TNT && PropType(kind) != PropType::BRICK_WALL) allow(PropType::GROUND, PropType(kind));
     return rows;
 }
 } // namespace

@@ -3,9 +3,9 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, PROP_TABLE_SIZE> kNames = {
-    "DOLL", "GROUND", "FAN", "SAW", "PISTON", "STEAM", "BOXING", "SPEEDUP", "BOUNCE", "ARROW_TURRET", "BLADE_TURRET",
-    "PEDULUM", "TNT", "BRICK_WALL"};
+constexpr std::array<const char*, PROP_TABLE_SIZE> kNames = {"DOLL",         "GROUND",  "FAN",     "SAW",       "PISTON",
+                                                             "STEAM",        "BOXING",  "SPEEDUP", "BOUNCE",    "ARROW_TURRET",
+                                                             "BLADE_TURRET", "PEDULUM", "TNT",     "BRICK_WALL"};
 }
 
 const char* toString(PropType type) {

@@ -9,6 +9,7 @@
 #include "dialogs/MessageBoxManager.h"
 #include "editor/EditorModeData.h"
 #include "editor/LevelEditorManager.h"
+#include "editor/LevelSaveFailure.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -226,7 +227,8 @@ void EditorModeController::buildScreens() {
     title->transform().setLocalPosition({0, palette->size().y * 0.5f - 20, 0});
     for (size_t i = 0; i < templates.size(); ++i) {
         const EditorObjectTemplate& t = templates[i];
-        wd::Button* item = wd::UIBuilder::button(&palette->transform(), "Item" + std::to_string(t.id), t.itemName, {170, rowH - 6}, false);
+        wd::Button* item =
+            wd::UIBuilder::button(&palette->transform(), "Item" + std::to_string(t.id), t.itemName, {170, rowH - 6}, false);
         item->transform().setLocalPosition({0, palette->size().y * 0.5f - 52 - rowH * float(i), 0});
         const int32_t id = t.id;
         item->clicked.add([this, id] { ClickItem(id); });
@@ -334,9 +336,10 @@ void EditorModeController::handlePointer() {
     }
     if (gesture_ && wd::Input::getMouseButton(0)) {
         const EditorObjectTemplate& t = level_.templateAt(gesture_->slot);
-        EditorObjectParameter next = editorgeom::dragHandle(t, gesture_->start, gesture_->accepted, gesture_->handle,
-                                                            gesture_->pointerStart, world);
-        if (grid_ && gesture_->handle == Button_Type::move) next.pos = CustomVector2(editorgeom::snapToGrid(next.pos.toVector(), kGridStep));
+        EditorObjectParameter next =
+            editorgeom::dragHandle(t, gesture_->start, gesture_->accepted, gesture_->handle, gesture_->pointerStart, world);
+        if (grid_ && gesture_->handle == Button_Type::move)
+            next.pos = CustomVector2(editorgeom::snapToGrid(next.pos.toVector(), kGridStep));
         if (!(next == gesture_->accepted)) {
             gesture_->accepted = next;
             level_.apply(gesture_->slot, {next, true});
@@ -397,7 +400,8 @@ void EditorModeController::syncViews() {
             v.object.reset(nullptr);
         }
         if (!v.object) {
-            wd::GameObject* o = wd::GameObject::create(std::string(toString(t.propType)) + std::to_string(i), &mapParent_->transform());
+            wd::GameObject* o =
+                wd::GameObject::create(std::string(toString(t.propType)) + std::to_string(i), &mapParent_->transform());
             content::buildEditorProp(*o, t, e.param.speed);
             v.object.reset(o);
             v.builtSpeed = e.param.speed;
@@ -427,7 +431,8 @@ void EditorModeController::syncOverlay() {
     for (size_t i = 0; i < hit.size(); ++i) {
         if (!hit[i]) continue;
         if (used == warningFrames_.size())
-            warningFrames_.emplace_back(frameSprite("WarningFrame", kWarning, wd::Color(0.9f, 0.2f, 0.2f, 0.18f), kOverlayOrder - 1));
+            warningFrames_.emplace_back(
+                frameSprite("WarningFrame", kWarning, wd::Color(0.9f, 0.2f, 0.2f, 0.18f), kOverlayOrder - 1));
         wd::GameObject& f = *warningFrames_[used++];
         f.setActive(true);
         placeFrame(f, level_.boxAt(i), r * 0.4f);
@@ -556,7 +561,8 @@ bool EditorModeController::SaveMap() {
         const float size = cam->orthographicSize;
         const float w = saved.boundX.Y - saved.boundX.X, h = saved.boundY.Y - saved.boundY.X;
         const wd::Vec2 doll = level_.at(0).param.pos.toVector();
-        cam->transform().setPosition({doll.x + (saved.boundX.X + saved.boundX.Y) * 0.5f, doll.y + (saved.boundY.X + saved.boundY.Y) * 0.5f, pos.z});
+        cam->transform().setPosition(
+            {doll.x + (saved.boundX.X + saved.boundX.Y) * 0.5f, doll.y + (saved.boundY.X + saved.boundY.Y) * 0.5f, pos.z});
         cam->orthographicSize = w / h <= 430.0f / 322.0f ? h * 0.5f : w * 322.0f / 430.0f * 0.5f;
         std::string error;
         saved.image = [&] {
@@ -571,12 +577,12 @@ bool EditorModeController::SaveMap() {
         syncOverlay();
     }
     *map_ = saved;
-    const bool ok = data ? data->SaveEditorMap(map_) : LevelEditorManager::SaveLevel(*map_);
+    LevelSaveFailure why = LevelSaveFailure::None;
+    const bool ok = data ? data->SaveEditorMap(map_, &why) : LevelEditorManager::SaveLevel(*map_, &why);
     if (!ok) {
         // What is on disk stays as it was; so does the level in memory.
         map_->mapName = oldName;
-        if (MessageBoxManager* boxes = MessageBoxManager::Instance())
-            boxes->ShowTextMessage("The level could not be saved. Check the free space on the device and try again.");
+        if (MessageBoxManager* boxes = MessageBoxManager::Instance()) boxes->ShowTextMessage(levelSaveFailureText(why));
         if (lbStatus) lbStatus->setText("[E24A4A]Not saved");
         return false;
     }

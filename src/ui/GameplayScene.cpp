@@ -4,6 +4,7 @@
 #include "camera/Screenshot.h"
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
+#include "content/CustomLevelLoader.h"
 #include "content/TestLevels.h"
 #include "content/GameplayScene.h"
 #include "core/BackgroundController.h"
@@ -70,6 +71,7 @@ void buildGameplay() {
     // The mission panel answers before the controller starts the first run, which shows the mission.
     wd::Transform* levelUI = &wd::UIRoot::create("LevelUI")->transform();
     PanelMission::create(levelUI);
+    content::CustomLevelLoader::create(); // before the controller, which asks it for a custom level
     GameController* gc = content::buildGameplayScene();
     IngameUIController::create(gc);
     ScorePopups::create(gc);
