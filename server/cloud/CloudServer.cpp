@@ -13,6 +13,9 @@
 #include "server/cloud/HttpListener.h"
 #include "server/cloud/JsonDepth.h"
 #include "server/cloud/LevelFolder.h"
+#include "server/cloud/LevelIndex.h"
+#include "server/cloud/LevelLists.h"
+#include "server/cloud/LevelService.h"
 #include "server/cloud/LevelNames.h"
 #include "server/cloud/QuotaAddress.h"
 #include "server/cloud/QuotaError.h"
@@ -145,6 +148,13 @@ struct Call {
     Caller caller;
 };
 
+// "ID/ACTION" of a level route: the id and the action.
+std::pair<std::string, std::string> levelAction(const std::string& rest) {
+    auto slash = rest.find('/');
+    if (slash == std::string::npos) return {rest, ""};
+    return {rest.substr(0, slash), rest.substr(slash + 1)};
+}
+
 // A whole-number query parameter of an admin request, `fallback` when absent.
 int64_t numberParam(const Call& c, std::string_view name, int64_t fallback) {
     if (!c.req.hasParam(name)) return fallback;
@@ -167,6 +177,8 @@ struct CloudServer::Impl {
     std::unique_ptr<DeviceRegistry> devices;
     std::unique_ptr<DocumentService> documents;
     std::unique_ptr<FileService> files;
+    std::unique_ptr<LevelLists> levelLists;
+    std::unique_ptr<LevelService> levels;
     std::unique_ptr<SettingsService> settings;
     std::unique_ptr<SeasonCloser> closer;
     std::optional<AdminCredential> admin;
@@ -319,6 +331,29 @@ struct CloudServer::Impl {
                  r.nextPiece = [reader = std::make_shared<FileReader>(std::move(*file), *files)] { return reader->next(); };
                  return r;
              }},
+            {"GET", "/v1/levels",
+             [this](Call& c) {
+                 std::optional<std::string> after;
+                 if (c.req.hasParam("after")) after = c.req.param("after");
+                 return answer(200, levelLists->page(c.caller, c.req.param("list"), c.req.param("q"), after,
+                                                     numberParam(c, "limit", LevelLists::kDefaultPage)));
+             }},
+            {"POST", "/v1/levels/lookup",
+             [this](Call& c) {
+                 json body = parseBody(c.req);
+                 return answer(200, levelLists->lookup(body.value("ids", json())));
+             }},
+            {"GET", "/v1/levels/", [this](Call& c) { return answer(200, levels->level(c.caller, c.rest)); }},
+            {"POST", "/v1/levels/",
+             [this](Call& c) {
+                 auto [id, action] = levelAction(c.rest);
+                 if (action == "claim") return answer(200, levels->claim(c.caller, id));
+                 if (action != "report") throw ApiError(404, "Not found");
+                 json body = parseBody(c.req);
+                 json reason = body.value("reason", json());
+                 if (!reason.is_string()) throw ApiError(400, "A report needs a reason");
+                 return answer(200, levels->report(c.caller, id, reason.get<std::string>()));
+             }},
             {"GET", "/v1/settings", [this](Call&) { return answer(200, settings->settings()); }},
             {"POST", "/v1/analytics",
              [this](Call& c) {
@@ -342,6 +377,23 @@ struct CloudServer::Impl {
                  requireAdmin(c.req);
                  return answer(
                      200, AnalyticsReport::build(*db, numberParam(c, "days", 7), numberParam(c, "feedback", 100), nowMicros()));
+             }},
+            {"GET", "/v1/admin/reports",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 return answer(200, levels->reportedLevels(numberParam(c, "limit", 50)));
+             }},
+            {"POST", "/v1/admin/reports/",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 auto [id, action] = levelAction(c.rest);
+                 if (action != "restore") throw ApiError(404, "Not found");
+                 return answer(200, json{{"restored", levels->restore(id)}});
+             }},
+            {"DELETE", "/v1/admin/levels/",
+             [this](Call& c) {
+                 requireAdmin(c.req);
+                 return answer(200, json{{"deleted", levels->remove(c.rest)}});
              }},
             {"POST", "/v1/admin/renormalise-ratings",
              [this](Call& c) {
@@ -394,6 +446,8 @@ bool CloudServer::start(std::string* error) {
         *m.db,
         FileRules{StorageLimits{m.options.uploadBytesPerDevice, m.options.uploadBytesPerAddress, m.options.storedBytesPerDevice},
                   int64_t(m.options.uploadReservationSeconds) * 1000000});
+    m.levelLists = std::make_unique<LevelLists>(*m.db);
+    m.levels = std::make_unique<LevelService>(*m.db, m.options.coinHoldSeconds);
     m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
     m.closer = std::make_unique<SeasonCloser>(*m.db);
     m.tokenLimiter = std::make_unique<RateLimiter>(m.options.tokenRate, m.options.tokenBurst);
@@ -403,7 +457,10 @@ bool CloudServer::start(std::string* error) {
         m.closer->closeDue(unixNow());
         m.files->sweepAbandonedUploads(nowMicros() - FileService::kAbandonedAfterMicros);
         m.files->sweepExpiredReservations(nowMicros());
-        m.db->transaction([](SqlConnection& c) { DailyTally::forgetOldDays(c, DailyTally::day(nowMicros())); });
+        m.db->transaction([](SqlConnection& c) {
+            DailyTally::forgetOldDays(c, DailyTally::day(nowMicros()));
+            LevelIndex::forgetPlaysBefore(c, DailyTally::day(nowMicros()));
+        });
     } catch (const StorageError& e) {
         if (error) *error = e.what();
         return false;

@@ -1,10 +1,12 @@
 #include "server/cloud/DocumentService.h"
 
+#include "platform/base/Log.h"
 #include "server/cloud/DailyTally.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentRules.h"
-#include "server/cloud/FileService.h"
 #include "server/cloud/LevelFolder.h"
+#include "server/cloud/LevelIndex.h"
+#include "server/cloud/PlayerName.h"
 #include "server/cloud/QuotaError.h"
 #include "server/cloud/SeasonState.h"
 #include "server/cloud/Secrets.h"
@@ -98,11 +100,14 @@ void applyVote(SqlConnection& c, StoredDocument& level, const std::string& userI
         level.fields["Rate"] = double(average);
         level.fields["RateTime"] = level.fields.value("RateTime", int64_t(20)) + 1;
         c.queue("INSERT INTO votes (level_id, user_id, rating) VALUES (?, ?, ?)", {level.id, userId, rating});
+        LevelIndex::voted(c, level.id, rating, 1);
     } else {
-        float old = float(std::stoll(*rows[0][0]));
+        int64_t before = std::stoll(*rows[0][0]);
+        float old = float(before);
         float average = std::clamp((vote - old + r * n) / n, 0.0f, 5.0f);
         level.fields["Rate"] = double(average);
         c.queue("UPDATE votes SET rating = ? WHERE level_id = ? AND user_id = ?", {rating, level.id, userId});
+        LevelIndex::voted(c, level.id, rating - before, 0);
     }
 }
 
@@ -121,10 +126,14 @@ void checkLevelRecord(const json& f, const std::string& id) {
     if (!f.contains("Time") || !isTimestamp(f["Time"])) throw ApiError(400, "Time must be a timestamp");
 }
 
-void checkProfile(const json& f) {
+// Answers the fields as they are stored: the name trimmed.
+json checkProfile(const json& f) {
     requireOnly(f, {"PlayerName", "CountryFlagId"});
     requireString(f, "PlayerName", kMaxNameBytes, false, true);
     requireString(f, "CountryFlagId", 32, false, true);
+    json stored = f;
+    if (f.contains("PlayerName")) stored["PlayerName"] = PlayerName::require(f["PlayerName"].get<std::string>());
+    return stored;
 }
 
 void checkEntry(const json& f, const std::string& userId) {
@@ -164,17 +173,18 @@ json DocumentService::query(const Caller&, const DocumentPath& collection, const
     if (limit < 1 || limit > kMaxQueryLimit) throw ApiError(400, "Limit out of range");
     json docs = json::array();
     db_.withConnection([&](SqlConnection& c) {
-        for (auto& d : DocumentStore::query(c, collection.text(), orderBy, limit)) docs.push_back(toJson(d));
+        for (auto& d : DocumentStore::query(c, collection.text(), orderBy, limit, true)) docs.push_back(toJson(d));
     });
     return json{{"documents", docs}};
 }
 
-json DocumentService::add(const Caller& caller, const DocumentPath& collection, const json& fields) {
+json DocumentService::add(const Caller& caller, const DocumentPath& collection, const json& given) {
     if (!collection.isCollection()) throw ApiError(400, "Not a collection path");
-    validateFields(fields, kMaxDocumentBytes);
+    validateFields(given, kMaxDocumentBytes);
     std::string name = collection.text();
+    json fields = given;
     if (name == "user") {
-        checkProfile(fields);
+        fields = checkProfile(given);
     } else if (name == "feedback") {
         requireOnly(fields, {"Email", "Notes", "Time"});
         requireString(fields, "Email", 320, true);
@@ -201,15 +211,16 @@ json DocumentService::add(const Caller& caller, const DocumentPath& collection, 
     return answer;
 }
 
-json DocumentService::set(const Caller& caller, const DocumentPath& p, const json& fields) {
+json DocumentService::set(const Caller& caller, const DocumentPath& p, const json& given) {
     requireDocument(p);
-    validateFields(fields, kMaxDocumentBytes);
+    validateFields(given, kMaxDocumentBytes);
     PathInfo info = classify(p);
     json answer;
+    json fields = given;
     switch (info.kind) {
     case PathKind::User:
         requireOwnUser(caller, p.id());
-        checkProfile(fields);
+        fields = checkProfile(given);
         break;
     case PathKind::Level:
         caller.requireUser();
@@ -240,6 +251,7 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
             d.fields["Time"] = makeTimestamp(now / 1000000, int32_t(now % 1000000) * 1000);
             LevelFolder::settle(c, p.id(), *caller.userId, now);
             d.owner = *caller.userId;
+            LevelIndex::added(c, p.id(), d.owner, d.fields.value("LevelName", ""), now);
         } else if (info.kind == PathKind::User) {
             if (!before) throw ApiError(404, "Profiles are created by adding to user");
             d.owner = before->owner;
@@ -254,10 +266,11 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
     return answer;
 }
 
-json DocumentService::update(const Caller& caller, const DocumentPath& p, const json& fields, const json& transforms,
+json DocumentService::update(const Caller& caller, const DocumentPath& p, const json& given, const json& transforms,
                              bool createIfMissing) {
     requireDocument(p);
-    validateFields(fields, kMaxDocumentBytes);
+    validateFields(given, kMaxDocumentBytes);
+    json fields = given;
     if (!transforms.is_array() || transforms.size() > 8) throw ApiError(400, "Transforms must be a short array");
     PathInfo info = classify(p);
     const std::string& user = caller.requireUser();
@@ -265,7 +278,7 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
     switch (info.kind) {
     case PathKind::User:
         requireOwnUser(caller, p.id());
-        checkProfile(fields);
+        fields = checkProfile(given);
         if (!transforms.empty()) throw ApiError(403, "No transforms on a profile");
         break;
     case PathKind::Level:
@@ -343,7 +356,9 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
             if (op == "vote") {
                 applyVote(c, d, user, t["value"].get<int64_t>());
             } else if (op == "increment" && info.kind == PathKind::Level) {
-                d.fields["Popular"] = d.fields.value("Popular", int64_t(0)) + t["value"].get<int64_t>();
+                // Most played counts players, not presses: one play per player and level a day.
+                if (LevelIndex::played(c, p.id(), user, DailyTally::day(now)))
+                    d.fields["Popular"] = d.fields.value("Popular", int64_t(0)) + t["value"].get<int64_t>();
             } else if (op == "maximum") {
                 double v = t["value"].get<double>();
                 if (!d.fields.contains("Score") || d.fields["Score"].get<double>() < v) d.fields["Score"] = v;
@@ -376,6 +391,7 @@ int64_t DocumentService::renormaliseRatings() {
             ++changed;
         }
     });
+    Log::info("wreckdoll-cloud: ratings renormalised, " + std::to_string(changed) + " levels changed");
     return changed;
 }
 
@@ -389,13 +405,7 @@ json DocumentService::remove(const Caller& caller, const DocumentPath& p) {
         auto before = DocumentStore::get(c, p.collection(), p.id());
         if (!before) return;
         if (before->owner != user) throw ApiError(403, "Not your level");
-        deleted = DocumentStore::remove(c, p.collection(), p.id());
-        // Its id is never given to another level: players' favourites and recents still name it.
-        c.query("INSERT INTO retired_ids (collection, id) VALUES (?, ?) ON CONFLICT (collection, id) DO NOTHING",
-                {p.collection(), p.id()});
-        // A deleted level's files go with it, so its path no longer serves them.
-        FileService::removeFolder(c, p.text());
-        c.query("DELETE FROM votes WHERE level_id = ?", {p.id()});
+        deleted = LevelIndex::removeLevel(c, p.id());
     });
     return json{{"deleted", deleted}};
 }

@@ -80,10 +80,13 @@ bool DocumentStore::remove(SqlConnection& c, const std::string& collection, cons
 }
 
 std::vector<StoredDocument> DocumentStore::query(SqlConnection& c, const std::string& collection, const std::string& field,
-                                                 int64_t limit) {
+                                                 int64_t limit, bool listedOnly) {
     std::string column = columnFor(field);
-    auto rows = c.query(selectColumns(c) + "WHERE collection = ? AND " + column + " IS NOT NULL ORDER BY " + column +
-                            " DESC, score_at ASC, id ASC LIMIT ?",
+    std::string listed = listedOnly && collection == "level_editor"
+                             ? "AND NOT EXISTS (SELECT 1 FROM levels WHERE levels.id = documents.id AND levels.hidden = 1) "
+                             : "";
+    auto rows = c.query(selectColumns(c) + "WHERE collection = ? AND " + column + " IS NOT NULL " + listed + "ORDER BY " +
+                            column + " DESC, score_at ASC, id ASC LIMIT ?",
                         {collection, limit});
     std::vector<StoredDocument> out;
     out.reserve(rows.size());

@@ -29,8 +29,9 @@ public:
     static void put(SqlConnection& c, const StoredDocument& doc, int64_t nowMicros);
     static bool remove(SqlConnection& c, const std::string& collection, const std::string& id);
     // Documents of `collection` that have `field`, highest first (ties: earlier `scoreAt`, then id).
+    // `listedOnly`: without the levels that reports hid until the operator looks.
     static std::vector<StoredDocument> query(SqlConnection& c, const std::string& collection, const std::string& field,
-                                             int64_t limit);
+                                             int64_t limit, bool listedOnly = false);
     // Every document in the collections below `prefix` ("a/b/" finds "a/b/c/*"), by collection,
     // then by Score as `query` orders it.
     static std::vector<StoredDocument> scanByScore(SqlConnection& c, const std::string& prefix);

@@ -1,5 +1,7 @@
 #include "server/cloud/Schema.h"
 
+#include "server/cloud/LevelIndex.h"
+
 #include <string>
 
 namespace wd::cloud {
@@ -163,7 +165,64 @@ INSERT INTO upload_reservations (level_id, user_id, expires_at)
   GROUP BY substr(path, 14, 36);
 )SQL";
 
-const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4};
+// Step 5: the online levels' lists. `levels` holds each level's ordering keys (upload time in
+// microseconds, plays, the Bayesian rating as an integer) and whether reports hid it, indexed
+// for keyset pages; `level_words` the lower-case words of its name for the search; `plays` the
+// plays counted today (one per player and level and day), `reports` one per player and level,
+// `coin_claims` the held coins paid back, once per level. Levels stored before get their rows
+// here and their words from `LevelIndex::indexNames` right after.
+const char* kStep5 = R"SQL(
+CREATE TABLE levels (
+  id {TEXTKEY} PRIMARY KEY,
+  owner TEXT NOT NULL,
+  k_time {INT} NOT NULL,
+  plays {INT} NOT NULL DEFAULT 0,
+  vote_sum {INT} NOT NULL DEFAULT 0,
+  vote_count {INT} NOT NULL DEFAULT 0,
+  best_key {INT} NOT NULL DEFAULT 0,
+  hidden {INT} NOT NULL DEFAULT 0,
+  named {INT} NOT NULL DEFAULT 0
+);
+CREATE INDEX levels_by_time ON levels (hidden, k_time, id);
+CREATE INDEX levels_by_best ON levels (hidden, best_key, id);
+CREATE INDEX levels_by_plays ON levels (hidden, plays, id);
+CREATE INDEX levels_by_owner ON levels (owner, k_time, id);
+CREATE TABLE level_words (
+  word {TEXTKEY} NOT NULL,
+  level_id {TEXTKEY} NOT NULL,
+  PRIMARY KEY (word, level_id)
+);
+CREATE INDEX level_words_by_level ON level_words (level_id);
+CREATE TABLE plays (
+  level_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  day {INT} NOT NULL,
+  PRIMARY KEY (level_id, user_id, day)
+);
+CREATE INDEX plays_by_day ON plays (day);
+CREATE TABLE reports (
+  level_id {TEXTKEY} NOT NULL,
+  user_id TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  reported_at {INT} NOT NULL,
+  reviewed {INT} NOT NULL DEFAULT 0,
+  PRIMARY KEY (level_id, user_id)
+);
+CREATE TABLE coin_claims (
+  level_id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  claimed_at {INT} NOT NULL
+);
+INSERT INTO levels (id, owner, k_time, plays, vote_sum, vote_count)
+  SELECT id, COALESCE(owner, ''), CAST(ROUND(COALESCE(k_time, 0) * 1000000) AS {INT}),
+         CAST(COALESCE(k_popular, 0) AS {INT}),
+         COALESCE((SELECT SUM(rating) FROM votes WHERE votes.level_id = documents.id), 0),
+         (SELECT COUNT(*) FROM votes WHERE votes.level_id = documents.id)
+  FROM documents WHERE collection = 'level_editor';
+UPDATE levels SET best_key = (60 + vote_sum) * 1000000000 / (20 + vote_count);
+)SQL";
+
+const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4, kStep5};
 
 } // namespace
 
@@ -179,6 +238,7 @@ void Schema::migrate(SqlConnection& c, int upTo) {
         c.script(forDialect(kSteps[step - 1], c.dialect()));
         c.query("INSERT INTO schema_version (version) VALUES (?)", {int64_t(step)});
     }
+    if (current < 5 && upTo >= 5) LevelIndex::indexNames(c);
 }
 
 } // namespace wd::cloud

@@ -42,6 +42,10 @@ std::string ServerOptions::usage() {
            "  settings unset KEY           remove a remote setting\n"
            "  close-season N               close leaderboard season N now, if it is the current one\n"
            "  renormalise-ratings          set every level rated above 2 to 3 + 2 x min(Popular / 3000, 1)\n"
+           "  reports [N]                  the N levels (default 50) with reports not yet looked at,\n"
+           "                               hidden ones first, with their reasons\n"
+           "  restore-level ID             list a reported level again (its reports so far count no more)\n"
+           "  delete-level ID              delete a level with its files, votes and reports\n"
            "  usage [N]                    who uses how much: the N devices holding or having stored today\n"
            "                               the most bytes of files and the N addresses that stored the most\n"
            "                               today (default 20)\n"
@@ -84,6 +88,8 @@ std::string ServerOptions::usage() {
            "  --upload-reservation-minutes N\n"
            "                               how long a new level's files wait for its document before\n"
            "                               they are removed (default 60)\n"
+           "  --coin-hold-seconds N        how long after an upload its held coins can be claimed\n"
+           "                               (default 86400; a shorter one is for tests)\n"
            "  --levels FILE                the game's level catalogue (catalogue.json): its built-in\n"
            "                               levels are the boards that take scores, besides online levels\n"
            "                               (default $WRECKDOLL_ASSETS/data/catalogue.json, else the\n"
@@ -171,6 +177,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             int minutes = 0;
             if (!value(v) || !parseInt(v, minutes, 1, 10080)) return fail(a + " needs 1 to 10080");
             o.uploadReservationSeconds = minutes * 60;
+        } else if (a == "--coin-hold-seconds") {
+            int seconds = 0;
+            if (!value(v) || !parseInt(v, seconds, 0, 31 * 86400)) return fail(a + " needs 0 to 2678400");
+            o.coinHoldSeconds = seconds;
         } else if (a == "--levels") {
             if (!value(o.levelCatalogue) || o.levelCatalogue.empty()) return fail("--levels needs a file");
         } else if (a == "--no-season-timer") {

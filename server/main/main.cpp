@@ -7,6 +7,7 @@
 #include "server/cloud/Database.h"
 #include "server/cloud/DocumentService.h"
 #include "server/cloud/DocumentStore.h"
+#include "server/cloud/LevelService.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/SettingsService.h"
 #include "server/cloud/UsageReport.h"
@@ -91,6 +92,32 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
     if (command == "renormalise-ratings" && words.size() == 1) {
         std::cout << "changed " << DocumentService(*db).renormaliseRatings() << " levels\n";
         return 0;
+    }
+    if (command == "reports" && words.size() <= 2) {
+        int limit = 50;
+        if (words.size() == 2 && !wd::ArgumentList::parseInt(words[1], limit, 1, 1000)) {
+            std::cerr << "wreckdoll-cloud: reports takes how many levels to show (1 to 1000)\n";
+            return 2;
+        }
+        auto levels = LevelService(*db).reportedLevels(limit)["levels"];
+        std::cout << "Reported levels not yet looked at: " << levels.size() << "\n";
+        for (const auto& l : levels) {
+            std::cout << l["id"].get<std::string>() << (l["hidden"].get<bool>() ? "  hidden  " : "  listed  ") << l["reports"]
+                      << " reports  " << l["reasons"].dump() << "  " << l["LevelName"].dump() << " by " << l["Owner"].dump()
+                      << "\n";
+        }
+        return 0;
+    }
+    if ((command == "restore-level" || command == "delete-level") && words.size() == 2) {
+        try {
+            LevelService levels(*db);
+            bool done = command == "restore-level" ? levels.restore(words[1]) : levels.remove(words[1]);
+            std::cout << (done ? (command == "restore-level" ? "restored " : "deleted ") : "no such level ") << words[1] << "\n";
+            return done ? 0 : 1;
+        } catch (const ApiError& e) {
+            std::cerr << "wreckdoll-cloud: " << e.what() << "\n";
+            return 2;
+        }
     }
     std::cerr << wd::cloud::ServerOptions::usage();
     return 2;

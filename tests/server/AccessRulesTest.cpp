@@ -32,9 +32,10 @@ TEST_P(ServerTest, WritesAreRefusedWithoutTheRightToken) {
     };
     json popular{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}};
     std::vector<Case> cases = {
-        {"rename profile", "PATCH", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "X"}}}}, 401, 401, 403,
+        {"rename profile", "PATCH", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "Player X"}}}}, 401, 401,
+         403, 200},
+        {"set profile", "PUT", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "Player Y"}}}}, 401, 401, 403,
          200},
-        {"set profile", "PUT", "/v1/documents/user/" + owner.id, json{{"fields", {{"PlayerName", "Y"}}}}, 401, 401, 403, 200},
         {"delete profile", "DELETE", "/v1/documents/user/" + owner.id, json(), 403, 403, 403, 403},
         {"create level", "PUT", "/v1/documents/level_editor/" + guid(2), json{{"fields", levelRecord(guid(2))}}, 401, 401, 200,
          409},

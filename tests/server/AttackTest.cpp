@@ -36,7 +36,7 @@ TEST_P(ServerTest, DeeplyNestedJsonIsRefusedBeforeAnythingWalksIt) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->status, 400);
     // Shallow nesting is still fine, and the server is alive.
-    EXPECT_EQ(call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", {{"PlayerName", "ok"}}}}, d.token).status, 200);
+    EXPECT_EQ(call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", {{"PlayerName", "Still ok"}}}}, d.token).status, 200);
     EXPECT_EQ(call("GET", "/v1/ping").status, 200);
 }
 

@@ -15,9 +15,10 @@ TEST_P(ServerTest, ProfilesAreCreatedWithATokenAndReadBack) {
     EXPECT_EQ(read.body["path"], "user/" + d.id);
     EXPECT_FALSE(read.body.contains("token"));
 
+    // An empty name is refused and the stored one stays.
     auto rename = call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", {{"PlayerName", ""}}}}, d.token);
-    ASSERT_EQ(rename.status, 200) << rename.body.dump();
-    EXPECT_EQ(call("GET", "/v1/documents/user/" + d.id).body["fields"]["PlayerName"], "");
+    EXPECT_EQ(rename.status, 400) << rename.body.dump();
+    EXPECT_EQ(call("GET", "/v1/documents/user/" + d.id).body["fields"]["PlayerName"], "Noname_42");
     EXPECT_EQ(call("GET", "/v1/documents/user/nobody").status, 404);
 }
 

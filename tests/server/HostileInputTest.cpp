@@ -23,7 +23,7 @@ TEST_P(ServerTest, HostilePathsAndIdsAreRefused) {
     for (const std::string& path : paths) {
         auto a = call("GET", "/v1/documents/" + path);
         EXPECT_TRUE(a.status == 400 || a.status == 404) << path << " -> " << a.status;
-        auto w = call("PUT", "/v1/documents/" + path, json{{"fields", {{"PlayerName", "x"}}}}, d.token);
+        auto w = call("PUT", "/v1/documents/" + path, json{{"fields", {{"PlayerName", "Player x"}}}}, d.token);
         EXPECT_GE(w.status, 400) << path;
     }
     // Level ids must be fresh GUIDs, exactly as the game makes them.
@@ -34,10 +34,9 @@ TEST_P(ServerTest, HostilePathsAndIdsAreRefused) {
     // Quotes and SQL in ids and names are plain data.
     std::string sneaky = "x'%20OR%20'1'='1";
     EXPECT_EQ(call("GET", "/v1/documents/user/" + sneaky).status, 404);
-    auto named = call("PATCH", "/v1/documents/user/" + d.id,
-                      json{{"fields", {{"PlayerName", "Robert'); DROP TABLE documents;--"}}}}, d.token);
+    auto named = call("PATCH", "/v1/documents/user/" + d.id, json{{"fields", {{"PlayerName", "'; DROP TABLE levels"}}}}, d.token);
     EXPECT_EQ(named.status, 200);
-    EXPECT_EQ(call("GET", "/v1/documents/user/" + d.id).body["fields"]["PlayerName"], "Robert'); DROP TABLE documents;--");
+    EXPECT_EQ(call("GET", "/v1/documents/user/" + d.id).body["fields"]["PlayerName"], "'; DROP TABLE levels");
     // File paths follow the same rules: no way out of a level's folder.
     for (std::string path : {"level_editor/../x/level_data.lvl", "level_editor/%2E%2E/level_data.lvl", "/etc/passwd",
                              "level_editor//level_data.lvl"}) {

@@ -40,9 +40,9 @@ protected:
     }
     // Three players on two levels; B and C tie on "Hill" top score, B reached it first.
     void playWeek() {
-        a_ = newDevice("A");
-        b_ = newDevice("B");
-        c_ = newDevice("C");
+        a_ = newDevice("Player A");
+        b_ = newDevice("Player B");
+        c_ = newDevice("Player C");
         auto submit = [&](const Device& d, const std::string& level, double score, const std::string& run) {
             ASSERT_EQ(call("PATCH", entryPath("top_score", level, d.id), best(score), d.token).status, 200);
             ASSERT_EQ(call("PATCH", entryPath("total_score", level, d.id), add(score, run), d.token).status, 200);

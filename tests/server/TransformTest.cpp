@@ -100,7 +100,8 @@ TEST_P(ServerTest, ConcurrentTransformsLoseNothing) {
     EXPECT_EQ(failures.load(), 0);
 
     auto fields = call("GET", level).body["fields"];
-    EXPECT_EQ(fields["Popular"], kPlayers * kRounds);
+    // A player's plays of one day count once.
+    EXPECT_EQ(fields["Popular"], kPlayers);
     EXPECT_EQ(fields["RateTime"], 20 + kPlayers);
     double sum = 60;
     for (int v : finalVote) sum += v;
@@ -137,19 +138,15 @@ TEST_P(ServerTest, RatingRenormalisationIsAnAdminStep) {
     std::string id = guid(8);
     std::string path = "/v1/documents/level_editor/" + id;
     ASSERT_EQ(call("PUT", path, json{{"fields", levelRecord(id)}}, owner.token).status, 200);
-    for (int play = 0; play < 100; ++play)
-        ASSERT_EQ(call("PATCH", path,
-                       json{{"transforms", json::array({{{"op", "increment"}, {"field", "Popular"}, {"value", 1}}})}},
-                       owner.token)
-                      .status,
-                  200);
+    // Plays count once per player a day, so three players make three plays.
+    for (int player = 0; player < 3; ++player) ASSERT_EQ(call("PATCH", path, plays(1), newDevice().token).status, 200);
     EXPECT_EQ(call("POST", "/v1/admin/renormalise-ratings", json::object(), owner.token).status, 401);
     std::string admin;
     std::ifstream(db_->folder() + "/admin-token") >> admin;
     auto done = call("POST", "/v1/admin/renormalise-ratings", json::object(), admin);
     ASSERT_EQ(done.status, 200);
     EXPECT_EQ(done.body["changed"], 1);
-    EXPECT_FLOAT_EQ(float(call("GET", path).body["fields"]["Rate"].get<double>()), 3.0f + 2.0f * (100.0f / 3000.0f));
+    EXPECT_FLOAT_EQ(float(call("GET", path).body["fields"]["Rate"].get<double>()), 3.0f + 2.0f * (3.0f / 3000.0f));
 }
 
 } // namespace wd::cloud::test

@@ -55,8 +55,8 @@ TEST_F(CloudFixture, DocumentsRoundTripWithTypedReads) {
 }
 
 TEST_F(CloudFixture, FailuresCarryTheServersReason) {
-    get(Cloud::database().add("user", json{{"PlayerName", "A"}}));
-    auto t = Cloud::database().update("user/someone-else", json{{"PlayerName", "B"}});
+    get(Cloud::database().add("user", json{{"PlayerName", "Player A"}}));
+    auto t = Cloud::database().update("user/someone-else", json{{"PlayerName", "Player B"}});
     wait(t);
     ASSERT_TRUE(t.isFaulted());
     EXPECT_EQ(t.errorMessage(), "Not your document");
@@ -67,7 +67,7 @@ TEST_F(CloudFixture, FailuresCarryTheServersReason) {
 }
 
 TEST_F(CloudFixture, QueriesOrderAndLimitAndTheCacheAnswersThemLater) {
-    get(Cloud::database().add("user", json{{"PlayerName", "A"}}));
+    get(Cloud::database().add("user", json{{"PlayerName", "Player A"}}));
     for (int i = 0; i < 4; ++i) {
         std::string id = "0b1c2d3e-0000-4000-8000-00000000000" + std::to_string(i);
         get(Cloud::database().set("level_editor/" + id, level(id, 1000 + i)));
@@ -96,13 +96,13 @@ TEST_F(CloudFixture, QueriesOrderAndLimitAndTheCacheAnswersThemLater) {
 }
 
 TEST_F(CloudFixture, TheCacheSourceFailsForADocumentNeverRead) {
-    std::string user = get(Cloud::database().add("user", json{{"PlayerName", "A"}}));
+    std::string user = get(Cloud::database().add("user", json{{"PlayerName", "Player A"}}));
     auto t = Cloud::database().get("user/other", ReadSource::Cache);
     wait(t);
     EXPECT_TRUE(t.isFaulted());
     // A document this device wrote is in its cache.
     auto own = get(Cloud::database().get("user/" + user, ReadSource::Cache));
-    EXPECT_EQ(own.getString("PlayerName"), "A");
+    EXPECT_EQ(own.getString("PlayerName"), "Player A");
 }
 
 } // namespace wd::test

@@ -8,7 +8,7 @@ namespace wd::test {
 using nlohmann::json;
 
 TEST_F(CloudFixture, UploadedFilesDownloadIntoAFile) {
-    get(Cloud::database().add("user", json{{"PlayerName", "A"}}));
+    get(Cloud::database().add("user", json{{"PlayerName", "Player A"}}));
     std::string id = "0b1c2d3e-0000-4000-8000-0000000000aa";
     std::string bytes(100000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 31);
@@ -32,7 +32,7 @@ TEST_F(CloudFixture, UploadedFilesDownloadIntoAFile) {
 // The game publishes a level as data, preview, then document; a failed attempt is tried again
 // under a new id. Each published level keeps its files, the abandoned attempt's go.
 TEST_F(CloudFixture, LevelsPublishedFilesFirstKeepTheirFiles) {
-    get(Cloud::database().add("user", json{{"PlayerName", "A"}}));
+    get(Cloud::database().add("user", json{{"PlayerName", "Player A"}}));
     auto publish = [&](const std::string& id, bool withDocument) {
         std::string folder = "level_editor/" + id;
         get(Cloud::storage().upload(folder + "/level_data.lvl", "level " + id, "level/online_level", {{"ID", id}}));
