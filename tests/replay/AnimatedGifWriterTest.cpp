@@ -1,6 +1,5 @@
 // Replays exported as animated pictures: what giflib reads back from the file, the colours kept,
 // and what a failed, refused or cancelled export leaves on disk.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +9,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "replay/AnimatedGifWriter.h"
+#include "support/GifReadBack.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -35,48 +35,6 @@ Picture busyFrame(int width, int height) {
         for (int x = 0; x < width; ++x)
             p.set(x, y, Color(float(x) / float(width), float(y) / float(height), float(x + y) / float(width + height), 1.0f));
     return p;
-}
-
-struct ReadBack {
-    int width = 0, height = 0, frames = 0;
-    std::vector<int> delays;
-    bool loops = false;
-    std::vector<Picture> pictures;
-};
-
-ReadBack readGif(const std::string& path) {
-    ReadBack back;
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif) {
-        ADD_FAILURE() << "giflib cannot open " << path << ": " << GifErrorString(error);
-        return back;
-    }
-    if (DGifSlurp(gif) != GIF_OK) ADD_FAILURE() << "giflib cannot read " << path << ": " << GifErrorString(gif->Error);
-    back.width = gif->SWidth;
-    back.height = gif->SHeight;
-    back.frames = gif->ImageCount;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        GraphicsControlBlock control{};
-        EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-        back.delays.push_back(control.DelayTime);
-        const SavedImage& image = gif->SavedImages[i];
-        for (int e = 0; e < image.ExtensionBlockCount; ++e)
-            if (image.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE && image.ExtensionBlocks[e].ByteCount == 11 &&
-                std::string(reinterpret_cast<char*>(image.ExtensionBlocks[e].Bytes), 11) == "NETSCAPE2.0")
-                back.loops = true;
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        Picture picture(image.ImageDesc.Width, image.ImageDesc.Height);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const GifColorType& c = map->Colors[image.RasterBits[y * picture.width() + x]];
-                uint8_t* p = picture.pixels().data() + (size_t(y) * size_t(picture.width()) + size_t(x)) * 4;
-                p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue, p[3] = 255;
-            }
-        back.pictures.push_back(std::move(picture));
-    }
-    DGifCloseFile(gif, &error);
-    return back;
 }
 
 int largestChannelError(const Picture& a, const Picture& b) {
@@ -122,7 +80,7 @@ TEST_F(GifExport, ReadsBackWithItsFramesSizeLoopAndPaceAndTheFlatColoursExact) {
                          }),
               "ok")
         << error;
-    ReadBack back = readGif(path);
+    wdtest::GifReadBack back = wdtest::readGif(path);
     EXPECT_EQ(back.width, 160);
     EXPECT_EQ(back.height, 90);
     EXPECT_EQ(back.frames, 6);
@@ -143,7 +101,7 @@ TEST_F(GifExport, AFrameOfManyColoursStaysCloseToItself) {
     ASSERT_TRUE(AnimatedGifWriter::write(
         path, 2, [&](int) { return busy; }, 0.04, {}, &error))
         << error;
-    ReadBack back = readGif(path);
+    wdtest::GifReadBack back = wdtest::readGif(path);
     ASSERT_EQ(back.frames, 2);
     EXPECT_EQ(back.delays, (std::vector<int>{4, 4}));
     // 256 colours for a gradient over the whole picture: close on average, no pixel far off.
