@@ -35,15 +35,7 @@ FeedbackUI* FeedbackUI::Show() {
 
 void FeedbackUI::build() {
     const wd::Theme& theme = wd::Theme::current();
-    wd::Transform* r = &transform();
-    wd::UISprite* shade = wd::UIBuilder::panel(r, "Shade", {4000, 4000});
-    shade->setShape(wd::ShapeStyle::rect());
-    shade->color = theme.overlay;
-    shade->depth = 800;
-    shade->raycastTarget = true; // the menu underneath takes no taps while the form is open
-    wd::UISprite* card = wd::UIBuilder::panel(r, "FeedbackCard", {640, 420});
-    card->depth = 801;
-    wd::Transform* c = &card->transform();
+    wd::Transform* c = &wd::UIBuilder::modalPanel(&transform(), "FeedbackCard", {640, 420})->transform();
     wd::Label* title = wd::UIBuilder::label(c, "Title", "[F5A623]Feedback[-]", theme.titleSize);
     title->fontStyle = wd::FontStyle::Bold;
     title->transform().setLocalPosition({0, 160, 0});

@@ -49,6 +49,17 @@ UISprite* UIBuilder::panel(Transform* parent, const std::string& name, Vec2 size
     return sprite(parent, name, size, shape, th.panel, depthAbove(parent));
 }
 
+UISprite* UIBuilder::modalPanel(Transform* parent, const std::string& name, Vec2 size, int depth) {
+    UISprite* shade = panel(parent, "Shade", {4000, 4000});
+    shade->setShape(ShapeStyle::rect());
+    shade->color = Theme::current().overlay;
+    shade->depth = depth;
+    shade->raycastTarget = true;
+    UISprite* card = panel(parent, name, size);
+    card->depth = depth + 1;
+    return card;
+}
+
 Label* UIBuilder::label(Transform* parent, const std::string& name, const std::string& text, int size, Color color) {
     const Theme& th = Theme::current();
     GameObject* o = GameObject::create(name, parent);

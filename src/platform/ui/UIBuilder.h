@@ -24,6 +24,9 @@ struct ShapeStyle;
 class UIBuilder {
 public:
     static UISprite* panel(Transform* parent, const std::string& name, Vec2 size);
+    // A panel of `size` over a shade that covers the screen at `depth` and takes every tap, so
+    // what lies underneath waits while the panel is open; the panel is one depth above it.
+    static UISprite* modalPanel(Transform* parent, const std::string& name, Vec2 size, int depth = 800);
     static Label* label(Transform* parent, const std::string& name, const std::string& text, int size = 0,
                         Color color = Color(-1, 0, 0, 0));
     // A primary button is the screen's main action (orange); others are quieter.
