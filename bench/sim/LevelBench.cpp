@@ -48,6 +48,6 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
     }
     wd::PreferenceStore::setCurrent(nullptr);
 }
-BENCHMARK(BM_LoadAndBuildLevel)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndBuildLevel)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,9 +26,11 @@ BENCHMARK(BM_DoubleStairsFull90sRun)->Arg(50)->Arg(100)->Unit(benchmark::kMillis
 // Every built-in level's full-power example (the ones the tests play), kept going until the 90 s
 // limit, in the catalogue's order.
 const char* const kFullPowerExamples[] = {
-    "double-stairs-brutal",        "brick-ramp-full-power",    "saw-corridor-full-power",    "cannon-range-full-power",
-    "piston-pit-full-power",       "meteor-field-full-power",  "turret-gauntlet-full-power", "bouncer-park-full-power",
-    "steam-vent-shaft-full-power", "long-downhill-full-power", "fan-tunnel-full-power",      "demolition-yard-full-power",
+    "double-stairs-brutal",        "brick-ramp-full-power",      "saw-corridor-full-power",    "cannon-range-full-power",
+    "piston-pit-full-power",       "meteor-field-full-power",    "turret-gauntlet-full-power", "bouncer-park-full-power",
+    "steam-vent-shaft-full-power", "long-downhill-full-power",   "fan-tunnel-full-power",      "demolition-yard-full-power",
+    "pinball-table-full-power",    "press-works-full-power",     "rooftop-run-full-power",     "bowling-alley-full-power",
+    "building-site-full-power",    "mine-cart-track-full-power", "steam-factory-full-power",   "piston-spiral-full-power",
 };
 
 void exampleFull90sRun(benchmark::State& state, const std::string& example) {
@@ -40,7 +42,7 @@ void exampleFull90sRun(benchmark::State& state, const std::string& example) {
 }
 
 void BM_BuiltInLevelFull90sRun(benchmark::State& state) { exampleFull90sRun(state, kFullPowerExamples[state.range(0)]); }
-BENCHMARK(BM_BuiltInLevelFull90sRun)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuiltInLevelFull90sRun)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
 
 // The busiest of them (the costliest in BM_BuiltInLevelFull90sRun, measured, not guessed):
 // Demolition Yard, the bulldozer crashing into the first TNT stack, the blasts scattering the yard.
