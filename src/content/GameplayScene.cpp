@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progression/HalloweenMissionController.h"
 #include "progression/PlayerPersistentData.h"
+#include "replay/ReplayManager.h"
 #include "replay/ReplaysData.h"
 
 namespace content {
@@ -62,6 +63,7 @@ GameController* buildGameplayScene() {
     world->setLayerCollision(GameLayers::PropPlacer, GameLayers::Prop, false);
     wd::GameObject::create("GameTimeManager")->addComponent<GameTimeManager>();
     auto* gc = wd::GameObject::create("GameController")->addComponent<GameController>();
+    gc->replayManager.reset(gc->gameObject().addComponent<ReplayManager>());
     gc->hexaLevel1.reset(backgroundLayer("HexaLevel1", 14, wd::Color(1, 1, 1, 0.22f), -40));
     gc->hexaLevel2.reset(backgroundLayer("HexaLevel2", 8, wd::Color(1, 1, 1, 0.3f), -36));
     gc->hexaLevel3.reset(backgroundLayer("HexaLevel3", 4.5f, wd::Color(1, 1, 1, 0.4f), -32));

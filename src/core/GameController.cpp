@@ -22,6 +22,7 @@
 #include "core/Kit.h"
 #include "core/Level.h"
 #include "core/RandomHexagon.h"
+#include "core/RunReplay.h"
 #include "core/StatsManager.h"
 #include "core/Vehicle.h"
 #include "editor/EditorModeData.h"
@@ -32,6 +33,7 @@
 #include "platform/core/Time.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/UIButtonCoin.h"
+#include "replay/ReplayManager.h"
 #include "replay/ReplaysData.h"
 
 #include <cmath>
@@ -145,6 +147,8 @@ void GameController::startNewGame(int dollID, int vehicleID, int kitID) {
     // slow motion, its pause.
     ++runNumber_;
     dollLeftWorld = false;
+    // A run given up before its end leaves no replay.
+    if (ReplayManager* recorder = replayManager.get(); recorder && recorder->IsRecording) recorder->StopRecord();
     stopCountEndgame();
     stopCountRevival();
     isShowRevival = false;
@@ -364,6 +368,7 @@ void GameController::startSimulate(float amount) {
     useKitButton.show(kit != nullptr);
     ejectButton.show(vehicle != nullptr);
     setState(GAMESTATE::SIMULATING);
+    RunReplay::startRecording(*this);
     if (gFData) gFData->ResetFreeTrialList();
 }
 
@@ -517,6 +522,7 @@ void GameController::endGame() {
     Vehicle* vehicle = currentVehicle.get();
     Level* level = currentLevel.get();
     if (doll) doll->FreezeDoll();
+    RunReplay::stopRecording(*this);
     SetDismountData();
     showUIs(true);
     if (level && level->specialUnlock) level->specialUnlock->AddUnlock(score.totalScore, lastVehicleID != -1);

@@ -22,6 +22,7 @@ class PropPlacer;
 class RandomHexagon;
 class GameFlowData;
 class EditorModeData;
+class ReplayManager;
 
 // Drives one gameplay scene: spawns the level, builds the run's cast, moves the run through its
 // states, launches it, ends it when the doll rests (after one revival offer) and hands the results
@@ -40,6 +41,7 @@ public:
     int32_t lastDollID = 0, lastVehicleID = -1, lastKitID = -1;
     std::string lastDollName = "Default Doll", lastVehicleName, lastKitName;
     GameFlowData* gFData = nullptr;
+    wd::Ref<ReplayManager> replayManager; // records each run from its launch to its end
     EditorModeData* editorModeData = nullptr;
     wd::Ref<RandomHexagon> hexaLevel1, hexaLevel2, hexaLevel3; // the background shape layers
     ToggleLink UIs;

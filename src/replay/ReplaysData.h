@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -6,6 +7,7 @@
 
 #include "common/DismountData.h"
 #include "common/Singleton.h"
+#include "replay/Replay.h"
 
 // The last run's summary and the list of saved replays with their summaries; one instance that
 // survives scene changes.
@@ -15,6 +17,17 @@ public:
 
     std::optional<::DismountData> DismountData; // the last finished run
     std::vector<Entry> replayData;              // replay name and its summary, in list order
+    std::shared_ptr<const Replay> lastReplay;   // the last finished run's recording
+
+    // What the replay scene plays next: a recording, the run it shows, the saved replay's name
+    // ("" for the last run's) and the scene to go back to.
+    struct Watch {
+        std::shared_ptr<const Replay> replay;
+        std::optional<::DismountData> run;
+        std::string name;
+        std::string returnScene;
+    };
+    std::optional<Watch> watching;
 
     void AddReplayData(const std::string& name, std::optional<::DismountData> data, bool withSort = false);
     // Oldest summary first; replays without a summary go last.

@@ -1,0 +1,99 @@
+#include "core/RunReplay.h"
+
+#include "core/Doll.h"
+#include "core/DollPart.h"
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/Kit.h"
+#include "core/Level.h"
+#include "core/PropPlacer.h"
+#include "core/Vehicle.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "replay/CameraReplayElement.h"
+#include "replay/ReplayElement.h"
+#include "replay/ReplayManager.h"
+#include "replay/ReplaysData.h"
+#include "replay/ScoreReplayElement.h"
+
+namespace RunReplay {
+namespace {
+
+template <class T>
+T* ensure(wd::GameObject& object) {
+    if (T* there = object.getComponent<T>()) return there;
+    return object.addComponent<T>();
+}
+
+void markSubtree(wd::Transform& t) {
+    ensure<ReplayElement2D>(t.gameObject());
+    for (wd::Transform* child : t.children()) markSubtree(*child);
+}
+
+// The run's camera: the scene's top-level object with a camera that is not the interface's.
+wd::GameObject* runCamera() {
+    for (wd::GameObject* root : wd::Engine::current().scene().roots())
+        if (root->name() == "Main Camera" && root->getComponent<wd::Camera>()) return root;
+    return nullptr;
+}
+
+int idOf(const ItemPool& pool, const std::string& name) {
+    if (name.empty()) return -1;
+    auto item = GameFlowData::GetPrefab(name, pool);
+    return item ? item->id : -1;
+}
+
+} // namespace
+
+void startRecording(GameController& gc) {
+    ReplayManager* recorder = gc.replayManager.get();
+    if (!recorder) return;
+    if (recorder->IsRecording) recorder->StopRecord();
+    auto* score = ensure<ScoreReplayElement>(gc.gameObject());
+    score->scoreSource = [controller = wd::Ref<GameController>(&gc)] {
+        GameController* live = controller.get();
+        return live ? float(live->score.totalScore) : 0.0f;
+    };
+    for (wd::Transform* child : gc.transform().children()) markSubtree(*child);
+    const bool custom = gc.gFData && gc.gFData->currentPlayMode != PlayMode::Normal;
+    recorder->StartRecord(custom ? gc.currentLevel.get() : nullptr, kFramerate, 0);
+    if (wd::GameObject* camera = runCamera()) {
+        recorder->AddElement(ensure<ReplayElement2D>(*camera));
+        recorder->AddElement(ensure<CameraReplayElement>(*camera));
+    }
+}
+
+std::shared_ptr<const Replay> stopRecording(GameController& gc) {
+    ReplayManager* recorder = gc.replayManager.get();
+    std::optional<Replay> replay = recorder ? recorder->StopRecord() : std::nullopt;
+    if (!replay) return nullptr;
+    auto shared = std::make_shared<const Replay>(std::move(*replay));
+    if (ReplaysData* list = ReplaysData::Instance()) list->lastReplay = shared;
+    return shared;
+}
+
+void rebuildRun(GameController& gc, const DismountData& run) {
+    GameFlowData* hub = gc.gFData;
+    if (!hub) return;
+    gc.startNewGame(std::max(0, idOf(hub->dollPoolPrefab, run.DollName)), idOf(hub->vehiclePoolPrefab, run.VehicleName),
+                    idOf(hub->kitPoolPrefab, run.KitName));
+    if (Doll* doll = gc.currentDoll.get()) {
+        doll->loadPose(run.PosePrefix, run.PoseIndex, false);
+        // At the launch the parts leave their pose's hierarchy for the doll's own object, where the
+        // recording found them.
+        for (auto& [name, part] : doll->parts) part->gameObject().setParent(&doll->gameObject(), true);
+    }
+    if (Level* level = gc.currentLevel.get())
+        for (size_t i = 0; i < level->placers.size() && i < run.PropNames.size(); ++i)
+            if (int id = idOf(hub->propPoolPrefab, run.PropNames[i]); id >= 0) gc.placeProp(id, level->placers[i]);
+    stillPhysics(gc.gameObject());
+}
+
+void stillPhysics(wd::GameObject& root) {
+    for (wd::Rigidbody* body : root.getComponentsInChildren<wd::Rigidbody>(true)) body->setKinematic(true);
+}
+
+} // namespace RunReplay
