@@ -8,6 +8,7 @@
 #include "props/PropRegistry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -108,9 +109,17 @@ const KindLayout kLayouts[] = {
     {PropType::GROUND, "ground:ramp", "Ramp", {10, 4}, {0, 0}, ObjectType::all, ScaleType::normal, {0.2f, 0.2f}, {10, 10}, true},
 };
 
+// "punchForce" with 250 reads "Punch force 250".
 std::string settingLine(const PropSetting& s) {
+    std::string name;
+    for (char c : s.name) {
+        if (std::isupper(static_cast<unsigned char>(c))) name += ' ', name += char(std::tolower(static_cast<unsigned char>(c)));
+        else name += name.empty() ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+    }
     std::ostringstream out;
-    out << s.name << " " << s.defaultValue.dump();
+    out << name << " ";
+    if (s.defaultValue.is_number()) out << s.defaultValue.get<double>();
+    else out << s.defaultValue.dump();
     return out.str();
 }
 
@@ -161,6 +170,22 @@ void buildDoll(wd::GameObject& on) {
     look::shape(on, "Head", look::outlined(wd::ShapeStyle::ellipse(), 0.08f), {1.0f, 1.0f}, skin, {0, 1.65f}, look::kFront + 2);
 }
 
+void buildPropOf(wd::GameObject& prop, const EditorObjectTemplate& t, int32_t speed) {
+    if (t.propName == "doll") return buildDoll(prop);
+    if (t.propName.rfind("ground:", 0) == 0) return buildGround(prop, t.propName == "ground:ramp");
+    nlohmann::json settings = nlohmann::json::object();
+    if (t.hasSpeed() && speed != EditorObjectParameter::kNoSpeed)
+        if (const PropTypeInfo* info = PropRegistry::instance().find(t.propName)) {
+            const PropSetting* s = info->setting(info->speedSetting);
+            settings[info->speedSetting] = std::clamp(double(speed), s->min, s->max);
+        }
+    try {
+        PropRegistry::instance().prefab(t.propName, settings, "editor object " + t.itemName).build(prop);
+    } catch (const std::exception& e) {
+        wd::Log::error(std::string("Editor object ") + t.itemName + ": " + e.what());
+    }
+}
+
 } // namespace
 
 const std::vector<EditorObjectTemplate>& editorPropPrefabs() {
@@ -189,21 +214,10 @@ const EditorObjectTemplate& editorDollPrefab() {
 }
 
 void buildEditorProp(wd::GameObject& root, const EditorObjectTemplate& t, int32_t speed) {
-    wd::GameObject* prop = wd::GameObject::create("Prop", &root.transform());
-    prop->transform().setLocalPosition({-t.offset.X, -t.offset.Y, 0});
-    if (t.propName == "doll") return buildDoll(*prop);
-    if (t.propName.rfind("ground:", 0) == 0) return buildGround(*prop, t.propName == "ground:ramp");
-    nlohmann::json settings = nlohmann::json::object();
-    if (t.hasSpeed() && speed != EditorObjectParameter::kNoSpeed)
-        if (const PropTypeInfo* info = PropRegistry::instance().find(t.propName)) {
-            const PropSetting* s = info->setting(info->speedSetting);
-            settings[info->speedSetting] = std::clamp(double(speed), s->min, s->max);
-        }
-    try {
-        PropRegistry::instance().prefab(t.propName, settings, "editor object " + t.itemName).build(*prop);
-    } catch (const std::exception& e) {
-        wd::Log::error(std::string("Editor object ") + t.itemName + ": " + e.what());
-    }
+    // The offset sits on a holder of its own: some props place their own root (a glove its rest).
+    wd::GameObject* holder = wd::GameObject::create("Placed", &root.transform());
+    holder->transform().setLocalPosition({-t.offset.X, -t.offset.Y, 0});
+    buildPropOf(*wd::GameObject::create("Prop", &holder->transform()), t, speed);
 }
 
 } // namespace content

@@ -558,7 +558,10 @@ void IngameUIController::update() {
         gc->skipCountEndGame();
     const bool again = Input::getKeyDown(Key::R) || Input::getPadButtonDown(PadButton::Back);
     const bool back = Input::backDown();
-    if (again && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE)) ClickRestart();
+    // A test play of the level being edited goes back to the editor.
+    if (back && playMode() == PlayMode::Editor) gc->ClickEditLevel();
+    else if (again && (state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME || state == GAMESTATE::PAUSE))
+        ClickRestart();
     else if (back || Input::getKeyDown(Key::P) || Input::getPadButtonDown(PadButton::Start)) {
         if (state == GAMESTATE::PAUSE) ClickResume();
         else if (state == GAMESTATE::POSTGAME) {

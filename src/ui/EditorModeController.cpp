@@ -58,11 +58,14 @@ const wd::Color kHandle = wd::Color::bytes(245, 166, 35);
 const wd::Color kWarning = wd::Color::bytes(226, 74, 74);
 constexpr std::array<int, 10> kSymmetryStops = {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5};
 
-wd::GameObject* frameSprite(const std::string& name, wd::Color outline, wd::Color fill, int order) {
+// A frame drawn as an outline only (the sprite's colour would fade the outline with any fill).
+wd::GameObject* frameSprite(const std::string& name, wd::Color outline, int order) {
     wd::GameObject* o = wd::GameObject::create(name);
     auto* s = o->addComponent<wd::SpriteRenderer>();
-    s->setShape(wd::ShapeStyle::rect().withOutline(0.12f, outline));
-    s->color = fill;
+    wd::ShapeStyle style = wd::ShapeStyle::rect().withOutline(0.12f, outline);
+    style.filled = false;
+    s->setShape(style);
+    s->color = wd::Color::white();
     s->sortingOrder = order;
     return o;
 }
@@ -71,10 +74,12 @@ void placeFrame(wd::GameObject& frame, const editorgeom::ObjectBox& box, float o
     frame.transform().setPosition({box.center, 0});
     frame.transform().setLocalRotation(wd::rotationZ(box.angle));
     if (auto* s = frame.getComponent<wd::SpriteRenderer>()) {
-        s->setSize(box.half * 2.0f);
-        wd::ShapeStyle style = wd::ShapeStyle::rect();
-        style.withOutline(outline, s->shape().outlineColor);
-        s->setShape(style);
+        s->setSize(box.half * 2.0f + wd::Vec2(outline));
+        wd::ShapeStyle style = s->shape();
+        if (style.outlineWidth != outline) {
+            style.outlineWidth = outline;
+            s->setShape(style);
+        }
     }
 }
 
@@ -173,14 +178,14 @@ void EditorModeController::buildScreens() {
     }
 
     mapParent_.reset(wd::GameObject::create("MainMap"));
-    selectFrame_.reset(frameSprite("SelectFrame", kHandle, wd::Color(1, 0.65f, 0.14f, 0.08f), kOverlayOrder));
+    selectFrame_.reset(frameSprite("SelectFrame", kHandle, kOverlayOrder));
     for (Button_Type h : {Button_Type::resizeLeft, Button_Type::resizeRight, Button_Type::resizeUp, Button_Type::resizeDown,
                           Button_Type::rotateSmoth, Button_Type::rotateRound}) {
         wd::GameObject* o = wd::GameObject::create("Handle" + std::to_string(int(h)));
         auto* s = o->addComponent<wd::SpriteRenderer>();
         const bool rotate = h == Button_Type::rotateSmoth || h == Button_Type::rotateRound;
-        s->setShape(rotate ? wd::ShapeStyle::ellipse().withOutline(0.25f, wd::Color::bytes(40, 24, 4))
-                           : wd::ShapeStyle::roundedRect(0.2f).withOutline(0.25f, wd::Color::bytes(40, 24, 4)));
+        s->setShape(rotate ? wd::ShapeStyle::ellipse().withOutline(0.1f, wd::Color::bytes(40, 24, 4))
+                           : wd::ShapeStyle::roundedRect(0.2f).withOutline(0.1f, wd::Color::bytes(40, 24, 4)));
         s->color = h == Button_Type::rotateRound ? wd::Color::bytes(110, 200, 255) : kHandle;
         s->sortingOrder = kOverlayOrder + 2;
         handles_.push_back({h, wd::Ref<wd::GameObject>(o)});
@@ -241,9 +246,11 @@ void EditorModeController::buildScreens() {
     wd::Transform* p = &prop->transform();
     lbPropName = wd::UIBuilder::label(p, "PropName", "", theme.bodySize);
     lbPropName->fontStyle = wd::FontStyle::Bold;
-    lbPropName->transform().setLocalPosition({-360, 12, 0});
+    lbPropName->alignment = wd::TextAlign::Left;
+    lbPropName->transform().setLocalPosition({-430, 12, 0});
     lbPropInfo = wd::UIBuilder::label(p, "PropInfo", "", theme.smallSize, theme.mutedText);
-    lbPropInfo->transform().setLocalPosition({-360, -16, 0});
+    lbPropInfo->alignment = wd::TextAlign::Left;
+    lbPropInfo->transform().setLocalPosition({-430, -16, 0});
     speedGroup = wd::GameObject::create("SpeedGroup", p);
     speedBar = wd::UIBuilder::slider(&speedGroup->transform(), "SpeedSlider", 220);
     speedBar->transform().setLocalPosition({0, -10, 0});
@@ -288,7 +295,7 @@ void EditorModeController::update() {
     }
 }
 
-float EditorModeController::handleRadius() const { return (scroll_ ? scroll_->GetZoom() : 10) * 0.035f; }
+float EditorModeController::handleRadius() const { return (scroll_ ? scroll_->GetZoom() : 10) * 0.024f; }
 
 std::optional<wd::Vec2> EditorModeController::handleAt(Button_Type handle) const {
     if (!selected_) return std::nullopt;
@@ -417,7 +424,7 @@ void EditorModeController::syncOverlay() {
     const float r = handleRadius();
     const bool show = selected_ && level_.at(*selected_).active;
     selectFrame_->setActive(show);
-    if (show) placeFrame(*selectFrame_, level_.boxAt(*selected_), r * 0.35f);
+    if (show) placeFrame(*selectFrame_, level_.boxAt(*selected_), r * 0.3f);
     for (auto& [type, object] : handles_) {
         std::optional<wd::Vec2> at = show ? handleAt(type) : std::nullopt;
         object->setActive(at.has_value());
@@ -430,12 +437,10 @@ void EditorModeController::syncOverlay() {
     size_t used = 0;
     for (size_t i = 0; i < hit.size(); ++i) {
         if (!hit[i]) continue;
-        if (used == warningFrames_.size())
-            warningFrames_.emplace_back(
-                frameSprite("WarningFrame", kWarning, wd::Color(0.9f, 0.2f, 0.2f, 0.18f), kOverlayOrder - 1));
+        if (used == warningFrames_.size()) warningFrames_.emplace_back(frameSprite("WarningFrame", kWarning, kOverlayOrder - 1));
         wd::GameObject& f = *warningFrames_[used++];
         f.setActive(true);
-        placeFrame(f, level_.boxAt(i), r * 0.4f);
+        placeFrame(f, level_.boxAt(i), r * 0.5f);
     }
     for (size_t i = used; i < warningFrames_.size(); ++i) warningFrames_[i]->setActive(false);
 }
@@ -595,16 +600,17 @@ bool EditorModeController::SaveMap() {
 }
 
 bool EditorModeController::RenameLevel(const std::string& newName) {
-    MessageBoxManager* boxes = MessageBoxManager::Instance();
-    const std::string c = LevelEditorManager::CorrectName(newName);
+    EditorModeData* data = EditorModeData::Instance();
     std::string problem;
-    if (c.empty()) problem = "Level name can't Empty";
-    else if (LevelEditorManager::CheckLevelExist(c)) problem = "Level name " + newName + " already exists!";
+    if (LevelEditorManager::CorrectName(newName).empty()) problem = "Level name can't Empty";
+    else if (data ? data->NameTaken(newName) : LevelEditorManager::CheckLevelExist(newName))
+        problem = "Level name " + newName + " already exists!";
     if (problem.empty()) {
-        pendingName_ = c;
+        // The name goes with the next save, which writes the new file before the old one goes.
+        pendingName_ = LevelEditorManager::CorrectName(newName);
         return true;
     }
-    if (boxes) {
+    if (MessageBoxManager* boxes = MessageBoxManager::Instance()) {
         MessageBoxConfig config;
         config.SetText(problem).SetOkButtonNormal(true);
         config.OnHideEndAction = [](bool, const std::string&) {

@@ -1,0 +1,155 @@
+#include "MenuFixture.h"
+
+#include "camera/CameraScrollAndZoom.h"
+#include "core/GameController.h"
+#include "core/GameFlowData.h"
+#include "core/Level.h"
+#include "dialogs/MessageBoxManager.h"
+#include "editor/EditorModeData.h"
+#include "editor/LevelEditorManager.h"
+#include "platform/base/DataFolder.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
+#include "ui/EditorModeController.h"
+
+#include <filesystem>
+
+using wdtest::MenuFixture;
+
+namespace {
+
+// The editor on a new level in a data folder of its own, driven by the mouse and keys.
+class EditorScene : public MenuFixture {
+protected:
+    EditorScene() {
+        data = dir.file("data");
+        std::filesystem::create_directories(data);
+        wd::DataFolder::set(data);
+        open(scenes::kMenu);
+        EditorModeData::Instance()->CreateNewMap("Test Level");
+        engine->scenes().loadScene(scenes::kEditor);
+        frames->step(2);
+    }
+    ~EditorScene() override { wd::DataFolder::set(""); }
+
+    EditorModeController* editor() const { return EditorModeController::instance(); }
+    wd::Vec2 screenOf(wd::Vec2 world) const {
+        const wd::Vec3 s = editor()->scroll()->camera()->worldToScreenPoint({world, 0});
+        return {s.x, s.y};
+    }
+    // A press at `from`, a drag to `to` in steps, a release (world points).
+    void drag(wd::Vec2 from, wd::Vec2 to) {
+        input->moveMouse(screenOf(from));
+        frames->step(1);
+        input->pressMouse();
+        frames->step(1);
+        const wd::Vec2 a = screenOf(from), b = screenOf(to);
+        for (int i = 1; i <= 8; ++i) {
+            input->moveMouse(a + (b - a) * (float(i) / 8));
+            frames->step(1);
+        }
+        input->releaseMouse();
+        frames->step(1);
+    }
+    void hold(wd::Key key, int frameCount) {
+        input->pressKey(key);
+        frames->step(frameCount);
+        input->releaseKey(key);
+        frames->step(1);
+    }
+    wd::Vec2 cameraAt() const {
+        const wd::Vec3 p = editor()->scroll()->transform().position();
+        return {p.x, p.y};
+    }
+
+    std::string data;
+};
+
+} // namespace
+
+TEST_F(EditorScene, PlacedObjectsDragAndResizeAsOneStepEachAndHeldKeysStepOnce) {
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_TRUE(driver->click("Item2")); // a saw, at the middle of the view
+    ASSERT_EQ(editor()->level().size(), 2u);
+    const size_t saw = 1;
+    EXPECT_EQ(editor()->currentSelectProp(), saw);
+    const wd::Vec2 start = editor()->level().at(saw).param.pos.toVector();
+    drag(start, start + wd::Vec2(6, 3));
+    EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), start + wd::Vec2(6, 3)) << "on the grid";
+    const wd::Vec2 right = *editor()->handleAt(Button_Type::resizeRight);
+    drag(right, right + wd::Vec2(1.5f, 0)); // 3 wide: half as wide again, both axes (a round blade)
+    EXPECT_FLOAT_EQ(editor()->level().at(saw).param.scale.X, 1.5f);
+    EXPECT_FLOAT_EQ(editor()->level().at(saw).param.scale.Y, 1.5f);
+    EXPECT_EQ(editor()->history().undoStack().size(), 3u) << "add, drag, resize";
+
+    hold(wd::Key::Backspace, 12); // held for many frames: one step
+    EXPECT_EQ(editor()->history().undoStack().size(), 2u);
+    EXPECT_FLOAT_EQ(editor()->level().at(saw).param.scale.X, 1);
+    hold(wd::Key::Space, 12);
+    EXPECT_EQ(editor()->history().undoStack().size(), 3u);
+    input->pressKey(wd::Key::LeftCtrl);
+    hold(wd::Key::Z, 1);
+    hold(wd::Key::Z, 1);
+    EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), start) << "Ctrl+Z twice: the resize, then the drag";
+    hold(wd::Key::Y, 1);
+    input->releaseKey(wd::Key::LeftCtrl);
+    frames->step(1);
+    EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), start + wd::Vec2(6, 3));
+    EXPECT_TRUE(wd::GameObject::find("UndoButton")->getComponent<wd::Button>()->interactable());
+    EXPECT_TRUE(wd::GameObject::find("RedoButton")->getComponent<wd::Button>()->interactable());
+
+    hold(wd::Key::Delete, 1);
+    EXPECT_FALSE(editor()->level().at(saw).active);
+    EXPECT_EQ(editor()->currentSelectProp(), std::nullopt);
+}
+
+TEST_F(EditorScene, KeysTypedIntoTheRenamePromptEditNothing) {
+    ASSERT_TRUE(driver->click("Item12"));
+    const size_t steps = editor()->history().undoStack().size();
+    ASSERT_TRUE(driver->click("RenameButton"));
+    ASSERT_TRUE(MessageBoxManager::IsShowing());
+    for (wd::Key k : {wd::Key::Backspace, wd::Key::Space, wd::Key::Delete, wd::Key::G}) hold(k, 3);
+    EXPECT_EQ(editor()->history().undoStack().size(), steps);
+    EXPECT_EQ(editor()->history().redoStack().size(), 0u);
+    EXPECT_TRUE(editor()->level().at(1).active);
+    EXPECT_TRUE(editor()->gridOn());
+}
+
+TEST_F(EditorScene, APressOnEmptySpaceAfterAHandleUsePansTheCameraAtTheEditorsDepth) {
+    ASSERT_TRUE(driver->click("Item0"));
+    const wd::Vec2 up = *editor()->handleAt(Button_Type::resizeUp);
+    drag(up, up + wd::Vec2(0, 1));
+    const EditorObjectParameter edited = editor()->level().at(1).param;
+    const wd::Vec2 camera = cameraAt();
+    const wd::Vec2 empty = camera + wd::Vec2(-8, -6);
+    drag(empty, empty + wd::Vec2(5, 0));
+    EXPECT_EQ(editor()->level().at(1).param, edited) << "the object keeps its shape";
+    EXPECT_LT(cameraAt().x, camera.x - 1) << "the camera follows the drag";
+    frames->step(30); // the glide
+    EXPECT_FLOAT_EQ(editor()->scroll()->transform().position().z, editor()->scroll()->_scrollZ);
+}
+
+TEST_F(EditorScene, ATestPlayComesBackToTheSameHistorySelectionAndView) {
+    ASSERT_TRUE(driver->click("Item0"));
+    drag(editor()->level().at(1).param.pos.toVector(), editor()->level().at(1).param.pos.toVector() + wd::Vec2(0, -4));
+    ASSERT_TRUE(editor()->isMapInvalid());
+    const wd::Vec2 camera = cameraAt();
+    const size_t steps = editor()->history().undoStack().size();
+    editor()->ClickPlay();
+    frames->step(3);
+    ASSERT_EQ(active(), scenes::kGameplay);
+    EXPECT_EQ(GameFlowData::gInstance()->currentPlayMode, PlayMode::Editor);
+    ASSERT_NE(GameController::instance(), nullptr);
+    EXPECT_NE(GameController::instance()->currentLevel.get(), nullptr) << "the edited level is played";
+    EXPECT_TRUE(LevelEditorManager::CheckLevelExist("Test Level")) << "Play saved it first";
+
+    engine->scenes().loadScene(scenes::kEditor);
+    frames->step(2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->history().undoStack().size(), steps);
+    EXPECT_EQ(editor()->currentSelectProp(), 1u);
+    EXPECT_EQ(cameraAt(), camera);
+    hold(wd::Key::Backspace, 1);
+    EXPECT_EQ(editor()->history().undoStack().size(), steps - 1) << "the steps before the play still undo";
+}
