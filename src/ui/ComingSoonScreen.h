@@ -10,7 +10,6 @@ class ScreenTable;
 class ComingSoonScreen : public Screen {
 public:
     static constexpr const char* kOnlineLevels = "UIOnlineLevel";
-    static constexpr const char* kEditorLevels = "UIEditorLevel";
     static constexpr const char* kOnlineBonus = "UIOnlineBonus";
     static constexpr const char* kLeaderboard = "UILeaderboard";
 

@@ -25,6 +25,7 @@
 #include "ui/PanelHalloweenUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UISelectLevelEditor.h"
 #include "ui/UIMenu.h"
 
 #include <SDL.h>
@@ -140,7 +141,7 @@ void MenuController::ClickLeaderboard() {
 
 // The online page checks the connection as it opens.
 void MenuController::ClickOnline() { open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels)); }
-void MenuController::ClickEditor() { open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kEditorLevels)); }
+void MenuController::ClickEditor() { open(std::make_unique<EditorLevelsScreen>()); }
 void MenuController::ClickPlay() { open(std::make_unique<LevelListScreen>()); }
 
 void MenuController::ClickCommunity() {

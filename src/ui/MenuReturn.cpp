@@ -3,6 +3,7 @@
 #include "common/Hook.h"
 #include "platform/core/GameObject.h"
 #include "ui/ComingSoonScreen.h"
+#include "ui/UISelectLevelEditor.h"
 #include "ui/UISelectLevel.h"
 
 void MenuReturn::Ensure() {
@@ -17,5 +18,5 @@ void MenuReturn::onDestroy() {
 }
 
 void MenuReturn::ReturnToLevelList() { pending_ = std::make_unique<LevelListScreen>(); }
-void MenuReturn::ReturnToCustomLevels() { pending_ = std::make_unique<ComingSoonScreen>(ComingSoonScreen::kEditorLevels); }
+void MenuReturn::ReturnToCustomLevels() { pending_ = std::make_unique<EditorLevelsScreen>(); }
 void MenuReturn::ReturnToOnlineLevels() { pending_ = std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels); }

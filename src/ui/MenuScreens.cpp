@@ -7,6 +7,7 @@
 #include "ui/UIDailyReward.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UISelectLevelEditor.h"
 #include "ui/UISpin.h"
 #include "ui/UIStat.h"
 
@@ -20,7 +21,7 @@ void registerMenuScreens(ScreenTable& table) {
     table.add(SpinScreen::kPanel, UISpin::build);
     table.add(AchievementScreen::kPanel, UIAchievement::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineLevels, "Online levels", "Play the levels other players share.");
-    ComingSoonScreen::add(table, ComingSoonScreen::kEditorLevels, "My levels", "Build your own levels and share them.");
+    table.add(EditorLevelsScreen::kPanel, UISelectLevelEditor::build);
     table.add(CustomColorScreen::kPanel, UICustomColor::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
     ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards",

@@ -26,6 +26,7 @@
 #include "ui/ScreenStack.h"
 #include "ui/UIAchievement.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UISelectLevelEditor.h"
 #include "ui/UISpin.h"
 #include "platform/core/Time.h"
 #include "progression/GameClock.h"
@@ -286,7 +287,7 @@ void UIMenu::ClickOnline() {
     if (accept(&kGuardTags[1], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels));
 }
 void UIMenu::ClickEditor() {
-    if (accept(&kGuardTags[2], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kEditorLevels));
+    if (accept(&kGuardTags[2], kButtonGuard)) open(std::make_unique<EditorLevelsScreen>());
 }
 void UIMenu::ClickAchievement() {
     if (accept(&kGuardTags[3], kButtonGuard)) open(std::make_unique<AchievementScreen>());

@@ -24,6 +24,7 @@
 #include "ui/MenuIcon.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
+#include "ui/UISelectLevelEditor.h"
 #include "ui/UIStat.h"
 #include "ui/UIDailyReward.h"
 #include "ui/ComingSoonScreen.h"
@@ -53,9 +54,8 @@ protected:
     UIMenu& main() { return *ui().panelAs<UIMenu>(MainMenuScreen::kPanel); }
     // Only the top screen's panel is shown.
     void expectOnlyTopShown(const std::string& what) {
-        for (const std::string& name :
-             {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
-              ComingSoonScreen::kEditorLevels, ComingSoonScreen::kOnlineLevels, DailyRewardScreen::kPanel})
+        for (const std::string& name : {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
+                                        EditorLevelsScreen::kPanel, ComingSoonScreen::kOnlineLevels, DailyRewardScreen::kPanel})
             EXPECT_EQ(ui().panel(name)->IsShow, name == top()) << what << ": " << name;
     }
 };
@@ -91,7 +91,7 @@ TEST_F(MenuTest, TheMenuOpensThePageTheLastSceneHandedBackToOnce) {
     }
     // The page was taken when acted on: the next visit opens the main screen.
     openMenuAfter([](IMenuReturn& r) { r.ReturnToCustomLevels(); });
-    EXPECT_EQ(top(), ComingSoonScreen::kEditorLevels);
+    EXPECT_EQ(top(), EditorLevelsScreen::kPanel);
     openMenuAfter([](IMenuReturn&) {});
     EXPECT_EQ(ui().names(), Names{"UIMenu"});
 }
