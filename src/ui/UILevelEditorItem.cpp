@@ -15,6 +15,8 @@
 #include "ui/MiniMapDisplay.h"
 #include "ui/UISelectLevelEditor.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr wd::Vec2 kPreviewSize{172, 129}; // the preview's own 430 x 322 shape
@@ -57,6 +59,10 @@ std::string UILevelEditorItem::shownName(const std::string& name) {
         ++letters;
     }
     return cut < name.size() ? name.substr(0, cut) + "\xE2\x80\xA6" : name;
+}
+
+bool UILevelEditorItem::IsPlayable(const EditorMap& map) {
+    return map.isInvalid && std::any_of(map.param.begin(), map.param.end(), [](const auto& p) { return p.has_value(); });
 }
 
 UILevelEditorItem* UILevelEditorItem::create(wd::Transform* parent, std::shared_ptr<EditorMap> map, UISelectLevelEditor* list) {
@@ -158,9 +164,10 @@ void UILevelEditorItem::SetLevel(std::shared_ptr<EditorMap> map) {
     if (!m.canUpload) info += "  ·  demo level";
     else if (m.time.raw == 0) info += "  ·  not saved yet";
     if (auto* l = lblInfo.get()) l->setText(info);
-    if (auto* g = exclamationMark.get()) g->setActive(!m.isInvalid);
-    if (auto* g = playMark.get()) g->setActive(m.isInvalid);
-    if (auto* b = btnUpload.get()) b->gameObject().setActive(uploadAction && m.isInvalid && m.canUpload);
+    const bool playable = IsPlayable(m);
+    if (auto* g = exclamationMark.get()) g->setActive(!playable);
+    if (auto* g = playMark.get()) g->setActive(playable);
+    if (auto* b = btnUpload.get()) b->gameObject().setActive(uploadAction && playable && m.canUpload);
     showPreview(m);
     if (auto* plan = miniMapDisplay.get()) plan->SetMiniMap(linkMap);
 }

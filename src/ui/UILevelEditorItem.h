@@ -42,6 +42,9 @@ public:
     static UILevelEditorItem* create(wd::Transform* parent, std::shared_ptr<EditorMap> map, UISelectLevelEditor* list);
     // Shows the level (or the new-level look): name, preview, plan, warning, upload button.
     void SetLevel(std::shared_ptr<EditorMap> map);
+    // The editor's verdict (`isInvalid`, true when good), and something besides the doll: a level
+    // just named holds the doll alone, and its record says good until the editor first judges it.
+    static bool IsPlayable(const EditorMap& map);
     // The name shown on the card: the level's, shortened to fit with an ellipsis.
     static std::string shownName(const std::string& name);
 

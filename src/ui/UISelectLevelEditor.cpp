@@ -130,8 +130,8 @@ void UISelectLevelEditor::keepFocusInView() {
 
 void UISelectLevelEditor::OpenCard(UILevelEditorItem& card) {
     if (card.isNewLevel) LevelNameDialog::AskNewLevel();
-    else if (card.linkMap && !card.linkMap->isInvalid) EditLevel(card.linkMap);
-    else if (card.linkMap) PlayLevel(card.linkMap);
+    else if (card.linkMap && UILevelEditorItem::IsPlayable(*card.linkMap)) PlayLevel(card.linkMap);
+    else if (card.linkMap) EditLevel(card.linkMap);
 }
 
 void UISelectLevelEditor::PlayLevel(const std::shared_ptr<EditorMap>& map) {

@@ -234,13 +234,17 @@ TEST_F(MyLevelsTest, TheKeysPlayAPlayableLevelAndOpenTheEditorOnOneThatIsNot) {
         bool playable;
         const char* scene;
         PlayMode mode;
-    } cases[] = {{"Ready", true, scenes::kGameplay, PlayMode::Editor}, {"Overlaps", false, scenes::kEditor, PlayMode::Normal}};
-    for (const auto& c : cases) ASSERT_TRUE(LevelEditorManager::SaveLevel(level(c.name, 2, c.playable)));
+        int objects = 2;
+    } cases[] = {{"Ready", true, scenes::kGameplay, PlayMode::Editor},
+                 {"Overlaps", false, scenes::kEditor, PlayMode::Normal},
+                 {"Doll Alone", true, scenes::kEditor, PlayMode::Normal, 0}};
+    for (const auto& c : cases) ASSERT_TRUE(LevelEditorManager::SaveLevel(level(c.name, c.objects, c.playable)));
     for (const auto& c : cases) {
         openList();
         GameFlowData::gInstance()->currentPlayMode = PlayMode::Normal;
         UILevelEditorItem* target = cardOf(c.name);
         ASSERT_NE(target, nullptr);
+        EXPECT_EQ(shown(target->exclamationMark), c.scene == std::string(scenes::kEditor)) << c.name;
         wd::KeyboardNavigation::focus(target->button.get());
         driver->tapKey(wd::Key::Return);
         frames->stepUntil([&] { return active() == c.scene; }, 600);
