@@ -48,12 +48,14 @@ key Return
 wait_for "^scene=editor " 30
 shot editor list-empty
 
-# Back in the menu, the list shows the new level's card before the new-level card.
-click Back
-wait_for "^scene=menu .*buttons=Play@" 30
-click Editor
+# Back from the editor (which saves on the way out), the list shows the new level's card before
+# the new-level card.
+click BackButton
+wait_for "^scene=menu .*buttons=.*(Play|NewLevel)@" 30
+if ! last | grep -q "NewLevel@"; then click Editor; fi
 wait_for "buttons=.*Level Crash Course@.*;NewLevel@"
 shot list-one list-empty 2000
+[ -f "$DATA/CustomLevels/Crash Course.lvl" ] || fail "the editor did not save the new level"
 
 # A new name typed over the old one.
 click Rename
@@ -63,6 +65,8 @@ xdotool type --delay 30 "Crash Course Two"
 shot rename
 key Return
 wait_for "buttons=.*Level Crash Course Two@.*;NewLevel@"
+[ -f "$DATA/CustomLevels/Crash Course Two.lvl" ] || fail "the renamed level has no file"
+[ ! -e "$DATA/CustomLevels/Crash Course.lvl" ] || fail "the old name's file stayed"
 
 # Delete asks first; after OK the card is gone and the game says so.
 click Delete
@@ -73,6 +77,7 @@ wait_for "buttons=.*Ok@"
 key Return
 wait_for "buttons=Back@[0-9,]*;OnlineLevels@[0-9,]*;NewLevel@"
 shot list-after-delete list-one 2000
+[ -z "$(ls "$DATA/CustomLevels")" ] || fail "files left after the delete: $(ls "$DATA/CustomLevels")"
 
 key Escape
 wait_for "^scene=menu .*buttons=Play@"
