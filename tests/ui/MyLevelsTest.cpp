@@ -18,6 +18,7 @@
 #include "ui/ScreenStack.h"
 #include "ui/UILevelEditorItem.h"
 #include "ui/UISelectLevelEditor.h"
+#include "support/VirtualPad.h"
 
 #include <filesystem>
 
@@ -253,4 +254,29 @@ TEST_F(MyLevelsTest, TheKeysPlayAPlayableLevelAndOpenTheEditorOnOneThatIsNot) {
         EXPECT_EQ(EditorModeData::Instance()->currentEditorMap->mapName, c.name);
         EXPECT_EQ(GameFlowData::gInstance()->currentPlayMode, c.mode) << c.name;
     }
+}
+
+TEST_F(MyLevelsTest, AGameControllerBrowsesTheCardsAndPlaysOne) {
+    wdtest::VirtualPad pad;
+    if (!pad.ready()) GTEST_SKIP() << "SDL's virtual controller is not available: " << pad.error();
+    frames->beforeFrame = [this] { wdtest::VirtualPad::pump(*input); };
+    auto tap = [&](wd::PadButton b) {
+        pad.set(b, true);
+        frames->step(2);
+        pad.set(b, false);
+        frames->step(2);
+    };
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) ASSERT_TRUE(LevelEditorManager::SaveLevel(level(name, 1)));
+    openList();
+    // Down the cards (past each card's own buttons) until the third is focused.
+    UILevelEditorItem* third = &card(2);
+    for (int i = 0; i < 12 && wd::KeyboardNavigation::focused() != third->button.get(); ++i) tap(wd::PadButton::DpadDown);
+    ASSERT_EQ(wd::KeyboardNavigation::focused(), third->button.get());
+    const std::string name = third->linkMap->mapName;
+    tap(wd::PadButton::A);
+    frames->stepUntil([&] { return active() == scenes::kGameplay; }, 600);
+    EXPECT_EQ(active(), scenes::kGameplay);
+    EXPECT_EQ(EditorModeData::Instance()->currentEditorMap->mapName, name);
+    EXPECT_EQ(GameFlowData::gInstance()->currentPlayMode, PlayMode::Editor);
+    frames->beforeFrame = nullptr;
 }
