@@ -298,6 +298,12 @@ struct CloudServer::Impl {
                      throw ApiError(400, "limit must be a number");
                  return answer(200, documents->query(c.caller, doc(c), c.req.param("orderBy"), std::stoll(text)));
              }},
+            {"GET", "/v1/standing/",
+             [this, doc](Call& c) {
+                 std::string user = c.req.param("user");
+                 if (user.empty() || user.size() > 64) throw ApiError(400, "Name the player: user=ID");
+                 return answer(200, documents->standing(doc(c), user, numberParam(c, "around", 0)));
+             }},
             {"PUT", "/v1/files/", [this](Call& c) { return receiveFile(c, c.rest, json::object()); }},
             // A replay to share: the server picks its code, which the answer carries.
             {"POST", "/v1/replays",

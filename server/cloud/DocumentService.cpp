@@ -1,6 +1,7 @@
 #include "server/cloud/DocumentService.h"
 
 #include "platform/base/Log.h"
+#include "server/cloud/BoardStanding.h"
 #include "server/cloud/DailyTally.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentRules.h"
@@ -56,6 +57,36 @@ double requireScore(const json& v) {
     double d = v.get<double>();
     if (!std::isfinite(d) || d < 0 || d > 1e18) throw ApiError(400, "Score out of range");
     return d;
+}
+
+// Scores are whole numbers in the game: kept as 64-bit integers whenever both sides are, so no
+// score is rounded through a double; a score once stored as a fraction stays a double.
+bool scoreBelow(const json& stored, const json& value) {
+    if (stored.is_number_integer() && value.is_number_integer()) return stored.get<int64_t>() < value.get<int64_t>();
+    return stored.get<double>() < value.get<double>();
+}
+json scoreSum(const json& stored, const json& value) {
+    if (stored.is_number_integer() && value.is_number_integer()) {
+        int64_t sum = 0;
+        if (!__builtin_add_overflow(stored.get<int64_t>(), value.get<int64_t>(), &sum)) return sum;
+    }
+    return stored.get<double>() + value.get<double>();
+}
+
+// A rank prize taken: one entry per board and level in the record's `Collected`, written once,
+// naming the claim that took it, so a retried claim learns it was its own.
+void applyCollect(StoredDocument& record, const json& t) {
+    const std::string board = t["board"], level = t["level"];
+    const json& ranks = record.fields.value(board == "TopScore" ? "TopScoreRanks" : "TotalScoreRanks", json::array());
+    if (std::none_of(ranks.begin(), ranks.end(),
+                     [&](const json& r) { return r.is_object() && r.value("LevelName", "") == level; }))
+        throw ApiError(404, "No rank on that board");
+    json& collected = record.fields["Collected"];
+    if (!collected.is_array()) collected = json::array();
+    for (const json& c : collected)
+        if (c.value("Board", "") == board && c.value("LevelName", "") == level) return;
+    collected.push_back(
+        json{{"Board", board}, {"LevelName", level}, {"Claim", t["claim"]}, {"Double", t.value("double", false)}});
 }
 
 int64_t requireInt(const json& v, int64_t lo, int64_t hi, const char* what) {
@@ -178,6 +209,31 @@ json DocumentService::query(const Caller&, const DocumentPath& collection, const
     return json{{"documents", docs}};
 }
 
+json DocumentService::standing(const DocumentPath& board, const std::string& userId, int64_t neighbours) {
+    auto entry = DocumentPath::parse(board.text() + "/" + userId);
+    if (!board.isCollection() || !entry || classify(*entry).kind != PathKind::LeaderboardEntry)
+        throw ApiError(400, "Not a leaderboard and a player");
+    BoardStanding s;
+    db_.withConnection([&](SqlConnection& c) { s = BoardStanding::of(c, board.text(), userId, neighbours); });
+    if (!s.entry)
+        return json{
+            {"entry", nullptr}, {"position", nullptr}, {"beyondCap", false}, {"above", json::array()}, {"below", json::array()}};
+    auto listed = [](const std::vector<StoredDocument>& docs, int64_t first) {
+        json out = json::array();
+        for (size_t i = 0; i < docs.size(); ++i) {
+            json d = toJson(docs[i]);
+            d["position"] = first + int64_t(i);
+            out.push_back(std::move(d));
+        }
+        return out;
+    };
+    return json{{"entry", toJson(*s.entry)},
+                {"position", s.position},
+                {"beyondCap", s.beyondCap},
+                {"above", listed(s.above, s.position - int64_t(s.above.size()))},
+                {"below", listed(s.below, s.position + 1)}};
+}
+
 json DocumentService::add(const Caller& caller, const DocumentPath& collection, const json& given) {
     if (!collection.isCollection()) throw ApiError(400, "Not a collection path");
     validateFields(given, kMaxDocumentBytes);
@@ -292,7 +348,6 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         requireOwnUser(caller, p.id());
         requireOnly(fields, {"Converted"});
         if (fields.contains("Converted") && !fields["Converted"].is_boolean()) throw ApiError(400, "Converted must be a boolean");
-        if (!transforms.empty()) throw ApiError(403, "No transforms on a rank record");
         break;
     default: throw ApiError(403, "This document is written by the server only");
     }
@@ -305,6 +360,14 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         if (!t.is_object()) throw ApiError(400, "A transform is an object");
         std::string op = t.value("op", "");
         std::string field = t.value("field", "");
+        if (info.kind == PathKind::RankRecord) {
+            if (op != "collect" || !t.contains("board") || !t["board"].is_string() ||
+                (t["board"] != "TopScore" && t["board"] != "TotalScore") || !t.contains("level") || !t["level"].is_string() ||
+                !t.contains("claim") || !t["claim"].is_string() || !validRunId(t["claim"].get<std::string>()) ||
+                !t.value("double", json(false)).is_boolean())
+                throw ApiError(400, "A rank record takes only the collect transform: board, level, claim, double");
+            continue;
+        }
         if (!t.contains("value")) throw ApiError(400, "A transform needs a value");
         if (info.kind == PathKind::Level) {
             // One request is one play and at most one vote.
@@ -353,22 +416,23 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
         for (auto it = fields.begin(); it != fields.end(); ++it) d.fields[it.key()] = it.value();
         for (const auto& t : transforms) {
             std::string op = t["op"];
-            if (op == "vote") {
+            if (op == "collect") {
+                applyCollect(d, t);
+            } else if (op == "vote") {
                 applyVote(c, d, user, t["value"].get<int64_t>());
             } else if (op == "increment" && info.kind == PathKind::Level) {
                 // Most played counts players, not presses: one play per player and level a day.
                 if (LevelIndex::played(c, p.id(), user, DailyTally::day(now)))
                     d.fields["Popular"] = d.fields.value("Popular", int64_t(0)) + t["value"].get<int64_t>();
             } else if (op == "maximum") {
-                double v = t["value"].get<double>();
-                if (!d.fields.contains("Score") || d.fields["Score"].get<double>() < v) d.fields["Score"] = v;
+                if (!d.fields.contains("Score") || scoreBelow(d.fields["Score"], t["value"])) d.fields["Score"] = t["value"];
             } else if (op == "increment") {
                 // A retried submission carries the same run id and is counted once.
                 auto inserted = c.query("INSERT INTO applied_runs (doc_path, run_id, applied_at) VALUES (?, ?, ?) "
                                         "ON CONFLICT (doc_path, run_id) DO NOTHING RETURNING run_id",
                                         {p.text(), t["runId"].get<std::string>(), now});
-                if (!inserted.empty()) d.fields["Score"] = d.fields.value("Score", 0.0) + t["value"].get<double>();
-                else if (!d.fields.contains("Score")) d.fields["Score"] = 0.0;
+                if (!inserted.empty()) d.fields["Score"] = scoreSum(d.fields.value("Score", json(0)), t["value"]);
+                else if (!d.fields.contains("Score")) d.fields["Score"] = 0;
             }
         }
         if (d.fields.dump().size() > kMaxDocumentBytes) throw ApiError(413, "Document too large");

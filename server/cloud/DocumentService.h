@@ -25,7 +25,8 @@ namespace wd::cloud {
 //   its id is never used again.
 // - leaderboard entries: written only by their own player, only in the current season, only on the
 //   board of a built-in level or of an online level that exists.
-// - rank records: written by the server; their player may only set `Converted`, and only to true.
+// - rank records: written by the server; their player may only set `Converted`, and only to true,
+//   and take each prize once with the collect transform (recorded in `Collected`).
 // - leadearboard/config: the server only. feedback: add only, never read.
 class DocumentService {
 public:
@@ -49,6 +50,9 @@ public:
                           const nlohmann::json& transforms, bool createIfMissing);
     nlohmann::json remove(const Caller& caller, const DocumentPath& path);
     nlohmann::json query(const Caller& caller, const DocumentPath& collection, const std::string& orderBy, int64_t limit);
+    // A player's place on a leaderboard: `{"entry", "position", "beyondCap", "above", "below"}`, the
+    // neighbours each with their "position" (BoardStanding); entry and position null when not on it.
+    nlohmann::json standing(const DocumentPath& board, const std::string& userId, int64_t neighbours);
 
     // The ratings' maintenance step, for the admin: every level whose Rate is above 2 gets
     // 3 + 2 x clamp(Popular / 3000, 0, 1). Answers how many levels changed.

@@ -4,8 +4,9 @@
 #include "server/cloud/DocumentStore.h"
 #include "server/cloud/SeasonState.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace wd::cloud {
 
@@ -38,8 +39,12 @@ json ranksOf(SqlConnection& c, int64_t season, const std::string& user, bool tot
                         {season, user, int64_t(total ? 1 : 0), kMaxRanksPerKind});
     std::sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) { return *a[0] < *b[0]; });
     json out = json::array();
-    for (const auto& row : rows)
-        out.push_back(json{{"LevelName", *row[0]}, {"Top", std::stoll(*row[1])}, {"Score", std::stod(*row[2])}});
+    for (const auto& row : rows) {
+        // Whole scores stay integers, so the game reads them back as the 64-bit numbers they are.
+        const double score = std::stod(*row[2]);
+        json value = score == std::trunc(score) && std::fabs(score) < 9.2e18 ? json(int64_t(score)) : json(score);
+        out.push_back(json{{"LevelName", *row[0]}, {"Top", std::stoll(*row[1])}, {"Score", value}});
+    }
     return out;
 }
 } // namespace
@@ -53,6 +58,7 @@ void SeasonCloser::ensureSeason(int64_t now) {
             SeasonState::setCurrent(c, 1, nowMicros());
         }
         if (!SeasonState::endsAt(c, *season)) SeasonState::setEndsAt(c, *season, nextMondayUtc(now));
+        else SeasonState::publishEnd(c, *season);
     });
 }
 

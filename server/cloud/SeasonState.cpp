@@ -38,6 +38,15 @@ std::optional<int64_t> SeasonState::endsAt(SqlConnection& c, int64_t season) {
 
 void SeasonState::setEndsAt(SqlConnection& c, int64_t season, int64_t t) {
     setState(c, "season_ends:" + std::to_string(season), std::to_string(t));
+    publishEnd(c, season);
+}
+
+void SeasonState::publishEnd(SqlConnection& c, int64_t season) {
+    auto doc = DocumentStore::get(c, "leadearboard", "config");
+    auto ends = endsAt(c, season);
+    if (!doc || !ends || current(c) != season || doc->fields.value("endsAt", int64_t(-1)) == *ends) return;
+    doc->fields["endsAt"] = *ends;
+    DocumentStore::put(c, *doc, nowMicros());
 }
 
 } // namespace wd::cloud

@@ -552,10 +552,12 @@ void GameController::endGame() {
         }
     UpdateStat();
     if (gFData) gFData->ResetFreeTrialList();
+    lastSubmission.reset();
     if (normal && level)
-        if (auto* boards = Hook<ILeaderBoardManager>::get(); boards && !boards->CheckSeasonLock()) {
-            boards->UpdateTopScore(level->levelName, double(score.totalScore));
-            boards->UpdateTotalScore(level->levelName, double(score.totalScore));
+        if (auto* boards = Hook<ILeaderBoardManager>::get()) {
+            if (boards->CheckSeasonLock())
+                lastSubmission = ScoreSubmission{"", level->levelName, score.totalScore, ScoreSubmission::State::Locked};
+            else lastSubmission = boards->SubmitScore(level->levelName, score.totalScore);
         }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/DismountData.h"
 #include "core/GameTypes.h"
+#include "core/ILeaderBoardManager.h"
 #include "core/InstantiateObject.h"
 #include "core/LabelLink.h"
 #include "core/Score.h"
@@ -116,6 +117,8 @@ public:
 
     // The summary of the last finished run (also handed to the replay list).
     std::optional<DismountData> lastDismount;
+    // The last run's way to the leaderboards (Normal mode on a built-in level), for the results.
+    std::optional<ScoreSubmission> lastSubmission;
 
     wd::Vec3 hipPosition() const;
 

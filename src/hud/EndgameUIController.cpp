@@ -122,6 +122,8 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
                                           {-320, -126 - 23.0f * float(i)}, kInk, wd::TextAlign::Left);
     panel->boardTop.reset(topGroup);
     topGroup->setActive(false);
+    panel->lbMyPosition =
+        ink(c, "BoardMyPosition", "", theme.smallSize, {-320, -195}, wd::Color::bytes(200, 120, 10), wd::TextAlign::Left);
 
     // The ways on.
     panel->lbPrice = ink(c, "LevelPrice", "", theme.smallSize, {0, -200}, kMuted);
@@ -156,6 +158,7 @@ bool EndgameUIController::levelOwned() const {
 void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t airscore, int64_t flipscore, int64_t bonescore,
                                int64_t vehiclescore, int64_t dismemberscore) {
     startBoard();
+    startMyPosition();
     const GameFlowData* hub = GameFlowData::gInstance();
     currentPlayMode = hub ? hub->currentPlayMode : PlayMode::Normal;
     const bool normal = currentPlayMode == PlayMode::Normal;
@@ -371,6 +374,40 @@ void EndgameUIController::startBoard() {
         // A late answer for an earlier run, or after the scene is gone, changes nothing.
         if (EndgameUIController* panel = self.get(); panel && panel->boardRequest_ == request) panel->showBoard(ok, entries);
     });
+}
+
+void EndgameUIController::startMyPosition() {
+    if (!lbMyPosition) return;
+    lbMyPosition->setText("");
+    if (!gc || !gc->lastSubmission) return;
+    const ScoreSubmission& s = *gc->lastSubmission;
+    showMyPosition(s);
+    auto* boards = Hook<ILeaderBoardManager>::get();
+    if (!boards || s.runId.empty()) return;
+    wd::Ref<EndgameUIController> self(this);
+    const int request = boardRequest_;
+    boards->WatchSubmission(s.runId, [self, request](const ScoreSubmission& now) {
+        // Only the run these results show: a later try has results of its own.
+        if (EndgameUIController* panel = self.get(); panel && panel->boardRequest_ == request) panel->showMyPosition(now);
+    });
+}
+
+void EndgameUIController::showMyPosition(const ScoreSubmission& s) {
+    using State = ScoreSubmission::State;
+    std::string text;
+    switch (s.state) {
+    case State::Locked: text = "Boards closed for the new season until 05:00 UTC"; break;
+    case State::Queued: text = "Your score waits: " + (s.note.empty() ? std::string("Waiting for the cloud") : s.note); break;
+    case State::Sending: text = "Sending your score..."; break;
+    case State::Checking: text = "Your run is being checked..."; break;
+    case State::Placed:
+        text = s.position.empty() ? "Your score is on the board" : "Your place on this board: " + s.position;
+        break;
+    case State::Dropped:
+        text = "Not counted: " + s.note.substr(s.note.find(": ") == std::string::npos ? 0 : s.note.find(": ") + 2);
+        break;
+    }
+    lbMyPosition->setText(text);
 }
 
 void EndgameUIController::showBoard(bool ok, const std::vector<LeaderBoardEntry>& entries) {

@@ -13,6 +13,7 @@
 class BonusProgressUI;
 class GameController;
 struct LeaderBoardEntry;
+struct ScoreSubmission;
 namespace wd {
 class Button;
 class Label;
@@ -45,7 +46,8 @@ public:
     wd::Label* lbPrice = nullptr;
     wd::Label* lbBonusCoins = nullptr;
     wd::Label* lbBoardStatus = nullptr;
-    wd::Label* lbPickedUp = nullptr; // the coins the run picked up in the level (paid as they landed)
+    wd::Label* lbMyPosition = nullptr; // the player's row: where this run's score stands on the board
+    wd::Label* lbPickedUp = nullptr;   // the coins the run picked up in the level (paid as they landed)
     BonusProgressUI* bonusBar = nullptr;
     std::array<wd::Label*, 3> boardRows{};
     wd::Ref<wd::GameObject> x5Group, boardLoading, boardTop, unlockTile, bonusGroup;
@@ -67,6 +69,8 @@ private:
     void showUnlockTile();
     void startBoard();
     void showBoard(bool ok, const std::vector<LeaderBoardEntry>& entries);
+    void startMyPosition();
+    void showMyPosition(const ScoreSubmission& submission);
     bool levelOwned() const;
 
     wd::RoutineHandle animation_ = 0;

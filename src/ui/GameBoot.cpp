@@ -12,6 +12,7 @@
 #include "dialogs/DialogText.h"
 #include "dialogs/LoadingUI.h"
 #include "editor/EditorModeData.h"
+#include "leaderboard/LeaderBoardManager.h"
 #include "dialogs/MessageBoxManager.h"
 #include "online/InternetController.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,9 @@ void ensureGameBooted() {
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();
     MenuReturn::Ensure();
+    std::vector<std::string> boards;
+    for (const auto& level : gameCatalogue().levels) boards.push_back(level->levelName);
+    LeaderBoardManager::ensure(std::move(boards));
     // Message texts are the game's English; the selected language pack may carry them translated.
     dialogs::setTranslator([](const std::string& english) { return GameFlowData::Text(english); });
     InternetController::Instance().showMessage = [](const std::string& text) {

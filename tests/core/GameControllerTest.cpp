@@ -59,11 +59,9 @@ struct LaterParts : IAchievementService,
         log.add("lb.lock");
         return seasonLocked;
     }
-    void UpdateTopScore(const std::string& level, double score) override {
-        log.add("lb.top " + level + " " + std::to_string(int64_t(score)));
-    }
-    void UpdateTotalScore(const std::string& level, double score) override {
-        log.add("lb.total " + level + " " + std::to_string(int64_t(score)));
+    ScoreSubmission SubmitScore(const std::string& level, int64_t score) override {
+        log.add("lb.submit " + level + " " + std::to_string(score));
+        return {"run", level, score};
     }
     void LogEvent(const std::string& name) override { log.add("event " + name); }
     bool ShowRewarded(const std::string&, std::function<void()> onRewarded, std::function<void()>) override {
@@ -336,25 +334,12 @@ TEST_F(ControllerTest, TheEndOfANormalRunFeedsEverySubsystemInOrder) {
     gc->score.totalScore = 1234; // as if scored
     log.calls.clear();
     gc->endGame();
-    const std::vector<std::string> expected = {"hud.HideRevival",
-                                               "canUnlock DOLL1",
-                                               "unlock DOLL1 0.08 0.12",
-                                               "ach0=1",
-                                               "ach1=1234",
-                                               "ach2=0",
-                                               "ach3=0",
-                                               "ach4=0",
-                                               "ach5=0",
-                                               "ach6=0",
-                                               "mission2=1234",
-                                               "mission3=0",
-                                               "mission1=1",
-                                               "mission5=0",
-                                               "mission4=0",
-                                               "mission6=0",
-                                               "lb.lock",
-                                               "lb.top Double Stairs 1234",
-                                               "lb.total Double Stairs 1234"};
+    const std::vector<std::string> expected = {"hud.HideRevival", "canUnlock DOLL1", "unlock DOLL1 0.08 0.12",
+                                               "ach0=1",          "ach1=1234",       "ach2=0",
+                                               "ach3=0",          "ach4=0",          "ach5=0",
+                                               "ach6=0",          "mission2=1234",   "mission3=0",
+                                               "mission1=1",      "mission5=0",      "mission4=0",
+                                               "mission6=0",      "lb.lock",         "lb.submit Double Stairs 1234"};
     EXPECT_EQ(log.calls, expected);
     EXPECT_EQ(StatsManager::STAT_totalDismount(), 1);
     EXPECT_EQ(StatsManager::STAT_bestScore(), 1234);
@@ -380,7 +365,7 @@ TEST_F(ControllerTest, ALockedSeasonTakesNoScores) {
     gc->startSimulate(0);
     gc->endGame();
     EXPECT_TRUE(log.has("lb.lock"));
-    for (auto& c : log.calls) EXPECT_EQ(c.rfind("lb.top", 0), std::string::npos);
+    for (auto& c : log.calls) EXPECT_EQ(c.rfind("lb.submit", 0), std::string::npos);
 }
 
 namespace {

@@ -501,10 +501,16 @@ namespace {
 
 struct FixedBoard : ILeaderBoardManager {
     bool ok = true;
+    bool locked = false;
     std::vector<LeaderBoardEntry> entries;
-    bool CheckSeasonLock() override { return false; }
-    void UpdateTopScore(const std::string&, double) override {}
-    void UpdateTotalScore(const std::string&, double) override {}
+    std::function<void(const ScoreSubmission&)> watcher;
+    bool CheckSeasonLock() override { return locked; }
+    ScoreSubmission SubmitScore(const std::string& level, int64_t score) override {
+        return {"run", level, score, ScoreSubmission::State::Sending};
+    }
+    void WatchSubmission(const std::string&, std::function<void(const ScoreSubmission&)> changed) override {
+        watcher = std::move(changed);
+    }
     void GetListTopScore(const std::string&, int, std::function<void(bool, std::vector<LeaderBoardEntry>)> done) override {
         done(ok, entries);
     }
@@ -538,6 +544,41 @@ TEST_F(GameplaySceneTest, TheBoardShowsWhatTheReadGaveAndNeverLoadsForEver) {
             EXPECT_FALSE(visible("BoardRow3"));
         }
     }
+    Hook<ILeaderBoardManager>::clear(&board);
+}
+
+// The player's row follows the run's submission: sending, then checked, then its place; a run in
+// the season's closing hours says the boards are closed.
+TEST_F(GameplaySceneTest, ThePlayersRowFollowsTheRunsWayToTheBoard) {
+    FixedBoard board;
+    Hook<ILeaderBoardManager>::set(&board);
+    gc->resetSimulate();
+    driver->step(2);
+    gc->startSimulate(0);
+    finishRun(1000);
+    EXPECT_EQ(textOf("BoardMyPosition"), "Sending your score...");
+    ASSERT_TRUE(board.watcher);
+    using State = ScoreSubmission::State;
+    const struct {
+        State state;
+        const char* position;
+        const char* note;
+        const char* shown;
+    } steps[] = {{State::Queued, "", "Waiting for the cloud", "Your score waits: Waiting for the cloud"},
+                 {State::Checking, "", "", "Your run is being checked..."},
+                 {State::Placed, "7", "", "Your place on this board: 7"},
+                 {State::Dropped, "", "Your run on X (5) was not counted: its season closed", "Not counted: its season closed"}};
+    for (const auto& step : steps) {
+        board.watcher(ScoreSubmission{"run", "Double Stairs", 1000, step.state, step.position, step.note});
+        EXPECT_EQ(textOf("BoardMyPosition"), step.shown);
+    }
+
+    board.locked = true;
+    gc->resetSimulate();
+    driver->step(2);
+    gc->startSimulate(0);
+    finishRun(1000);
+    EXPECT_EQ(textOf("BoardMyPosition"), "Boards closed for the new season until 05:00 UTC");
     Hook<ILeaderBoardManager>::clear(&board);
 }
 

@@ -69,10 +69,10 @@ std::optional<Timestamp> DocumentSnapshot::getTimestamp(const std::string& f) co
 FieldTransform FieldTransform::increment(const std::string& field, int64_t amount) {
     return {json{{"op", "increment"}, {"field", field}, {"value", amount}}};
 }
-FieldTransform FieldTransform::incrementOnce(const std::string& field, double amount, const std::string& runId) {
+FieldTransform FieldTransform::incrementOnce(const std::string& field, int64_t amount, const std::string& runId) {
     return {json{{"op", "increment"}, {"field", field}, {"value", amount}, {"runId", runId}}};
 }
-FieldTransform FieldTransform::maximum(const std::string& field, double value) {
+FieldTransform FieldTransform::maximum(const std::string& field, int64_t value) {
     return {json{{"op", "maximum"}, {"field", field}, {"value", value}}};
 }
 FieldTransform FieldTransform::vote(int rating) { return {json{{"op", "vote"}, {"value", rating}}}; }

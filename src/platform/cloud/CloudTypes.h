@@ -60,9 +60,9 @@ struct FieldTransform {
     // Adds `amount` to an integer field (a level's play count).
     static FieldTransform increment(const std::string& field, int64_t amount);
     // Adds `amount` once per `runId` (a total score; a retried submission counts once).
-    static FieldTransform incrementOnce(const std::string& field, double amount, const std::string& runId);
+    static FieldTransform incrementOnce(const std::string& field, int64_t amount, const std::string& runId);
     // Keeps the larger of the stored value and `value` (a top score).
-    static FieldTransform maximum(const std::string& field, double value);
+    static FieldTransform maximum(const std::string& field, int64_t value);
     // The caller's 1-5 star rating of a level: replaces their earlier vote, updates Rate and RateTime.
     static FieldTransform vote(int rating);
 };
