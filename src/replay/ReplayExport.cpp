@@ -48,8 +48,15 @@ bool ReplayExport::step(int frames) {
             return false;
         }
     }
-    for (int i = 0; i < frames && written_ < frameCount_; ++i) {
+    auto seekNext = [&] {
         seek_(span_.start + float(written_) / kFramesPerSecond);
+        seeked_ = true;
+    };
+    if (!seeked_) {
+        seekNext();
+        if (frameBetween_) return true;
+    }
+    for (int i = 0; i < frames && written_ < frameCount_; ++i) {
         wd::Picture frame = draw_();
         std::string error;
         if (written_ == 0 && !writer_.open(path_, frame.width(), frame.height(), &error)) {
@@ -61,6 +68,11 @@ bool ReplayExport::step(int frames) {
             return false;
         }
         ++written_;
+        seeked_ = false;
+        if (written_ < frameCount_) {
+            seekNext();
+            if (frameBetween_) return true;
+        }
     }
     if (written_ < frameCount_) return true;
     std::string error;

@@ -31,6 +31,10 @@ public:
     // Writes up to `frames` more frames; false once there is nothing more to do (finished or
     // failed: see `succeeded` and `error`).
     bool step(int frames);
+    // A live scene needs a whole frame between putting the replay at a moment and drawing it (the
+    // camera follows the doll after the update): each step then draws the moment the step before
+    // set and sets the next, one frame per step.
+    void setFrameBetweenSeekAndDraw(bool between) { frameBetween_ = between; }
     void cancel();
 
     int frameCount() const { return frameCount_; }
@@ -51,6 +55,8 @@ private:
     AnimatedGifWriter writer_;
     int frameCount_ = 0;
     int written_ = 0;
+    bool seeked_ = false; // the replay stands at the moment of frame `written_`
+    bool frameBetween_ = false;
     bool done_ = false;
     std::string error_;
 };

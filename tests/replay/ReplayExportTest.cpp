@@ -89,6 +89,27 @@ TEST(ReplayExportRun, StepsAFewFramesAtATimeAndShowsEachMoment) {
     EXPECT_NEAR(last - first, 49 * 2.88, 3);
 }
 
+TEST(ReplayExportRun, InALiveSceneAFrameRunsBetweenEachMomentAndItsDrawing) {
+    wdtest::TempDir dir;
+    std::string order;
+    ReplayExport exporting(
+        dir.file("live.gif"), ReplayExport::Span{0, 0.12f},
+        [&](float time) { order += "seek " + std::to_string(int(std::lround(time * 25))) + ", "; },
+        [&] {
+            order += "draw, ";
+            return wd::Picture(4, 4, wd::Color::white());
+        });
+    exporting.setFrameBetweenSeekAndDraw(true);
+    std::vector<std::string> steps;
+    while (exporting.step(5)) {
+        steps.push_back(order);
+        order.clear();
+    }
+    steps.push_back(order);
+    EXPECT_EQ(steps, (std::vector<std::string>{"seek 0, ", "draw, seek 1, ", "draw, seek 2, ", "draw, "}));
+    EXPECT_TRUE(exporting.succeeded()) << exporting.error();
+}
+
 TEST(ReplayExportRun, AFolderThatCannotBeMadeOrACancelLeavesNoPicture) {
     wdtest::TempDir dir;
     HeadlessScene scene(64, 36, 5);
