@@ -1,5 +1,6 @@
 // Load generator for the cloud backend: many concurrent players mixing leaderboard submissions,
-// board reads and level votes for a bounded time, first through the server over loopback, then
+// board reads and level votes for a bounded time (or, with `--mix levels`, browsing the online
+// levels' lists, playing and rating among --filler levels), first through the server over loopback, then
 // the same operations straight on the database by one caller per database connection (the
 // database's own speed, uncrowded, on the same connections). Prints both side by side with
 // throughput, p50/p99 latencies and CPU per operation, and checks afterwards that every count adds
@@ -7,8 +8,12 @@
 #include "cloud/CpuTime.h"
 #include "cloud/Crowd.h"
 #include "cloud/DirectOps.h"
+#include "cloud/LevelFill.h"
 #include "server/cloud/CloudServer.h"
+#include "server/cloud/DailyTally.h"
 #include "server/cloud/FileService.h"
+#include "server/cloud/LevelIndex.h"
+#include "server/cloud/LevelLists.h"
 #include "server/cloud/PostgresConnection.h"
 
 #include <httplib.h>
@@ -40,20 +45,23 @@ struct Options {
     int clients = 200;
     int seconds = 60;
     long maxRequests = 3000000;
-    int idle = 1000;      // connections held open doing nothing during the server phase
-    int trickling = 64;   // connections sending a header line every 4 s, never finishing
-    int downloads = 64;   // parallel downloads of an 8 MB file afterwards
-    int uploads = 64;     // parallel uploads of an 8 MB file each, after the downloads
-    int ioThreads = 8;    // the server's connection threads
-    int thinkMs = 0;      // a player's pause between requests (0: back to back)
-    int workers = 16;     // the server's request threads
-    int connections = 16; // the database connections of both phases
+    int idle = 1000;            // connections held open doing nothing during the server phase
+    int trickling = 64;         // connections sending a header line every 4 s, never finishing
+    int downloads = 64;         // parallel downloads of an 8 MB file afterwards
+    int uploads = 64;           // parallel uploads of an 8 MB file each, after the downloads
+    int ioThreads = 8;          // the server's connection threads
+    int thinkMs = 0;            // a player's pause between requests (0: back to back)
+    int workers = 16;           // the server's request threads
+    int connections = 16;       // the database connections of both phases
+    std::string mix = "scores"; // scores: the leaderboards' mix; levels: browse, play and rate
+    int filler = 10000;         // levels beside the voted ones, for the lists of the levels mix
     std::string report;
 };
 
-enum Op { TotalScore, TopScore, BoardRead, Vote, Play, kOps };
+enum Op { TotalScore, TopScore, BoardRead, Vote, Play, Browse, kOps };
 const char* kOpNames[] = {"total-score submission", "top-score submission", "board read (top 10)", "level vote",
-                          "level play count"};
+                          "level play count",       "level list page"};
+const char* kLists[] = {"new", "best", "popular", "search"};
 const std::vector<std::string> kLevels = {"Hill", "Double Stairs", "Loop", "Canyon", "Spikes"};
 constexpr int kOnlineLevels = 20;
 
@@ -69,6 +77,7 @@ struct PlayerLog {
     std::map<std::string, double> best;
     std::map<int, int> vote; // online level -> last rating
     std::map<int, int64_t> plays;
+    std::string list, cursor; // the list being browsed and the cursor of its next page
     std::vector<float> latency[kOps];
     long errors = 0;
     long retries = 0;
@@ -153,7 +162,14 @@ PhaseResult runPhase(const std::string& name, int callers, const Options& o, std
             std::uniform_int_distribution<int> pick(0, 99);
             while (Clock::now() < deadline && budget.fetch_sub(1) > 0) {
                 int r = pick(rng);
-                Op op = r < 30 ? TotalScore : r < 45 ? TopScore : r < 80 ? BoardRead : r < 92 ? Vote : Play;
+                Op op = o.mix == "levels" ? (r < 60   ? Browse
+                                             : r < 80 ? Play
+                                                      : Vote)
+                        : r < 30          ? TotalScore
+                        : r < 45          ? TopScore
+                        : r < 80          ? BoardRead
+                        : r < 92          ? Vote
+                                          : Play;
                 auto t0 = Clock::now();
                 bool ok = run(op, logs[size_t(p)], p, rng);
                 float us = std::chrono::duration<float, std::micro>(Clock::now() - t0).count();
@@ -220,7 +236,8 @@ bool verify(const std::string& name, std::vector<PlayerLog>& logs, const std::ve
             json doc = read(boardBase + "top_score/" + level + "/" + users[p]);
             if (doc.is_null() || doc.value("Score", -1.0) != best) report("top " + level + "/" + users[p]);
         }
-        for (auto& [level, n] : logs[p].plays) plays[level] += n;
+        // A player's plays of a level count once a day.
+        for (auto& [level, n] : logs[p].plays) plays[level] += n > 0 ? 1 : 0;
         for (auto& [level, rating] : logs[p].vote) votes[level].push_back(rating);
     }
     for (int i = 0; i < kOnlineLevels; ++i) {
@@ -260,11 +277,14 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--io-threads") o.ioThreads = std::clamp(std::atoi(next().c_str()), 1, 64);
         else if (a == "--downloads") o.downloads = std::clamp(std::atoi(next().c_str()), 0, 256);
         else if (a == "--uploads") o.uploads = std::clamp(std::atoi(next().c_str()), 0, 256);
+        else if (a == "--mix") o.mix = next();
+        else if (a == "--filler") o.filler = std::clamp(std::atoi(next().c_str()), 0, 1000000);
         else {
             std::cerr
                 << "usage: cloud_load [--backend sqlite|postgres] [--database postgresql://...] "
                    "[--clients N] [--seconds S] [--max-requests N] [--idle N] [--trickling N] [--downloads N] [--uploads N] "
-                   "[--io-threads N] [--workers N] [--connections N] [--think-ms N] [--report FILE]\n";
+                   "[--io-threads N] [--workers N] [--connections N] [--think-ms N] [--mix scores|levels] [--filler N] "
+                   "[--report FILE]\n";
             return false;
         }
     }
@@ -277,7 +297,17 @@ bool parse(int argc, char** argv, Options& o) {
         std::cerr << "cloud_load: the database must be on this machine (127.0.0.1 or localhost)\n";
         return false;
     }
-    return o.backend == "sqlite" || o.backend == "postgres";
+    return (o.backend == "sqlite" || o.backend == "postgres") && (o.mix == "scores" || o.mix == "levels");
+}
+
+// The next page of the list a player browses: a new list from its first page now and then, else
+// the page after the last one.
+std::pair<std::string, std::optional<std::string>> nextPage(PlayerLog& log, std::mt19937& rng) {
+    if (log.cursor.empty() || rng() % 4 == 0) {
+        log.list = kLists[rng() % std::size(kLists)];
+        return {log.list, std::nullopt};
+    }
+    return {log.list, log.cursor};
 }
 
 } // namespace
@@ -339,7 +369,7 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i < kOnlineLevels; ++i) {
             json record{{"LevelDataLocation", "level_editor/" + levelId(i)},
-                        {"LevelName", "Load level"},
+                        {"LevelName", "Load level " + std::to_string(i)},
                         {"Owner", "Load"},
                         {"Rate", 3.0},
                         {"RateTime", 20},
@@ -354,7 +384,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::cout << "cloud_load: " << o.backend << ", " << o.clients << " clients, " << o.seconds << " s per phase\n";
+    if (o.mix == "levels") bench::fillLevels(server.database(), o.filler);
+    std::cout << "cloud_load: " << o.backend << ", " << o.clients << " clients, " << o.seconds << " s per phase, " << o.mix
+              << " mix\n";
 
     // Phase 1: through the server.
     std::vector<PlayerLog> serverLogs(size_t(o.clients));
@@ -415,6 +447,15 @@ int main(int argc, char** argv) {
                             json{{"transforms", json::array({{{"op", "vote"}, {"value", rating}}})}});
             if (ok) log.vote[level] = rating;
             return ok;
+        }
+        case Browse: {
+            auto [list, after] = nextPage(log, rng);
+            std::string path = "/v1/levels?list=" + list + "&q=load&limit=7" + (after ? "&after=" + *after : "");
+            auto r = client->Get(path.c_str(), auth);
+            if (!answered(r)) return false;
+            json next = json::parse(r->body)["next"];
+            log.cursor = next.is_string() ? next.get<std::string>() : "";
+            return true;
         }
         default: {
             int level = int(rng() % kOnlineLevels);
@@ -533,13 +574,15 @@ int main(int argc, char** argv) {
     auto direct = Database::open(server.database().dialect() == SqlDialect::Postgres ? target : folder.string() + "/cloud.sqlite",
                                  size_t(o.connections));
     direct->transaction([&](SqlConnection& c) {
-        c.query("DELETE FROM votes"); // the direct phase counts its own voters from zero
+        c.query("DELETE FROM votes"); // the direct phase counts its own voters and players from zero
+        c.query("DELETE FROM plays");
         for (int i = 0; i < kOnlineLevels; ++i) {
             StoredDocument d{"level_editor", levelId(i), json{{"Rate", 3.0}, {"RateTime", 20}, {"Popular", 0}}, users[0], 0};
             DocumentStore::put(c, d, nowMicros());
         }
     });
     std::vector<PlayerLog> directLogs(size_t(o.clients));
+    LevelLists directLists(*direct);
     std::string directBase = "direct/data/season1/";
     auto viaDatabase = [&](Op op, PlayerLog& log, int p, std::mt19937& rng) -> bool {
         const std::string& level = kLevels[rng() % kLevels.size()];
@@ -568,11 +611,18 @@ int main(int argc, char** argv) {
                 log.vote[lv] = rating;
                 return true;
             }
+            case Browse: {
+                auto [list, after] = nextPage(log, rng);
+                json next = directLists.page(Caller{}, list, "load", after, 7)["next"];
+                log.cursor = next.is_string() ? next.get<std::string>() : "";
+                return true;
+            }
             default: {
                 int lv = int(rng() % kOnlineLevels);
                 direct->transaction([&](SqlConnection& c) {
                     Database::lockKey(c, "level_editor/" + levelId(lv));
                     auto d = DocumentStore::get(c, "level_editor", levelId(lv));
+                    if (!LevelIndex::played(c, levelId(lv), users[size_t(p)], DailyTally::day(nowMicros()))) return;
                     d->fields["Popular"] = d->fields.value("Popular", int64_t(0)) + 1;
                     DocumentStore::put(c, *d, nowMicros());
                 });
@@ -612,6 +662,7 @@ int main(int argc, char** argv) {
         {"database_callers", o.connections},
         {"database_connections", o.connections},
         {"think_ms", o.thinkMs},
+        {"mix", o.mix},
         {"server", a},
         {"database", b},
         {"cost_ratio_p50", a["p50_ms"].get<double>() / std::max(1e-9, b["p50_ms"].get<double>())},

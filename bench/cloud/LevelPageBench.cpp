@@ -3,9 +3,8 @@
 // through the server over loopback HTTP. PostgreSQL runs when WRECKDOLL_BENCH_PG or
 // WRECKDOLL_TEST_PG names a cluster (a schema of its own, dropped afterwards); SQLite always.
 // Each benchmark reports the p50 and p99 of its pages in milliseconds.
+#include "cloud/LevelFill.h"
 #include "server/cloud/CloudServer.h"
-#include "server/cloud/DocumentStore.h"
-#include "server/cloud/LevelIndex.h"
 #include "server/cloud/LevelLists.h"
 #include "server/cloud/PostgresConnection.h"
 
@@ -28,16 +27,6 @@ namespace {
 
 constexpr int kLevels = 100000;
 constexpr int kDeepPage = 99;
-
-const char* kWords[] = {"saw",   "stairs", "loop",  "crane", "pit",    "ramp",  "tnt",   "rocket", "spike", "drop",
-                        "tower", "fall",   "crash", "wreck", "bounce", "hill",  "cliff", "bridge", "pipe",  "press",
-                        "fire",  "ice",    "mega",  "ultra", "doom",   "happy", "sky",   "deep",   "fast",  "slow"};
-
-std::string guid(int n) {
-    char text[40];
-    snprintf(text, sizeof text, "%08x-0000-4000-8000-%012x", n, n);
-    return text;
-}
 
 // One server on a database filled with kLevels levels with random plays and votes.
 struct Store {
@@ -68,7 +57,7 @@ struct Store {
         server = std::make_unique<CloudServer>(o);
         std::string error;
         if (!server->start(&error)) throw std::runtime_error(error);
-        fill(server->database());
+        bench::fillLevels(server->database(), kLevels);
         lists = std::make_unique<LevelLists>(server->database());
         client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
         client->set_keep_alive(true);
@@ -93,34 +82,6 @@ struct Store {
         for (const char* name : {"WRECKDOLL_BENCH_PG", "WRECKDOLL_TEST_PG"})
             if (const char* url = std::getenv(name)) return url;
         return {};
-    }
-
-    static void fill(Database& db) {
-        std::mt19937 rng(7);
-        auto word = [&] { return std::string(kWords[rng() % std::size(kWords)]); };
-        const int64_t start = nowMicros() - int64_t(kLevels) * 60 * 1000000;
-        for (int first = 0; first < kLevels; first += 5000) {
-            db.transaction([&](SqlConnection& c) {
-                for (int i = first; i < std::min(kLevels, first + 5000); ++i) {
-                    std::string id = guid(i + 1);
-                    std::string name = word() + " " + word() + " " + std::to_string(i % 100);
-                    int64_t time = start + int64_t(i) * 60 * 1000000;
-                    int64_t plays = rng() % 3000, votes = rng() % 50, stars = votes * (1 + rng() % 5);
-                    json fields{{"LevelDataLocation", "level_editor/" + id},
-                                {"LevelName", name},
-                                {"Owner", "Bench"},
-                                {"Rate", LevelIndex::bayesianRate(stars, votes)},
-                                {"RateTime", 20 + votes},
-                                {"Popular", plays},
-                                {"Time", {{"$timestamp", {{"seconds", time / 1000000}, {"nanos", 0}}}}}};
-                    DocumentStore::put(c, StoredDocument{"level_editor", id, fields, "u" + std::to_string(i % 500), 0}, time);
-                    LevelIndex::added(c, id, "u" + std::to_string(i % 500), name, time);
-                    c.queue("UPDATE levels SET plays = ? WHERE id = ?", {plays, id});
-                    LevelIndex::voted(c, id, stars, votes);
-                }
-            });
-        }
-        db.withConnection([](SqlConnection& c) { c.script("ANALYZE"); });
     }
 };
 

@@ -4,6 +4,7 @@
 #include "server/cloud/DocumentRules.h"
 #include "server/cloud/LevelIndex.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -25,6 +26,9 @@ constexpr ListKind kLists[] = {
 // Greater than every character a word can go on with: the end of a prefix's range.
 const std::string kAfterEveryCharacter = "\xF4\x8F\xBF\xBF";
 
+// A search term that starts at least this many names' words is common.
+constexpr int64_t kDenseMatches = 2000;
+
 struct Cursor {
     int64_t key = 0;
     std::string id;
@@ -43,6 +47,28 @@ Cursor parseCursor(const std::string& text) {
     c.id = text.substr(dot + 1);
     if (!isGuid(c.id)) throw ApiError(400, "after must be a page's next cursor");
     return c;
+}
+
+// The search's condition on `l`: every term starts a word of the level's name. A term few names
+// have gives the candidates, which are few to sort; when every term is common, the list is read
+// newest first and each level checked, which finds a page after a few hundred levels at most.
+std::string searchCondition(SqlConnection& c, const std::vector<std::string>& terms, std::vector<SqlValue>& params) {
+    std::optional<size_t> rarest;
+    int64_t fewest = kDenseMatches;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        auto rows = c.query("SELECT COUNT(*) FROM (SELECT 1 FROM level_words WHERE word >= ? AND word < ? LIMIT ?) m",
+                            {terms[i], terms[i] + kAfterEveryCharacter, kDenseMatches});
+        int64_t n = toInt(rows[0][0]);
+        if (n < fewest) fewest = n, rarest = i;
+    }
+    std::string where;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        where += i == rarest ? "AND l.id IN (SELECT level_id FROM level_words WHERE word >= ? AND word < ?) "
+                             : "AND EXISTS (SELECT 1 FROM level_words w WHERE w.level_id = l.id AND w.word >= ? AND w.word < ?) ";
+        params.push_back(terms[i]);
+        params.push_back(terms[i] + kAfterEveryCharacter);
+    }
+    return where;
 }
 
 std::string selectEntries(SqlConnection& c) {
@@ -76,40 +102,39 @@ json LevelLists::page(const Caller& caller, const std::string& list, const std::
     if (limit < 1 || limit > kMaxPage) throw ApiError(400, "limit out of range");
     std::optional<Cursor> cursor;
     if (after) cursor = parseCursor(*after);
-
-    std::string where;
-    std::vector<SqlValue> params;
-    if (list == "mine") {
-        where = "WHERE l.owner = ? ";
-        params.push_back(caller.requireUser());
-    } else {
-        where = "WHERE l.hidden = 0 ";
-    }
+    std::vector<std::string> terms;
     if (list == "search") {
         if (query.empty() || query.size() > kMaxSearchBytes) throw ApiError(400, "q must have 1 to 40 characters");
         if (!isCleanText(query, true)) throw ApiError(400, "q must be plain single-line text");
-        std::set<std::string> terms;
         for (auto& w : LevelIndex::words(query))
-            if (terms.size() < kMaxSearchWords) terms.insert(w);
+            if (terms.size() < kMaxSearchWords && std::find(terms.begin(), terms.end(), w) == terms.end()) terms.push_back(w);
         if (terms.empty()) return json{{"documents", json::array()}, {"next", nullptr}};
-        for (const auto& term : terms) {
-            where += "AND l.id IN (SELECT level_id FROM level_words WHERE word >= ? AND word < ?) ";
-            params.push_back(term);
-            params.push_back(term + kAfterEveryCharacter);
-        }
     }
-    if (cursor) {
-        where += "AND (l.%KEY%, l.id) < (?, ?) ";
-        params.push_back(cursor->key);
-        params.push_back(cursor->id);
-    }
-    params.push_back(limit + 1);
 
     json docs = json::array();
     std::optional<std::string> next;
     db_.withConnection([&](SqlConnection& c) {
-        std::string sql = replaced(selectEntries(c) + where + "ORDER BY l.%KEY% DESC, l.id DESC LIMIT ?", "%KEY%", kind->key);
-        auto rows = c.query(sql, params);
+        std::string where;
+        std::vector<SqlValue> params;
+        if (list == "mine") {
+            where = "WHERE l.owner = ? ";
+            params.push_back(caller.requireUser());
+        } else {
+            where = "WHERE l.hidden = 0 ";
+        }
+        where += searchCondition(c, terms, params);
+        if (cursor) {
+            where += "AND (l.%KEY%, l.id) < (?, ?) ";
+            params.push_back(cursor->key);
+            params.push_back(cursor->id);
+        }
+        params.push_back(limit + 1);
+        // The page is chosen on the narrow rows of `levels` first; only its own documents are read.
+        std::string page = "SELECT l.id, l.vote_sum, l.vote_count, l.%KEY% AS k FROM levels l " + where +
+                           "ORDER BY l.%KEY% DESC, l.id DESC LIMIT ?";
+        std::string sql = "SELECT p.id, " + c.jsonColumn("d.data") + ", p.vote_sum, p.vote_count, p.k FROM (" + page +
+                          ") p JOIN documents d ON d.collection = 'level_editor' AND d.id = p.id ORDER BY p.k DESC, p.id DESC";
+        auto rows = c.query(replaced(sql, "%KEY%", kind->key), params);
         for (size_t i = 0; i < rows.size() && int64_t(i) < limit; ++i) {
             const auto& row = rows[i];
             docs.push_back(entry(*row[0], *row[1], toInt(row[2]), toInt(row[3])));

@@ -222,7 +222,13 @@ INSERT INTO levels (id, owner, k_time, plays, vote_sum, vote_count)
 UPDATE levels SET best_key = (60 + vote_sum) * 1000000000 / (20 + vote_count);
 )SQL";
 
-const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4, kStep5};
+// Step 6: the search checks a level's words by level and word.
+const char* kStep6 = R"SQL(
+DROP INDEX level_words_by_level;
+CREATE INDEX level_words_by_level_word ON level_words (level_id, word);
+)SQL";
+
+const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4, kStep5, kStep6};
 
 } // namespace
 

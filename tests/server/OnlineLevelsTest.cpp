@@ -1,6 +1,7 @@
 // The online levels' lists and pop-up state over HTTP: keyset pages, the Bayesian best list, plays
 // once per player a day, the search, the held coins' claim, reports and the operator's answers.
 #include "ServerFixture.h"
+#include "server/cloud/LevelIndex.h"
 #include "server/cloud/Schema.h"
 #include "server/cloud/SqliteConnection.h"
 
@@ -137,6 +138,27 @@ TEST_P(OnlineLevelsTest, SearchFindsEveryWordByItsStartInAnyCase) {
     EXPECT_EQ(walk("list=search&q=s", 1), (std::vector<std::string>{stairway, bigSaw, stairs}));
     EXPECT_EQ(call("GET", "/v1/levels?list=search").status, 400);
     EXPECT_EQ(call("GET", "/v1/levels?list=search&q=" + std::string(161, 'a')).status, 400);
+}
+
+TEST_P(OnlineLevelsTest, ACommonWordIsFoundPageByPageAsARareOneIs) {
+    // More names share "common" than the search sorts at once, so it reads the list newest first.
+    constexpr int kCommon = 2100;
+    server_->database().transaction([&](SqlConnection& c) {
+        for (int i = 0; i < kCommon; ++i) {
+            std::string id = guid(1000 + i), name = "Common " + std::to_string(i % 10);
+            json record = levelRecord(id);
+            record["LevelName"] = name;
+            DocumentStore::put(c, StoredDocument{"level_editor", id, record, "u1", 0}, nowMicros());
+            LevelIndex::added(c, id, "u1", name, 1000000 + i);
+        }
+    });
+    auto common = walk("list=search&q=COMMON", 50);
+    ASSERT_EQ(common.size(), size_t(kCommon));
+    EXPECT_EQ(common.front(), guid(1000 + kCommon - 1));
+    EXPECT_EQ(common.back(), guid(1000));
+    auto sevens = walk("list=search&q=common%207", 7);
+    ASSERT_EQ(sevens.size(), size_t(kCommon / 10));
+    EXPECT_EQ(sevens.front(), guid(1000 + kCommon - 3));
 }
 
 TEST_P(OnlineLevelsTest, LookupAnswersInTheOrderAskedAndMarksLevelsGone) {
