@@ -1,5 +1,6 @@
 #include "content/Catalogue.h"
 
+#include "content/Economy.h"
 #include "content/DollBuilder.h"
 #include "content/JsonFile.h"
 #include "content/KitBuilder.h"
@@ -101,23 +102,28 @@ Catalogue loadCatalogue(const std::string& assets) {
     const nlohmann::json j = readJsonFile(what);
     JsonDocumentScope scope(what, j);
     Catalogue c;
-    for (const std::string& name : names(j, "levels", what)) c.levels.push_back(loadLevelTemplate(dataFile(data, name, what)));
+    Economy economy = Economy::load(data + "/economy.json");
+    for (const std::string& name : names(j, "levels", what))
+        c.levels.push_back(loadLevelTemplate(dataFile(data, name, what), &economy));
     checkLevelOrder(c.levels, what);
     for (const std::string& name : names(j, "testLevels", what))
         c.testLevels.push_back(loadLevelTemplate(dataFile(data, name, what)));
-    for (const std::string& name : names(j, "dolls", what)) c.dolls.push_back(loadDollTemplate(dataFile(data, name, what)));
+    for (const std::string& name : names(j, "dolls", what))
+        c.dolls.push_back(loadDollTemplate(dataFile(data, name, what), &economy));
     checkPositions(c.dolls, what + " dolls");
     for (const std::string& name : names(j, "vehicles", what))
-        c.vehicles.push_back(loadVehicleTemplate(dataFile(data, name, what)));
+        c.vehicles.push_back(loadVehicleTemplate(dataFile(data, name, what), &economy));
     checkPositions(c.vehicles, what + " vehicles");
-    for (const std::string& name : names(j, "kits", what)) c.kits.push_back(loadKitTemplate(dataFile(data, name, what)));
+    for (const std::string& name : names(j, "kits", what))
+        c.kits.push_back(loadKitTemplate(dataFile(data, name, what), &economy));
     checkPositions(c.kits, what + " kits");
     if (j.contains("props")) {
         const std::string path = dataFile(data, text(j, "props", what), what);
         const nlohmann::json pool = readJsonFile(path);
         JsonDocumentScope poolScope(path, pool);
-        c.props = makePropPool(pool, path);
+        c.props = makePropPool(pool, path, &economy);
     }
+    economy.checkEveryRowUsed();
     for (const auto& s : entries(j, "backgroundColorSamples"))
         c.backgroundColorSamples.push_back({int32_t(number(s, "id", what)), color(s, "gradientTop", what),
                                             color(s, "gradientBot", what), text(s, "gradientBackgroundSprite", what, ""),

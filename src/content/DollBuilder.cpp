@@ -1,5 +1,6 @@
 #include "content/DollBuilder.h"
 
+#include "content/Economy.h"
 #include "content/JsonFile.h"
 #include "core/Doll.h"
 #include "core/DollAnima.h"
@@ -306,8 +307,9 @@ std::shared_ptr<ItemTemplate> makeDollTemplate(const nlohmann::json& doll, const
     return item;
 }
 
-std::shared_ptr<ItemTemplate> loadDollTemplate(const std::string& path) {
-    const nlohmann::json doll = readJsonFile(path);
+std::shared_ptr<ItemTemplate> loadDollTemplate(const std::string& path, Economy* economy) {
+    nlohmann::json doll = readJsonFile(path);
+    if (economy) doll = economy->priced("dolls", std::move(doll), path);
     JsonDocumentScope dollScope(path, doll);
     const std::string skeletonName = text(doll, "skeleton", path);
     if (skeletonName.find('/') != std::string::npos || skeletonName.find("..") != std::string::npos)

@@ -1,5 +1,6 @@
 #include "content/KitBuilder.h"
 
+#include "content/Economy.h"
 #include "content/ItemKinds.h"
 #include "content/JsonFile.h"
 #include "content/ShapeLook.h"
@@ -132,8 +133,9 @@ std::shared_ptr<ItemTemplate> makeKitTemplate(const nlohmann::json& kit, const s
     return item;
 }
 
-std::shared_ptr<ItemTemplate> loadKitTemplate(const std::string& path) {
-    const nlohmann::json j = readJsonFile(path);
+std::shared_ptr<ItemTemplate> loadKitTemplate(const std::string& path, Economy* economy) {
+    nlohmann::json j = readJsonFile(path);
+    if (economy) j = economy->priced("kits", std::move(j), path);
     JsonDocumentScope scope(path, j);
     return makeKitTemplate(j, path);
 }

@@ -1,5 +1,6 @@
 #include "content/LevelBuilder.h"
 
+#include "content/Economy.h"
 #include "content/JsonFile.h"
 #include "content/LevelDecor.h"
 #include "content/LevelGround.h"
@@ -186,8 +187,9 @@ std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& j, const 
     return level;
 }
 
-std::shared_ptr<LevelTemplate> loadLevelTemplate(const std::string& path) {
-    const nlohmann::json j = readJsonFile(path);
+std::shared_ptr<LevelTemplate> loadLevelTemplate(const std::string& path, Economy* economy) {
+    nlohmann::json j = readJsonFile(path);
+    if (economy) j = economy->priced("levels", std::move(j), path);
     JsonDocumentScope scope(path, j);
     return makeLevelTemplate(j, path);
 }

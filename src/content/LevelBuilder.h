@@ -8,8 +8,11 @@
 
 namespace content {
 
+class Economy;
+
 // A built-in level template from its data file. Throws ContentError for unusable data.
 std::shared_ptr<LevelTemplate> makeLevelTemplate(const nlohmann::json& level, const std::string& what);
-std::shared_ptr<LevelTemplate> loadLevelTemplate(const std::string& path);
+// With `economy`, the file's prices and pay come from its row there.
+std::shared_ptr<LevelTemplate> loadLevelTemplate(const std::string& path, Economy* economy = nullptr);
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/PropBuilder.h"
 
+#include "content/Economy.h"
 #include "content/JsonFile.h"
 #include "core/Prop.h"
 #include "platform/core/GameObject.h"
@@ -7,9 +8,10 @@
 
 namespace content {
 
-ItemPool makePropPool(const nlohmann::json& j, const std::string& what) {
+ItemPool makePropPool(const nlohmann::json& j, const std::string& what, Economy* economy) {
     ItemPool pool;
-    for (const auto& p : entries(j, "props")) {
+    for (const auto& listed : entries(j, "props")) {
+        const nlohmann::json p = economy ? economy->priced("props", listed, what) : listed;
         auto item = std::make_shared<ItemTemplate>();
         item->kind = SHOP_TYPE::PROP;
         item->id = int32_t(number(p, "id", what));

@@ -7,7 +7,10 @@
 
 namespace content {
 
+class Economy;
+
 // The prop pool from its data file; ids must equal positions. Throws ContentError.
-ItemPool makePropPool(const nlohmann::json& props, const std::string& what);
+// With `economy`, each prop's price comes from its row there.
+ItemPool makePropPool(const nlohmann::json& props, const std::string& what, Economy* economy = nullptr);
 
 } // namespace content

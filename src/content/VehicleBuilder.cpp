@@ -1,5 +1,6 @@
 #include "content/VehicleBuilder.h"
 
+#include "content/Economy.h"
 #include "content/ItemKinds.h"
 #include "content/JsonFile.h"
 #include "content/ShapeLook.h"
@@ -223,8 +224,9 @@ std::shared_ptr<ItemTemplate> makeVehicleTemplate(const nlohmann::json& vehicle,
     return item;
 }
 
-std::shared_ptr<ItemTemplate> loadVehicleTemplate(const std::string& path) {
-    const nlohmann::json j = readJsonFile(path);
+std::shared_ptr<ItemTemplate> loadVehicleTemplate(const std::string& path, Economy* economy) {
+    nlohmann::json j = readJsonFile(path);
+    if (economy) j = economy->priced("vehicles", std::move(j), path);
     JsonDocumentScope scope(path, j);
     return makeVehicleTemplate(j, path);
 }

@@ -8,10 +8,13 @@
 
 namespace content {
 
+class Economy;
+
 // A vehicle template from its data (assets/data/vehicles/*.json). Throws ContentError for
 // unusable data, naming `what` and the field.
 std::shared_ptr<ItemTemplate> makeVehicleTemplate(const nlohmann::json& vehicle, const std::string& what);
-std::shared_ptr<ItemTemplate> loadVehicleTemplate(const std::string& path);
+// With `economy`, the file's prices and pay come from its row there.
+std::shared_ptr<ItemTemplate> loadVehicleTemplate(const std::string& path, Economy* economy = nullptr);
 
 // Reads the item fields every catalogue entry carries.
 ItemData readItemData(const nlohmann::json& j, const std::string& what);
