@@ -89,4 +89,5 @@ void ReplayExportPanel::ClickOk() { gameObject().destroy(); }
 void ReplayExportPanel::onDestroy() {
     if (job_) job_->cancel();
     if (open().get() == this) open().reset();
+    if (auto closed = std::move(onClosed)) closed();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -27,6 +28,8 @@ public:
     wd::Button* btnCancel = nullptr;
     wd::Button* btnOk = nullptr;
     const ReplayExport& job() const { return *job_; }
+    // Runs once as the panel goes, however it goes (OK, Cancel, the scene closing).
+    std::function<void()> onClosed;
 
     void ClickCancel();
     void ClickOk();
