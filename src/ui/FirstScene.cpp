@@ -1,5 +1,6 @@
 #include "ui/FirstScene.h"
 
+#include "online/OnlineUserManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +24,7 @@ class LoadFirst : public wd::Component {
 public:
     void awake() override {
         ensureGameBooted();
+        OnlineUserManager::Init();
         wd::Log::info("Start-up: the long-lived managers are ready");
     }
 };

@@ -32,6 +32,7 @@
 #include "progression/GameClock.h"
 #include "progression/SpinWheel.h"
 #include "ui/UIStat.h"
+#include "ui/UINameBar.h"
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
 #include "ui/PanelHalloweenUI.h"
@@ -196,6 +197,9 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
     wd::PromptLabel::attach(hint, keys, "[F5A623]D-pad[-] choose   [F5A623]A[-] press   [F5A623]B[-] back");
     hint->transform().setLocalPosition({0, -306, 0});
     if (controller) ui->bgMusic = controller->bgMusic;
+    // The name bar at the top of the window, in the middle, going with the panel when it hides;
+    // made last, so the keys and the state trace still start at Play.
+    UINameBar::build(p)->transform().setLocalPosition({400, 316, 0});
     screen.setActive(true);
     return ui;
 }

@@ -1,0 +1,19 @@
+#pragma once
+#include "common/Singleton.h"
+
+// Makes this device's profile: while none exists, one try a second (real time) for as long as the
+// game runs, each under a new random name, never two at once. Lives across scenes.
+class OnlineUserCreationLoop : public GameSingleton<OnlineUserCreationLoop> {
+public:
+    static constexpr double kRetrySeconds = 1.0;
+
+    static OnlineUserCreationLoop* Ensure();
+    int attempts() const { return attempts_; }
+
+    void update() override;
+
+private:
+    bool creating_ = false;
+    double nextTry_ = 0;
+    int attempts_ = 0;
+};
