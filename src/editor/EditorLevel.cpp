@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "editor/LevelBounds.h"
 #include "editor/PropIgnoreMatrix.h"
 #include "platform/base/Log.h"
 
@@ -142,18 +143,19 @@ bool EditorLevel::isMapInvalid() const {
 }
 
 std::pair<CustomVector2, CustomVector2> EditorLevel::bounds() const {
-    float left = std::numeric_limits<float>::max(), right = -left, bottom = left, top = -left;
+    std::vector<ObjectExtent> extents;
+    extents.reserve(objects_.size());
     for (size_t i = 0; i < objects_.size(); ++i) {
-        if (!objects_[i].active) continue; // deleted objects leave the bounds alone
+        constexpr float far = std::numeric_limits<float>::max();
+        ObjectExtent e{far, -far, far, -far, objects_[i].active}; // deleted objects leave the bounds alone
         for (glm::vec2 c : boxAt(i).corners()) {
-            left = std::min(left, c.x), right = std::max(right, c.x);
-            bottom = std::min(bottom, c.y), top = std::max(top, c.y);
+            e.left = std::min(e.left, c.x), e.right = std::max(e.right, c.x);
+            e.bottom = std::min(e.bottom, c.y), e.top = std::max(e.top, c.y);
         }
+        extents.push_back(e);
     }
-    const glm::vec2 doll = objects_.empty() ? glm::vec2(0) : objects_[0].param.pos.toVector();
-    if (left > right) return {{-100, 100}, {-100, 100}};
-    return {{std::min(left - doll.x - 10, -100.0f), std::max(right - doll.x + 10, 100.0f)},
-            {std::min(bottom - doll.y - 10, -100.0f), std::max(top - doll.y + 10, 100.0f)}};
+    const LevelBounds b = LevelBounds::Measure(objects_.empty() ? CustomVector2() : objects_[0].param.pos, extents);
+    return {b.boundX, b.boundY};
 }
 
 void EditorLevel::writeTo(EditorMap& map) const {

@@ -29,7 +29,8 @@ struct LevelBounds {
 };
 
 // The camera that takes a preview of `width` × `height` pixels: the bounds' centre and the
-// orthographic size (half the height shown) at which the whole of the bounds fits.
+// orthographic size (half the height shown) at which the whole of the bounds fits. The centre is
+// measured from the doll, as the bounds are: add the doll's position for the world.
 struct PreviewFrame {
     CustomVector2 centre;
     float orthographicSize = 0;

@@ -8,6 +8,7 @@
 #include "dialogs/MessageBoxConfig.h"
 #include "dialogs/MessageBoxManager.h"
 #include "editor/EditorModeData.h"
+#include "editor/LevelBounds.h"
 #include "editor/LevelEditorManager.h"
 #include "editor/LevelSaveFailure.h"
 #include "platform/base/Log.h"
@@ -564,11 +565,10 @@ bool EditorModeController::SaveMap() {
         if (!views_.empty() && views_[0].object) views_[0].object->setActive(false);
         const wd::Vec3 pos = cam->transform().position();
         const float size = cam->orthographicSize;
-        const float w = saved.boundX.Y - saved.boundX.X, h = saved.boundY.Y - saved.boundY.X;
         const wd::Vec2 doll = level_.at(0).param.pos.toVector();
-        cam->transform().setPosition(
-            {doll.x + (saved.boundX.X + saved.boundX.Y) * 0.5f, doll.y + (saved.boundY.X + saved.boundY.Y) * 0.5f, pos.z});
-        cam->orthographicSize = w / h <= 430.0f / 322.0f ? h * 0.5f : w * 322.0f / 430.0f * 0.5f;
+        const PreviewFrame frame = PreviewFrame::Of(saved.boundX, saved.boundY, 430, 322);
+        cam->transform().setPosition({doll.x + frame.centre.X, doll.y + frame.centre.Y, pos.z});
+        cam->orthographicSize = frame.orthographicSize;
         std::string error;
         saved.image = [&] {
             const std::string png = ScreenshotAndBlur::GetScreenshot(*cam, 430, 322).encodePng(&error);
