@@ -48,12 +48,10 @@ key Return
 wait_for "^scene=editor " 30
 shot editor list-empty
 
-# Back from the editor (which saves on the way out), the list shows the new level's card before
-# the new-level card.
+# The editor's way back (it saves on leaving) reopens the list, which shows the new level's card
+# before the new-level card.
 click BackButton
-wait_for "^scene=menu .*buttons=.*(Play|NewLevel)@" 30
-if ! last | grep -q "NewLevel@"; then click Editor; fi
-wait_for "buttons=.*Level Crash Course@.*;NewLevel@"
+wait_for "^scene=menu .*buttons=.*Level Crash Course@.*;NewLevel@" 30
 shot list-one list-empty 2000
 [ -f "$DATA/CustomLevels/Crash Course.lvl" ] || fail "the editor did not save the new level"
 
