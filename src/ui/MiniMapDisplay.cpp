@@ -1,5 +1,6 @@
 #include "ui/MiniMapDisplay.h"
 
+#include "content/EditorPropPrefabs.h"
 #include "editor/EditorMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ShapeMesh.h"
@@ -16,35 +17,41 @@
 
 namespace {
 
-// How each kind of object shows on the plan: its footprint at scale 1 (world units, centred on
-// the object's position), its outline and its colour.
+// The colour and outline of each kind of object on the plan.
 struct PlanLook {
     std::string_view kind;
-    wd::Vec2 size;
     bool round;
     wd::Color color;
 };
 
 const PlanLook& lookOf(std::string_view kind) {
     static const PlanLook looks[] = {
-        {"GROUND", {3, 2}, false, wd::Color::bytes(132, 150, 176)},
-        {"FAN", {5, 5}, true, wd::Color::bytes(120, 200, 230)},
-        {"SAW", {3, 3}, true, wd::Color::bytes(226, 74, 74)},
-        {"PISTON", {2, 4}, false, wd::Color::bytes(200, 160, 90)},
-        {"STEAM", {2, 8}, false, wd::Color::bytes(220, 226, 236)},
-        {"BOXING", {3, 2}, true, wd::Color::bytes(230, 60, 60)},
-        {"SPEEDUP", {4, 0.5f}, false, wd::Color::bytes(50, 187, 143)},
-        {"BOUNCE", {3, 0.8f}, false, wd::Color::bytes(90, 220, 120)},
-        {"ARROW_TURRET", {2, 2}, false, wd::Color::bytes(170, 120, 220)},
-        {"BLADE_TURRET", {2, 2}, false, wd::Color::bytes(200, 110, 200)},
-        {"PEDULUM", {2.4f, 8.4f}, false, wd::Color::bytes(180, 180, 190)},
-        {"TNT", {2, 2}, false, wd::Color::bytes(245, 166, 35)},
-        {"BRICK_WALL", {3.6f, 4.8f}, false, wd::Color::bytes(190, 100, 70)},
+        {"GROUND", false, wd::Color::bytes(132, 150, 176)},
+        {"FAN", true, wd::Color::bytes(120, 200, 230)},
+        {"SAW", true, wd::Color::bytes(226, 74, 74)},
+        {"PISTON", false, wd::Color::bytes(200, 160, 90)},
+        {"STEAM", false, wd::Color::bytes(220, 226, 236)},
+        {"BOXING", true, wd::Color::bytes(230, 60, 60)},
+        {"SPEEDUP", false, wd::Color::bytes(50, 187, 143)},
+        {"BOUNCE", false, wd::Color::bytes(90, 220, 120)},
+        {"ARROW_TURRET", false, wd::Color::bytes(170, 120, 220)},
+        {"BLADE_TURRET", false, wd::Color::bytes(200, 110, 200)},
+        {"PEDULUM", false, wd::Color::bytes(180, 180, 190)},
+        {"TNT", false, wd::Color::bytes(245, 166, 35)},
+        {"BRICK_WALL", false, wd::Color::bytes(190, 100, 70)},
     };
-    static const PlanLook unknown{"", {2, 2}, false, wd::Color::bytes(150, 160, 182)};
+    static const PlanLook unknown{"", false, wd::Color::bytes(150, 160, 182)};
     for (const PlanLook& look : looks)
         if (look.kind == kind) return look;
     return unknown;
+}
+
+// The object's box at scale 1 (world units, centred on its position): its template's, or a small
+// square for an id no template has (a file from a newer game).
+wd::Vec2 footprintOf(const EditorObjectParameter& object) {
+    const auto& templates = content::editorPropPrefabs();
+    if (object.id >= 0 && size_t(object.id) < templates.size()) return templates[size_t(object.id)].size.toVector();
+    return {2, 2};
 }
 
 } // namespace
@@ -66,8 +73,8 @@ MiniMapDisplay::Frame MiniMapDisplay::frameOf(const EditorMap& map) const {
     wd::Vec2 lo{map.dollPostion.X, map.dollPostion.Y}, hi = lo;
     for (const auto& object : map.param) {
         if (!object) continue;
-        const PlanLook& look = lookOf(object->objectName.view());
-        const float hx = look.size.x * std::abs(object->scale.X) / 2, hy = look.size.y * std::abs(object->scale.Y) / 2;
+        const wd::Vec2 footprint = footprintOf(*object);
+        const float hx = footprint.x * std::abs(object->scale.X) / 2, hy = footprint.y * std::abs(object->scale.Y) / 2;
         const float a = glm::radians(object->angle), c = std::abs(std::cos(a)), sn = std::abs(std::sin(a));
         const wd::Vec2 half{c * hx + sn * hy, sn * hx + c * hy}, at{object->pos.X, object->pos.Y};
         lo = glm::min(lo, at - half);
@@ -100,7 +107,8 @@ void MiniMapDisplay::SetMiniMap(std::shared_ptr<const EditorMap> map) {
     for (const auto& object : m.param) {
         if (!object) continue;
         const PlanLook& look = lookOf(object->objectName.view());
-        const wd::Vec2 size{look.size.x * std::abs(object->scale.X), look.size.y * std::abs(object->scale.Y)};
+        const wd::Vec2 footprint = footprintOf(*object);
+        const wd::Vec2 size{footprint.x * std::abs(object->scale.X), footprint.y * std::abs(object->scale.Y)};
         wd::ShapeStyle shape = look.round ? wd::ShapeStyle::ellipse() : wd::ShapeStyle::rect();
         wd::UISprite* piece =
             wd::UIBuilder::shape(&plan->transform(), std::string(look.kind.empty() ? "Object" : look.kind), shape, size,
