@@ -8,6 +8,7 @@
 #include "dialogs/MessageBoxConfig.h"
 #include "dialogs/MessageBoxManager.h"
 #include "editor/EditorModeData.h"
+#include "editor/FinishedRunMark.h"
 #include "editor/LevelBounds.h"
 #include "editor/LevelEditorManager.h"
 #include "editor/LevelSaveFailure.h"
@@ -592,8 +593,10 @@ bool EditorModeController::SaveMap() {
         return false;
     }
     if (LevelEditorManager::CorrectName(oldName) != LevelEditorManager::CorrectName(pendingName_) &&
-        LevelEditorManager::CheckLevelExist(oldName))
+        LevelEditorManager::CheckLevelExist(oldName)) {
+        FinishedRunMark::Move(oldName, pendingName_); // the same level under its new name
         LevelEditorManager::DeleteLevel(oldName);
+    }
     autosaveTimer_ = 0;
     if (lbStatus) lbStatus->setText("Saved");
     return true;

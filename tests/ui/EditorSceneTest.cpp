@@ -153,3 +153,17 @@ TEST_F(EditorScene, ATestPlayComesBackToTheSameHistorySelectionAndView) {
     hold(wd::Key::Backspace, 1);
     EXPECT_EQ(editor()->history().undoStack().size(), steps - 1) << "the steps before the play still undo";
 }
+
+TEST_F(EditorScene, ALevelRenamedInTheEditorKeepsItsFinishedRunOnceSavedUnderTheNewName) {
+    ASSERT_TRUE(driver->click("Item2"));
+    ASSERT_TRUE(editor()->SaveMap());
+    EditorModeData* data = EditorModeData::Instance();
+    const std::shared_ptr<EditorMap> map = data->currentEditorMap;
+    data->MarkFinishedRun(*map);
+    ASSERT_TRUE(editor()->RenameLevel("Renamed Level"));
+    ASSERT_TRUE(editor()->SaveMap());
+    EXPECT_EQ(map->mapName, "Renamed Level");
+    EXPECT_FALSE(LevelEditorManager::CheckLevelExist("Test Level"));
+    EXPECT_TRUE(data->HasFinishedRun(*map)) << "the same level under a new name";
+    EXPECT_FALSE(std::filesystem::exists(LevelEditorManager::GetLocalLevelPath("Test Level", "finished")));
+}
