@@ -3,17 +3,16 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "server/cloud/AdminCredential.h"
-#include "server/cloud/DailyTally.h"
 #include "server/cloud/DataFolder.h"
 #include "server/cloud/Database.h"
 #include "server/cloud/DeviceRegistry.h"
 #include "server/cloud/DocumentService.h"
 #include "server/cloud/DocumentStore.h"
 #include "server/cloud/FileService.h"
+#include "server/cloud/Housekeeping.h"
 #include "server/cloud/HttpListener.h"
 #include "server/cloud/JsonDepth.h"
 #include "server/cloud/LevelFolder.h"
-#include "server/cloud/LevelIndex.h"
 #include "server/cloud/LevelLists.h"
 #include "server/cloud/LevelService.h"
 #include "server/cloud/LevelNames.h"
@@ -181,6 +180,7 @@ struct CloudServer::Impl {
     std::unique_ptr<LevelService> levels;
     std::unique_ptr<SettingsService> settings;
     std::unique_ptr<SeasonCloser> closer;
+    std::unique_ptr<Housekeeping> housekeeping;
     std::optional<AdminCredential> admin;
     std::unique_ptr<RateLimiter> tokenLimiter, anonLimiter;
     std::vector<Route> table;
@@ -461,12 +461,8 @@ bool CloudServer::start(std::string* error) {
     try {
         m.closer->ensureSeason(unixNow());
         m.closer->closeDue(unixNow());
-        m.files->sweepAbandonedUploads(nowMicros() - FileService::kAbandonedAfterMicros);
-        m.files->sweepExpiredReservations(nowMicros());
-        m.db->transaction([](SqlConnection& c) {
-            DailyTally::forgetOldDays(c, DailyTally::day(nowMicros()));
-            LevelIndex::forgetPlaysBefore(c, DailyTally::day(nowMicros()));
-        });
+        m.housekeeping = std::make_unique<Housekeeping>(*m.db, *m.files);
+        m.housekeeping->runOnce();
     } catch (const StorageError& e) {
         if (error) *error = e.what();
         return false;
@@ -491,6 +487,7 @@ bool CloudServer::start(std::string* error) {
     m.port = m.http->port();
     m.running = true;
     if (m.options.seasonTimer) m.closer->startTimer(m.options.seasonCheckSeconds);
+    if (m.options.housekeepingSeconds > 0) m.housekeeping->start(m.options.housekeepingSeconds);
     Log::info("wreckdoll-cloud listening on " + baseUrl() + " with " + m.db->description() + ", admin credential from " +
               m.admin->source());
     return true;
@@ -501,6 +498,7 @@ void CloudServer::stop() {
     if (!m.running) return;
     m.running = false;
     if (m.closer) m.closer->stopTimer();
+    if (m.housekeeping) m.housekeeping->stop();
     if (m.http) m.http->stop();
 }
 

@@ -88,6 +88,8 @@ std::string ServerOptions::usage() {
            "  --upload-reservation-minutes N\n"
            "                               how long a new level's files wait for its document before\n"
            "                               they are removed (default 60)\n"
+           "  --housekeeping-seconds N     how often abandoned uploads' files and old plays are swept\n"
+           "                               (default 60; 0: only at start)\n"
            "  --coin-hold-seconds N        how long after an upload its held coins can be claimed\n"
            "                               (default 86400; a shorter one is for tests)\n"
            "  --levels FILE                the game's level catalogue (catalogue.json): its built-in\n"
@@ -177,6 +179,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             int minutes = 0;
             if (!value(v) || !parseInt(v, minutes, 1, 10080)) return fail(a + " needs 1 to 10080");
             o.uploadReservationSeconds = minutes * 60;
+        } else if (a == "--housekeeping-seconds") {
+            if (!value(v) || !parseInt(v, o.housekeepingSeconds, 0, 86400)) return fail(a + " needs 0 to 86400");
         } else if (a == "--coin-hold-seconds") {
             int seconds = 0;
             if (!value(v) || !parseInt(v, seconds, 0, 31 * 86400)) return fail(a + " needs 0 to 2678400");

@@ -34,6 +34,7 @@ struct ServerOptions {
     int64_t uploadBytesPerAddress = 512LL << 20; // and an address
     int64_t storedBytesPerDevice = 256LL << 20;  // bytes of files one device may hold at once
     int uploadReservationSeconds = 3600;         // a new level's folder waits this long for its document
+    int housekeepingSeconds = 60;                // sweeps of abandoned uploads' files and old plays; 0: at start only
     int64_t coinHoldSeconds = 24 * 3600;         // an upload's held coins can be claimed this long after it
     std::string levelCatalogue;                  // the game's catalogue.json; empty: the default one
     std::vector<std::string> levelNames;         // the built-in levels; empty: read from the catalogue

@@ -26,6 +26,10 @@ protected:
         auto r = client.Get(("/files/level_editor/" + id + "/" + file).c_str());
         return r ? r->status : -1;
     }
+    // Whether the store still holds the file (served or not).
+    bool stored(const std::string& id, const std::string& file) {
+        return server_->files().read("level_editor/" + id + "/" + file).has_value();
+    }
 };
 
 TEST_P(LevelFolderTest, ANewLevelsFilesWaitUnderOneReservationUntilItsDocumentComes) {
@@ -40,21 +44,39 @@ TEST_P(LevelFolderTest, ANewLevelsFilesWaitUnderOneReservationUntilItsDocumentCo
     // its files go with it, so one device never holds more than one folder without a level.
     ASSERT_EQ(put(guid(2), "level_data.lvl", d), 200);
     ASSERT_EQ(put(guid(3), "level_data.lvl", d), 200);
-    EXPECT_EQ(served(guid(2), "level_data.lvl"), 404);
-    EXPECT_EQ(served(guid(3), "level_data.lvl"), 200);
+    EXPECT_FALSE(stored(guid(2), "level_data.lvl"));
+    EXPECT_TRUE(stored(guid(3), "level_data.lvl"));
     EXPECT_EQ(served(guid(1), "level_data.lvl"), 200);
     EXPECT_EQ(served(guid(1), "level_image.png"), 200);
 
     // The document first, then its files: the level's own folder, which takes no reservation.
     ASSERT_EQ(createLevel(guid(4), d), 200);
     EXPECT_EQ(put(guid(4), "level_data.lvl", d), 200);
-    EXPECT_EQ(served(guid(3), "level_data.lvl"), 200);
+    EXPECT_TRUE(stored(guid(3), "level_data.lvl"));
 
     // Nobody else stores under a folder reserved or owned by another, nor takes it by its document.
     EXPECT_EQ(put(guid(3), "level_image.png", e), 403);
     EXPECT_EQ(put(guid(4), "level_image.png", e), 403);
     EXPECT_EQ(createLevel(guid(3), e), 403);
     EXPECT_EQ(createLevel(guid(3), d), 200);
+    EXPECT_EQ(served(guid(3), "level_data.lvl"), 200);
+}
+
+TEST_P(LevelFolderTest, AnUploadWhoseDocumentNeverCameIsSweptWhileTheServerRuns) {
+    restartWith([](ServerOptions& o) {
+        o.uploadReservationSeconds = 1;
+        o.housekeepingSeconds = 1;
+    });
+    Device d = newDevice();
+    ASSERT_EQ(put(guid(12), "level_data.lvl", d), 200);
+    ASSERT_EQ(put(guid(12), "level_image.png", d), 200);
+    // The upload failed before its document. Once its reservation ran out its files go, with no
+    // other upload and no restart.
+    std::this_thread::sleep_for(2500ms);
+    for (const char* file : {"level_data.lvl", "level_image.png"}) {
+        EXPECT_FALSE(stored(guid(12), file)) << file;
+        EXPECT_EQ(served(guid(12), file), 404) << file;
+    }
 }
 
 TEST_P(LevelFolderTest, AReservationThatRunsOutTakesItsFilesWithIt) {
@@ -67,9 +89,9 @@ TEST_P(LevelFolderTest, AReservationThatRunsOutTakesItsFilesWithIt) {
     // Swept as soon as anyone starts a new level's files; a level's files stay.
     Device f = newDevice("Noname_3");
     ASSERT_EQ(put(guid(7), "level_data.lvl", f), 200);
-    EXPECT_EQ(served(guid(5), "level_data.lvl"), 404);
+    EXPECT_FALSE(stored(guid(5), "level_data.lvl"));
     EXPECT_EQ(served(guid(6), "level_data.lvl"), 200);
-    EXPECT_EQ(served(guid(7), "level_data.lvl"), 200);
+    EXPECT_TRUE(stored(guid(7), "level_data.lvl"));
 }
 
 TEST_P(LevelFolderTest, ADeletedLevelsFolderIsClosedForGood) {
