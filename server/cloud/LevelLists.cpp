@@ -130,14 +130,16 @@ json LevelLists::page(const Caller& caller, const std::string& list, const std::
         }
         params.push_back(limit + 1);
         // The page is chosen on the narrow rows of `levels` first; only its own documents are read.
-        std::string page = "SELECT l.id, l.vote_sum, l.vote_count, l.%KEY% AS k FROM levels l " + where +
+        std::string page = "SELECT l.id, l.vote_sum, l.vote_count, l.%KEY% AS k, l.hidden FROM levels l " + where +
                            "ORDER BY l.%KEY% DESC, l.id DESC LIMIT ?";
-        std::string sql = "SELECT p.id, " + c.jsonColumn("d.data") + ", p.vote_sum, p.vote_count, p.k FROM (" + page +
+        std::string sql = "SELECT p.id, " + c.jsonColumn("d.data") + ", p.vote_sum, p.vote_count, p.k, p.hidden FROM (" + page +
                           ") p JOIN documents d ON d.collection = 'level_editor' AND d.id = p.id ORDER BY p.k DESC, p.id DESC";
         auto rows = c.query(replaced(sql, "%KEY%", kind->key), params);
         for (size_t i = 0; i < rows.size() && int64_t(i) < limit; ++i) {
             const auto& row = rows[i];
             docs.push_back(entry(*row[0], *row[1], toInt(row[2]), toInt(row[3])));
+            // The owner sees which of their levels reports hid.
+            if (list == "mine") docs.back()["hidden"] = toInt(row[5]) != 0;
             if (int64_t(rows.size()) > limit && int64_t(i) == limit - 1) next = *row[4] + "." + *row[0];
         }
     });

@@ -239,6 +239,9 @@ TEST_P(OnlineLevelsTest, FivePlayersReportsHideALevelUntilTheOperatorLooks) {
     for (const char* list : {"list=new", "list=best", "list=popular", "list=search&q=rude"})
         EXPECT_EQ(walk(list, 7), std::vector<std::string>{other}) << list;
     EXPECT_EQ(walk("list=mine", 7, owner.token), (std::vector<std::string>{other, id}));
+    auto mine = call("GET", "/v1/levels?list=mine", json(), owner.token).body["documents"];
+    EXPECT_EQ(mine[0]["hidden"], false);
+    EXPECT_EQ(mine[1]["hidden"], true);
     EXPECT_EQ(call("GET", levelPath(id)).status, 200);
     EXPECT_EQ(call("GET", "/v1/query/level_editor?orderBy=Time&limit=10").body["documents"].size(), 1u);
 
