@@ -1,5 +1,6 @@
 #include "online/OnlineLevelData.h"
 
+#include <algorithm>
 #include <random>
 
 OnlineLevelData OnlineLevelData::ForUpload(const std::string& documentId, const std::string& levelName,
@@ -52,4 +53,10 @@ std::string OnlineLevelData::NewDocumentId() {
     snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(hi >> 32), unsigned((hi >> 16) & 0xFFFF),
              unsigned(hi & 0xFFFF), unsigned(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
     return text;
+}
+
+bool OnlineLevelData::IsValidDocumentId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    });
 }

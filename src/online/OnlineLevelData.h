@@ -33,6 +33,9 @@ struct OnlineLevelData {
     std::string ImageFilePath() const { return LevelDataLocation + LEVEL_IMAGE_FILE; }
     // The custom metadata of both files, in this order: "LevelName", "Owner", "ID".
     std::vector<std::pair<std::string, std::string>> FileMetadata(const std::string& documentId) const;
+    // Whether `id` could be a level's document id (letters, digits and dashes): ids from the cloud
+    // become folder names of the cache.
+    static bool IsValidDocumentId(const std::string& id);
     // A fresh random GUID in its 36-character lower-case text form.
     static std::string NewDocumentId();
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
 #include "ui/ComingSoonScreen.h"
+#include "ui/UIOnlineLevel.h"
 #include "ui/GameScenes.h"
 #include "ui/LevelCard.h"
 #include "ui/PanelHalloweenUI.h"
@@ -140,7 +141,7 @@ void MenuController::ClickLeaderboard() {
 }
 
 // The online page checks the connection as it opens.
-void MenuController::ClickOnline() { open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels)); }
+void MenuController::ClickOnline() { open(std::make_unique<OnlineLevelsScreen>()); }
 void MenuController::ClickEditor() { open(std::make_unique<EditorLevelsScreen>()); }
 void MenuController::ClickPlay() { open(std::make_unique<LevelListScreen>()); }
 

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "ui/ComingSoonScreen.h"
 #include "ui/UISelectLevelEditor.h"
+#include "ui/UIOnlineLevel.h"
 #include "ui/UISelectLevel.h"
 
 void MenuReturn::Ensure() {
@@ -19,4 +20,4 @@ void MenuReturn::onDestroy() {
 
 void MenuReturn::ReturnToLevelList() { pending_ = std::make_unique<LevelListScreen>(); }
 void MenuReturn::ReturnToCustomLevels() { pending_ = std::make_unique<EditorLevelsScreen>(); }
-void MenuReturn::ReturnToOnlineLevels() { pending_ = std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels); }
+void MenuReturn::ReturnToOnlineLevels() { pending_ = std::make_unique<OnlineLevelsScreen>(); }

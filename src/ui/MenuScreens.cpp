@@ -5,11 +5,14 @@
 #include "ui/UIAchievement.h"
 #include "ui/UICustomColor.h"
 #include "ui/UIDailyReward.h"
+#include "ui/UILevelEditorItem.h"
 #include "ui/UIMenu.h"
+#include "ui/UIOnlineLevel.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UISelectLevelEditor.h"
 #include "ui/UISpin.h"
 #include "ui/UIStat.h"
+#include "ui/UploadLevelFlow.h"
 
 // The menu's screens, one line each: the panel's name and its builder. A screen is opened with
 // ScreenStack::open(std::make_unique<ItsScreen>(its arguments)).
@@ -20,7 +23,10 @@ void registerMenuScreens(ScreenTable& table) {
     table.add(DailyRewardScreen::kPanel, UIDailyReward::build);
     table.add(SpinScreen::kPanel, UISpin::build);
     table.add(AchievementScreen::kPanel, UIAchievement::build);
-    ComingSoonScreen::add(table, ComingSoonScreen::kOnlineLevels, "Online levels", "Play the levels other players share.");
+    table.add(OnlineLevelsScreen::kPanel, UIOnlineLevel::build);
+    UILevelEditorItem::uploadAction = [](const std::shared_ptr<EditorMap>& map, UILevelEditorItem&) {
+        UploadLevelFlow::Start(map);
+    };
     table.add(EditorLevelsScreen::kPanel, UISelectLevelEditor::build);
     table.add(CustomColorScreen::kPanel, UICustomColor::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");

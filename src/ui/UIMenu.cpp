@@ -33,6 +33,7 @@
 #include "progression/SpinWheel.h"
 #include "ui/UIStat.h"
 #include "ui/UINameBar.h"
+#include "ui/UIOnlineLevel.h"
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
 #include "ui/PanelHalloweenUI.h"
@@ -288,7 +289,7 @@ void UIMenu::ClickPlay() {
     if (accept(&kGuardTags[0], kButtonGuard)) open(std::make_unique<LevelListScreen>());
 }
 void UIMenu::ClickOnline() {
-    if (accept(&kGuardTags[1], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineLevels));
+    if (accept(&kGuardTags[1], kButtonGuard)) open(std::make_unique<OnlineLevelsScreen>());
 }
 void UIMenu::ClickEditor() {
     if (accept(&kGuardTags[2], kButtonGuard)) open(std::make_unique<EditorLevelsScreen>());

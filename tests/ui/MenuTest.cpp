@@ -23,6 +23,7 @@
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
 #include "ui/UIMenu.h"
+#include "ui/UIOnlineLevel.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UISelectLevelEditor.h"
 #include "ui/UIStat.h"
@@ -55,7 +56,7 @@ protected:
     // Only the top screen's panel is shown.
     void expectOnlyTopShown(const std::string& what) {
         for (const std::string& name : {MainMenuScreen::kPanel, LevelListScreen::kPanel, StatsScreen::kPanel, ShopScreen::kPanel,
-                                        EditorLevelsScreen::kPanel, ComingSoonScreen::kOnlineLevels, DailyRewardScreen::kPanel})
+                                        EditorLevelsScreen::kPanel, OnlineLevelsScreen::kPanel, DailyRewardScreen::kPanel})
             EXPECT_EQ(ui().panel(name)->IsShow, name == top()) << what << ": " << name;
     }
 };
@@ -299,7 +300,7 @@ TEST_F(MenuTest, KeysWalkTheMenuEscapeGoesBackAndAsksBeforeQuitting) {
     driver->tapKey(wd::Key::Down);
     driver->tapKey(wd::Key::Return); // the first button below Play: Online levels
     frames->step(2);
-    EXPECT_TRUE(top() == ComingSoonScreen::kOnlineLevels || MessageBoxManager::IsShowing()) << top();
+    EXPECT_TRUE(top() == OnlineLevelsScreen::kPanel || MessageBoxManager::IsShowing()) << top();
     if (MessageBoxManager::IsShowing()) {
         driver->tapKey(wd::Key::Escape);
         frames->advanceSeconds(0.5);

@@ -120,6 +120,9 @@ TEST_F(MyLevelsTest, EachCardShowsItsLevelsStateAndUploadOnlyWhereItIsOffered) {
     const EditorMap levels[] = {withPreview, damagedPreview, level("Demo", 1, true, false)};
     for (const EditorMap& m : levels) ASSERT_TRUE(LevelEditorManager::SaveLevel(m));
     openList();
+    // The menu offers uploads; the cards are first seen without an upload action.
+    UILevelEditorItem::uploadAction = nullptr;
+    list().Fill();
     ASSERT_EQ(list().levelEditorUIs.size(), 4u);
     EditorModeData* editor = EditorModeData::Instance();
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(card(i).linkMap, editor->EditorMaps[i]) << "cards in the list's order";
