@@ -71,12 +71,6 @@ std::string searchCondition(SqlConnection& c, const std::vector<std::string>& te
     return where;
 }
 
-std::string selectEntries(SqlConnection& c) {
-    return "SELECT l.id, " + c.jsonColumn("d.data") +
-           ", l.vote_sum, l.vote_count, l.%KEY% FROM levels l "
-           "JOIN documents d ON d.collection = 'level_editor' AND d.id = l.id ";
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -158,7 +152,11 @@ json LevelLists::lookup(const json& ids) {
     }
     std::map<std::string, json> found;
     db_.withConnection([&](SqlConnection& c) {
-        auto rows = c.query(replaced(selectEntries(c), "l.%KEY%", "l.k_time") + "WHERE l.id IN (" + marks + ")", params);
+        auto rows = c.query("SELECT l.id, " + c.jsonColumn("d.data") +
+                                ", l.vote_sum, l.vote_count FROM levels l "
+                                "JOIN documents d ON d.collection = 'level_editor' AND d.id = l.id WHERE l.id IN (" +
+                                marks + ")",
+                            params);
         for (auto& row : rows) found[*row[0]] = entry(*row[0], *row[1], toInt(row[2]), toInt(row[3]));
     });
     json docs = json::array();
