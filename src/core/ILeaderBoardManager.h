@@ -38,8 +38,8 @@ public:
     // Submits a finished run's score to the level's top-score and total-score boards, once per run
     // (its id, made here); answers where it stands now. Later changes reach `WatchSubmission`.
     virtual ScoreSubmission SubmitScore(const std::string& levelName, int64_t score) = 0;
-    // `changed` runs on the main thread with every later change of that run's submission, until it
-    // is placed or dropped. The caller guards what it touches (a weak handle).
+    // `changed` runs on the main thread at once with where that run's submission stands, then with
+    // every change until it is placed or dropped. The caller guards what it touches (a weak handle).
     virtual void WatchSubmission(const std::string& runId, std::function<void(const ScoreSubmission&)> changed) {}
     // The first `count` entries of the level's top-score board; `done(ok, entries)` runs on the
     // main thread once the read has finished (ok false: the read failed). Boards that do not

@@ -397,7 +397,7 @@ void EndgameUIController::showMyPosition(const ScoreSubmission& s) {
     std::string text;
     switch (s.state) {
     case State::Locked: text = "Boards closed for the new season until 05:00 UTC"; break;
-    case State::Queued: text = "Your score waits: " + (s.note.empty() ? std::string("Waiting for the cloud") : s.note); break;
+    case State::Queued: text = s.note.empty() ? "Sending your score..." : "Your score waits: " + s.note; break;
     case State::Sending: text = "Sending your score..."; break;
     case State::Checking: text = "Your run is being checked..."; break;
     case State::Placed:

@@ -124,7 +124,10 @@ ScoreSubmission LeaderBoardManager::SubmitScore(const std::string& levelName, in
 }
 
 void LeaderBoardManager::WatchSubmission(const std::string& runId, std::function<void(const ScoreSubmission&)> changed) {
-    watchers_[runId].push_back(std::move(changed));
+    const auto now = Submission(runId);
+    const bool settled = now && (now->state == ScoreSubmission::State::Placed || now->state == ScoreSubmission::State::Dropped);
+    if (!settled) watchers_[runId].push_back(changed);
+    if (now) changed(*now);
 }
 
 std::optional<ScoreSubmission> LeaderBoardManager::Submission(const std::string& runId) const {

@@ -11,7 +11,6 @@ class ComingSoonScreen : public Screen {
 public:
     static constexpr const char* kOnlineLevels = "UIOnlineLevel";
     static constexpr const char* kOnlineBonus = "UIOnlineBonus";
-    static constexpr const char* kLeaderboard = "UILeaderboard";
 
     explicit ComingSoonScreen(std::string panel) : Screen(std::move(panel)) {}
     // The online levels come from the network: their page opens only with a connection.

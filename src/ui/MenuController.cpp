@@ -1,15 +1,12 @@
 #include "ui/MenuController.h"
 
-#include "common/Hook.h"
 #include "core/AchievementService.h"
 #include "content/ContentPaths.h"
 #include "core/CustomizeManager.h"
 #include "core/GameFlowData.h"
-#include "core/ILeaderBoardManager.h"
 #include "core/ISceneLoader.h"
 #include "dialogs/MessageBoxManager.h"
 #include "online/FeedbackUI.h"
-#include "online/InternetController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -20,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
 #include "ui/ComingSoonScreen.h"
+#include "ui/UILeaderboard.h"
 #include "ui/UIOnlineLevel.h"
 #include "ui/GameScenes.h"
 #include "ui/LevelCard.h"
@@ -127,18 +125,9 @@ void MenuController::ApplyMusic() {
     }
 }
 
-void MenuController::ClickLeaderboard() {
-    wd::Ref<MenuController> self(this);
-    InternetController::Instance().CheckInternet([self](bool connected) {
-        if (!self) return;
-        ILeaderBoardManager* boards = Hook<ILeaderBoardManager>::peek();
-        if (boards && boards->CheckSeasonLock()) {
-            if (MessageBoxManager* m = MessageBoxManager::Instance()) m->ShowTextMessage("Rank is locked! Wait for new season");
-            return;
-        }
-        if (connected) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kLeaderboard));
-    });
-}
+// The boards come from the network: the screen opens once the connection check says yes. While the
+// season closes it opens too, saying why the boards are closed and when they open.
+void MenuController::ClickLeaderboard() { open(std::make_unique<LeaderboardScreen>()); }
 
 // The online page checks the connection as it opens.
 void MenuController::ClickOnline() { open(std::make_unique<OnlineLevelsScreen>()); }

@@ -5,6 +5,7 @@
 #include "ui/UIAchievement.h"
 #include "ui/UICustomColor.h"
 #include "ui/UIDailyReward.h"
+#include "ui/UILeaderboard.h"
 #include "ui/UILevelEditorItem.h"
 #include "ui/UIMenu.h"
 #include "ui/UIOnlineLevel.h"
@@ -30,8 +31,7 @@ void registerMenuScreens(ScreenTable& table) {
     table.add(EditorLevelsScreen::kPanel, UISelectLevelEditor::build);
     table.add(CustomColorScreen::kPanel, UICustomColor::build);
     ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
-    ComingSoonScreen::add(table, ComingSoonScreen::kLeaderboard, "Leaderboards",
-                          "The best players of each level, season by season.");
+    table.add(LeaderboardScreen::kPanel, UILeaderboard::build);
     table.add(ShopScreen::kPanel, MenuShopUI::build);
     table.add(SeasonalEventScreen::kPanel, PanelHalloweenUI::build);
 }

@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/KeyboardNavigation.h"
+#include "leaderboard/LeaderBoardManager.h"
+#include "leaderboard/RankPersistentData.h"
 #include "progression/HalloweenMissionController.h"
 #include "progression/PlayerPersistentData.h"
 #include "dialogs/MessageBoxManager.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISprite.h"
 #include "ui/ComingSoonScreen.h"
+#include "ui/UILeaderboard.h"
 #include "ui/MenuPanels.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ScreenStack.h"
@@ -113,6 +116,12 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
             b->clicked.add([] {
                 if (MenuController* m = MenuController::Instance()) m->ClickCommunity();
             });
+        if (std::string(entries[i].name) == "Leaderboard") {
+            // A rank prize of the last season waits on one of the boards.
+            wd::UISprite* rankDot = wd::UIBuilder::shape(&b->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {74, 13},
+                                                         th.danger, b->getComponent<wd::Widget>()->depth + 2);
+            ui->leaderboardDot.reset(&rankDot->gameObject());
+        }
         if (std::string(entries[i].name) == "Spin") {
             // A spin to take: one held, or the free one come round again.
             wd::UISprite* spinDot = wd::UIBuilder::shape(&b->transform(), "Dot", wd::ShapeStyle::ellipse(), {18, 18}, {74, 13},
@@ -245,6 +254,13 @@ void UIMenu::RefreshSpinDot() {
     const bool held = profile && profile->Spin() > 0;
     const bool freeSpin = SpinWheel().FreeSpinSecondsLeft(GameClock::current().secondsNow()) == 0;
     if (wd::GameObject* dot = spinDot.get()) dot->setActive(held || freeSpin);
+    RefreshLeaderboardDot();
+}
+
+void UIMenu::RefreshLeaderboardDot() {
+    const LeaderBoardManager* boards = LeaderBoardManager::Instance();
+    if (wd::GameObject* dot = leaderboardDot.get())
+        dot->setActive(boards && RankPersistentData::AnyClaimablePrize(boards->builtInLevels()));
 }
 
 void UIMenu::update() {
@@ -313,7 +329,7 @@ void UIMenu::ClickOnlineBonus() {
 void UIMenu::ClickLeaderboard() {
     if (!accept(&kGuardTags[8], kButtonGuard)) return;
     if (MenuController* menu = MenuController::Instance()) menu->ClickLeaderboard();
-    else open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kLeaderboard));
+    else open(std::make_unique<LeaderboardScreen>());
 }
 void UIMenu::ClickShop() {
     if (accept(&kGuardTags[9], kButtonGuard)) open(std::make_unique<ShopScreen>());

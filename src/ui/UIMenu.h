@@ -36,9 +36,10 @@ public:
     wd::Ref<MenuIcon> sprPunch; // the camera's punch on a big hit
     wd::Ref<wd::AudioSource> bgMusic;
     wd::Ref<wd::Button> btnPlay;
-    wd::Ref<wd::GameObject> eventDot; // on the seasonal event's button: EXP or a prize to collect
-    wd::Ref<wd::GameObject> spinDot;  // on the spin wheel's button: a spin to take
-    bool showFirstTime = false;       // shown once already
+    wd::Ref<wd::GameObject> eventDot;       // on the seasonal event's button: EXP or a prize to collect
+    wd::Ref<wd::GameObject> spinDot;        // on the spin wheel's button: a spin to take
+    wd::Ref<wd::GameObject> leaderboardDot; // on the leaderboards' button: a rank prize to collect
+    bool showFirstTime = false;             // shown once already
     bool showGroupSetting = true;
     // Starts the background crash (bound by the menu scene).
     std::function<void()> startBackground;
@@ -63,6 +64,7 @@ public:
     // The dots on the seasonal event's and the spin wheel's buttons.
     void RefreshEventDot();
     void RefreshSpinDot();
+    void RefreshLeaderboardDot();
     void ClickSetting();
     void ClickSound();
     void ClickSlow();

@@ -34,7 +34,11 @@ TEST_F(ScoreSubmissionTest, TheServerKeepsTheBestAndTheSumAndCountsARunOnce) {
         EXPECT_EQ(entry("top_score", "Double Stairs").get<int64_t>(), r.top);
         EXPECT_EQ(entry("total_score", "Double Stairs").get<int64_t>(), r.total);
         EXPECT_TRUE(entry("top_score", "Double Stairs").is_number_integer()) << "scores stay whole numbers";
-        EXPECT_EQ(watched[first.runId], (std::vector<State>{State::Sending, State::Placed}));
+        EXPECT_EQ(watched[first.runId], (std::vector<State>{State::Queued, State::Sending, State::Placed}));
+        // Results that open after the score went up still learn where it stands.
+        std::vector<State> late;
+        m->WatchSubmission(first.runId, [&](const ScoreSubmission& s) { late.push_back(s.state); });
+        EXPECT_EQ(late, std::vector<State>{State::Placed});
     }
     EXPECT_TRUE(ScoreQueue::all().empty());
 
