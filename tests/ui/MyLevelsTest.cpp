@@ -283,3 +283,25 @@ TEST_F(MyLevelsTest, AGameControllerBrowsesTheCardsAndPlaysOne) {
     EXPECT_EQ(GameFlowData::gInstance()->currentPlayMode, PlayMode::Editor);
     frames->beforeFrame = nullptr;
 }
+
+TEST(MyLevelsCard, ALongNameIsShortenedByLettersNeverInsideOne) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"Short", "Short"},
+        {std::string(26, 'a'), std::string(26, 'a')},
+        {std::string(27, 'a'), std::string(26, 'a') + "\xE2\x80\xA6"},
+        // 30 two-byte letters: cut after the 26th letter, not the 26th byte.
+        {[] {
+             std::string s;
+             for (int i = 0; i < 30; ++i) s += "\xC3\xA9";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 26; ++i) s += "\xC3\xA9";
+             return s + "\xE2\x80\xA6";
+         }()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UILevelEditorItem::shownName(c.name), c.shown) << c.name;
+}
