@@ -16,6 +16,7 @@
 #include "dialogs/MessageBoxManager.h"
 #include "online/InternetController.h"
 #include "platform/core/GameObject.h"
+#include "progression/OnlineBonusController.h"
 #include "ui/MenuReturn.h"
 
 namespace scenes {
@@ -37,6 +38,7 @@ void ensureGameBooted() {
     MessageBoxManager::Ensure();
     LoadingUI::Ensure();
     MenuReturn::Ensure();
+    OnlineBonusController::Ensure();
     std::vector<std::string> boards;
     for (const auto& level : gameCatalogue().levels) boards.push_back(level->levelName);
     LeaderBoardManager::ensure(std::move(boards));

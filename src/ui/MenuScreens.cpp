@@ -8,6 +8,7 @@
 #include "ui/UILeaderboard.h"
 #include "ui/UILevelEditorItem.h"
 #include "ui/UIMenu.h"
+#include "ui/UIOnlineBonus.h"
 #include "ui/UIOnlineLevel.h"
 #include "ui/UISelectLevel.h"
 #include "ui/UISelectLevelEditor.h"
@@ -30,7 +31,7 @@ void registerMenuScreens(ScreenTable& table) {
     };
     table.add(EditorLevelsScreen::kPanel, UISelectLevelEditor::build);
     table.add(CustomColorScreen::kPanel, UICustomColor::build);
-    ComingSoonScreen::add(table, ComingSoonScreen::kOnlineBonus, "Online bonus", "Coins for playing online levels.");
+    table.add(OnlineBonusScreen::kPanel, UIOnlineBonus::build);
     table.add(LeaderboardScreen::kPanel, UILeaderboard::build);
     table.add(ShopScreen::kPanel, MenuShopUI::build);
     table.add(SeasonalEventScreen::kPanel, PanelHalloweenUI::build);

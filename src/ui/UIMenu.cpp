@@ -36,6 +36,7 @@
 #include "progression/SpinWheel.h"
 #include "ui/UIStat.h"
 #include "ui/UINameBar.h"
+#include "ui/UIOnlineBonus.h"
 #include "ui/UIOnlineLevel.h"
 #include "ui/MenuController.h"
 #include "ui/MenuIcon.h"
@@ -323,8 +324,7 @@ void UIMenu::ClickCustomColor() {
     if (accept(&kGuardTags[6], kButtonGuard)) open(std::make_unique<CustomColorScreen>());
 }
 void UIMenu::ClickOnlineBonus() {
-    // Until the online bonus is built its screen says it is coming.
-    if (accept(&kGuardTags[7], kButtonGuard)) open(std::make_unique<ComingSoonScreen>(ComingSoonScreen::kOnlineBonus));
+    if (accept(&kGuardTags[7], kButtonGuard)) open(std::make_unique<OnlineBonusScreen>());
 }
 void UIMenu::ClickLeaderboard() {
     if (!accept(&kGuardTags[8], kButtonGuard)) return;
