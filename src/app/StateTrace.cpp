@@ -5,7 +5,9 @@
 #include "hud/IngameUIController.h"
 #include "hud/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
+#include "replay/ReplayManager.h"
 #include "ui/MenuController.h"
+#include "ui/ReplayUIController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Widget.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -83,6 +86,15 @@ std::string StateTrace::describe(int windowHeight) {
         auto huds = wd::Engine::current().scene().findObjectsOfType<IngameUIController>();
         if (!huds.empty() && huds.front()->lbHint) line << " hint=" << huds.front()->lbHint->plainText();
     }
+    // The replay scene: where playback stands (hundredths of a second), its length, speed and camera.
+    if (auto players = wd::Engine::current().scene().findObjectsOfType<ReplayUIController>(); !players.empty())
+        if (ReplayManager* manager = players.front()->Manager()) {
+            char at[96];
+            std::snprintf(at, sizeof at, " replay=%.2f/%.2f speed=%g %s camera=%s", manager->ReplayTime(),
+                          manager->ReplayLength(), players.front()->Speed(), manager->IsPlaying() ? "playing" : "paused",
+                          players.front()->FreeCamera() ? "free" : "follow");
+            line << at;
+        }
     wd::Button* focused = wd::KeyboardNavigation::focused();
     line << " focus=" << (focused ? focused->gameObject().name() : "-");
     line << " panels=";

@@ -6,6 +6,7 @@
 // (WRECKDOLL_TRACE=FILE). After each frame it builds one line and appends it when it differs from
 // the last one:
 //   scene=S state=GAMESTATE [power=0..10] [vehicle=NAME] coins=N device=keys|pad [hint=TEXT]
+//   [replay=T/LENGTH speed=X playing|paused camera=follow|free]
 //   focus=BUTTON panels=ROOT/PANEL,... buttons=NAME@X,Y;...
 // `state` is the run's state (- outside a run), `power` the power bar's fill in tenths before
 // launch, `vehicle` the run's vehicle (- on foot), `device` whose keys or buttons the hints name,

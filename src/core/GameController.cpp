@@ -696,8 +696,16 @@ void GameController::ClickEditLevel() {
     else wd::Engine::current().scenes().loadScene("editor");
 }
 
-void GameController::ClickReplay() {
+void GameController::ClickReplay() { WatchReplay(0, 1); }
+
+void GameController::WatchReplay(float startTime, float speed) {
+    ReplaysData* list = ReplaysData::Instance();
+    if (!list || !list->lastReplay) return;
+    list->watching = ReplaysData::Watch{list->lastReplay, lastDismount, "", "gameplay", startTime, speed};
+    setPauseTime(false);
+    normalTime();
     if (auto* loader = Hook<ISceneLoader>::get()) loader->LoadReplay();
+    else wd::Engine::current().scenes().loadScene("replay");
 }
 
 void GameController::ClickOption() {

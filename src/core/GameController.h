@@ -113,6 +113,8 @@ public:
     void ClickOnlineList();
     void ClickEditLevel();
     void ClickReplay();
+    // Opens the replay scene on the last run's recording from `startTime`, at `speed`.
+    void WatchReplay(float startTime, float speed);
     void ClickOption();
 
     // The summary of the last finished run (also handed to the replay list).

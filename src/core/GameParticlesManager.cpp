@@ -10,6 +10,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 #include "progression/PlayerPersistentData.h"
+#include "replay/ReplayCallArgs.h"
+#include "replay/ReplayManager.h"
 
 #include <cmath>
 
@@ -44,6 +46,11 @@ wd::GameObject* GameParticlesManager::showParticle(const std::string& particle, 
                                                    wd::Transform* parent, float aliveTime) {
     if (particle.empty()) return nullptr;
     if (GameEffects::isBlood(particle) && !PlayerPersistentData::bloodOn()) return nullptr;
+    // Effects are not sampled: the recording notes each one, to be played again at its moment.
+    if (ReplayManager* recorder = ReplayManager::Recording())
+        recorder->AddEvent(recorder->PathOf(transform()), "showParticle",
+                           wd::SharedString(ReplayCallArgs::join(
+                               particle, {position.x, position.y, position.z, euler.x, euler.y, euler.z, aliveTime})));
     wd::GameObject* effect = GameEffects::instantiate(particle, parent ? parent : &transform());
     if (!effect) return nullptr;
     effect->transform().setPosition(position);
@@ -57,6 +64,16 @@ wd::Routine GameParticlesManager::removeAfter(wd::Ref<wd::GameObject> effect, fl
     co_await wd::seconds(seconds);
     std::erase_if(instantiatedPaticles, [&](const wd::Ref<wd::GameObject>& r) { return !r.get() || r.get() == effect.get(); });
     if (wd::GameObject* o = effect.get()) o->destroy();
+}
+
+bool GameParticlesManager::PlayReplayCall(std::string_view methodName, const ReplayParameter& parameter) {
+    const auto* text = std::get_if<wd::SharedString>(&parameter);
+    if (methodName != "showParticle" || !text) return false;
+    const auto call = ReplayCallArgs::split(text->view(), 7);
+    if (!call) return false;
+    const std::vector<float>& n = call->numbers;
+    showParticle(call->name, {n[0], n[1], n[2]}, {n[3], n[4], n[5]}, nullptr, n[6]);
+    return true;
 }
 
 void GameParticlesManager::showLightningParticle(const wd::Vec3& position) {

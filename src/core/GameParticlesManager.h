@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Singleton.h"
 #include "core/IGameParticles.h"
+#include "replay/IReplayCallTarget.h"
 #include "platform/core/Math.h"
 
 #include <string>
@@ -14,8 +15,10 @@ class Transform;
 // the revival's lightning, coin sparkles) is a short-lived object made from a template by name;
 // each is removed when its game time is up (so pause holds it and slow motion lengthens it) and
 // all of them when a new run starts. The IGameParticles provider of the gameplay scene.
-class GameParticlesManager : public MonoSingleton<GameParticlesManager>, public IGameParticles {
+class GameParticlesManager : public MonoSingleton<GameParticlesManager>, public IGameParticles, public IReplayCallTarget {
 public:
+    // A recorded effect played again by a replay ("showParticle" with name, place, turn and life).
+    bool PlayReplayCall(std::string_view methodName, const ReplayParameter& parameter) override;
     static GameParticlesManager* instance() { return Instance(); }
     static GameParticlesManager* create();
 

@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "progression/PlayerPersistentData.h"
+#include "replay/ReplayCallArgs.h"
+#include "replay/ReplayManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,7 +85,28 @@ std::shared_ptr<wd::AudioClip> GameSounds::GetClip(const std::string& clip) {
     return load(clip);
 }
 
+namespace {
+// Sounds are not sampled: the recording notes each one, to be played again at its moment.
+void noteSound(const std::string& clip, float volume, float pitch) {
+    ReplayManager* recorder = ReplayManager::Recording();
+    GameSounds* sounds = GameSounds::Instance();
+    if (recorder && sounds)
+        recorder->AddEvent(recorder->PathOf(sounds->transform()), "PlaySound",
+                           wd::SharedString(ReplayCallArgs::join(clip, {volume, pitch})));
+}
+} // namespace
+
+bool GameSounds::PlayReplayCall(std::string_view methodName, const ReplayParameter& parameter) {
+    const auto* text = std::get_if<wd::SharedString>(&parameter);
+    if (methodName != "PlaySound" || !text) return false;
+    const auto call = ReplayCallArgs::split(text->view(), 2);
+    if (!call) return false;
+    PlaySound(call->name, wd::Vec3(0), call->numbers[0], call->numbers[1]);
+    return true;
+}
+
 void GameSounds::PlaySound(const std::string& clip, const wd::Vec3&, float volume, float pitch) {
+    noteSound(clip, volume, pitch);
     if (!SoundOn()) return;
     auto sound = load(clip);
     if (!sound || voices_.empty()) return;
@@ -145,7 +168,9 @@ void GameSounds::update() {
 
 void playOwnSource(wd::AudioSource* source, const std::string& clip, bool restart) {
     IGameSounds* sounds = Hook<IGameSounds>::peek();
-    if (!source || !sounds || !sounds->SoundOn()) return;
+    if (!source || !sounds) return;
+    if (restart || !source->isPlaying()) noteSound(clip, 1, 1);
+    if (!sounds->SoundOn()) return;
     if (!source->clip) source->clip = sounds->GetClip(clip);
     if (!source->clip) return;
     if (!restart && source->isPlaying()) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Singleton.h"
 #include "core/IGameSounds.h"
+#include "replay/IReplayCallTarget.h"
 
 #include <map>
 #include <memory>
@@ -16,8 +17,10 @@ class AudioSource;
 // their kind (read from the recipe beside each clip), one-shots on a pool of sources whose pitch
 // follows slow motion, and the background music. Honours the player's sound setting. The
 // IGameSounds provider of the gameplay scene.
-class GameSounds : public MonoSingleton<GameSounds>, public IGameSounds {
+class GameSounds : public MonoSingleton<GameSounds>, public IGameSounds, public IReplayCallTarget {
 public:
+    // A recorded sound played again by a replay ("PlaySound" with clip, volume and pitch).
+    bool PlayReplayCall(std::string_view methodName, const ReplayParameter& parameter) override;
     static constexpr int kVoices = 32;
     static GameSounds* create(const std::string& folder);
     static GameSounds* instance() { return Instance(); }

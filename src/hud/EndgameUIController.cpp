@@ -1,4 +1,5 @@
 #include "hud/EndgameUIController.h"
+#include "hud/EndgameReplayPanel.h"
 
 #include "common/Hook.h"
 #include "hud/BonusProgressUI.h"
@@ -143,6 +144,7 @@ EndgameUIController* EndgameUIController::create(wd::Transform* parent, GameCont
     addButton("MenuButton", "Levels", {220, -240}, false, panel->btnMenu, [gc] { gc->toLevels(); });
     addButton("EditLevelButton", "Edit level", {220, -240}, false, panel->btnEditLevel, [gc] { gc->ClickEditLevel(); });
     addButton("OnlineListButton", "Online levels", {220, -240}, false, panel->btnOnlineList, [gc] { gc->ClickOnlineList(); });
+    EndgameReplayPanel::create(c, gc, 350 + 12 + 115);
     return panel;
 }
 

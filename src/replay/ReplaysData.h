@@ -20,12 +20,14 @@ public:
     std::shared_ptr<const Replay> lastReplay;   // the last finished run's recording
 
     // What the replay scene plays next: a recording, the run it shows, the saved replay's name
-    // ("" for the last run's) and the scene to go back to.
+    // ("" for the last run's), the scene to go back to, and where and how fast playback starts.
     struct Watch {
         std::shared_ptr<const Replay> replay;
         std::optional<::DismountData> run;
         std::string name;
         std::string returnScene;
+        float startTime = 0;
+        float speed = 1;
     };
     std::optional<Watch> watching;
 

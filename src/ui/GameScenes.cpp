@@ -7,6 +7,7 @@
 #include "ui/GameplayScene.h"
 #include "ui/LoadUIAsync.h"
 #include "ui/MenuScene.h"
+#include "ui/ReplayScene.h"
 #include "ui/UnavailableScene.h"
 
 namespace scenes {
@@ -21,7 +22,7 @@ void registerGameScenes(wd::SceneManager& scenes) {
     scenes.registerScene(kMenu, buildMenu);
     scenes.registerScene(kGameplay, buildGameplay);
     scenes.registerScene(kEditor, buildEditor);
-    scenes.registerScene(kReplay, [] { buildUnavailable("Replays"); });
+    scenes.registerScene(kReplay, buildReplay);
 }
 
 } // namespace scenes

@@ -13,6 +13,7 @@
 #include "ui/UISelectLevel.h"
 #include "ui/UISelectLevelEditor.h"
 #include "ui/UISpin.h"
+#include "ui/UIReplayList.h"
 #include "ui/UIStat.h"
 #include "ui/UploadLevelFlow.h"
 
@@ -22,6 +23,7 @@ void registerMenuScreens(ScreenTable& table) {
     table.add(MainMenuScreen::kPanel, UIMenu::build);
     table.add(LevelListScreen::kPanel, UISelectLevel::build);
     table.add(StatsScreen::kPanel, UIStat::build);
+    table.add(ReplayListScreen::kPanel, UIReplayList::build);
     table.add(DailyRewardScreen::kPanel, UIDailyReward::build);
     table.add(SpinScreen::kPanel, UISpin::build);
     table.add(AchievementScreen::kPanel, UIAchievement::build);

@@ -34,6 +34,7 @@
 #include "platform/core/Time.h"
 #include "progression/GameClock.h"
 #include "progression/SpinWheel.h"
+#include "ui/UIReplayList.h"
 #include "ui/UIStat.h"
 #include "ui/UINameBar.h"
 #include "ui/UIOnlineBonus.h"
@@ -44,7 +45,7 @@
 
 namespace {
 // One click-guard key per button of the screen.
-const char kGuardTags[13] = {};
+const char kGuardTags[14] = {};
 
 wd::Button* menuButton(wd::Transform* parent, const std::string& name, const std::string& text, wd::Vec2 at, wd::Vec2 size,
                        void (UIMenu::*action)(), UIMenu* screen, bool primary = false) {
@@ -87,7 +88,8 @@ UIMenu* UIMenu::build(wd::Transform* parent) {
     title->fontStyle = wd::FontStyle::Bold;
     title->effect = wd::TextEffect::Shadow;
     title->transform().setLocalPosition({0, 280, 0});
-    ui->btnPlay.reset(menuButton(p, "Play", "PLAY", {0, 200}, {360, 72}, &UIMenu::ClickPlay, ui, true));
+    ui->btnPlay.reset(menuButton(p, "Play", "PLAY", {-58, 200}, {244, 72}, &UIMenu::ClickPlay, ui, true));
+    menuButton(p, "Replays", "Replays", {126, 200}, {108, 72}, &UIMenu::ClickReplays, ui);
     ui->btnPlay->getComponentInChildren<wd::Label>(true)->setFontSize(th.headingSize);
 
     const wd::Vec2 small(174, 52);
@@ -319,6 +321,9 @@ void UIMenu::ClickSpin() {
 }
 void UIMenu::ClickStat() {
     if (accept(&kGuardTags[5], kButtonGuard)) open(std::make_unique<StatsScreen>());
+}
+void UIMenu::ClickReplays() {
+    if (accept(&kGuardTags[13], kButtonGuard)) open(std::make_unique<ReplayListScreen>());
 }
 void UIMenu::ClickCustomColor() {
     if (accept(&kGuardTags[6], kButtonGuard)) open(std::make_unique<CustomColorScreen>());

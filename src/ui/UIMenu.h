@@ -55,6 +55,7 @@ public:
     void ClickAchievement();
     void ClickSpin();
     void ClickStat();
+    void ClickReplays();
     void ClickCustomColor();
     void ClickOnlineBonus();
     void ClickLeaderboard();

@@ -2,9 +2,11 @@
 #include "core/BloodSpatterSurface.h"
 #include "core/GameEffects.h"
 #include "core/GameParticlesManager.h"
+#include "core/RunReplay.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "progression/PlayerPersistentData.h"
+#include "replay/ReplayManager.h"
 
 using namespace wdtest;
 
@@ -137,4 +139,34 @@ TEST_F(GameParticlesTest, AStumpBleedsForThreeSecondsFollowingThePart) {
     frames(62);
     EXPECT_LT(alive(), after);
     EXPECT_EQ(alive(), 0u);
+}
+
+TEST_F(GameParticlesTest, ARecordedRunNotesEachEffectAndItsReplayPlaysItAgainAtItsMoment) {
+    makeScene();
+    gc->startSimulate(0.5f);
+    driver.step(30);
+    particles->showParticle("explosion", wd::Vec3(4, 2, 0), 1.5f);
+    driver.step(10);
+    std::shared_ptr<const Replay> replay = RunReplay::stopRecording(*gc);
+    ASSERT_TRUE(replay);
+    const ReplayEvent* noted = nullptr;
+    for (const auto& e : replay->Events)
+        if (e && e->MethodName == "showParticle" &&
+            e->MethodParameter == ReplayParameter(wd::SharedString("explosion|4|2|0|0|0|0|1.5")))
+            noted = &*e;
+    ASSERT_NE(noted, nullptr);
+    EXPECT_NEAR(noted->Time, 0.5f, 0.02f);
+
+    particles->ResetParticles();
+    auto explosions = [&] {
+        return std::count_if(particles->instantiatedPaticles.begin(), particles->instantiatedPaticles.end(),
+                             [](auto& r) { return r.get() && r->transform().position() == wd::Vec3(4, 2, 0); });
+    };
+    ReplayManager* player = gc->replayManager.get();
+    player->SetReplay(replay);
+    player->Play(true);
+    driver.step(25); // 0.42 s: not yet
+    EXPECT_EQ(explosions(), 0);
+    driver.step(10);
+    EXPECT_EQ(explosions(), 1) << "the explosion came back at its moment";
 }

@@ -146,6 +146,18 @@ TEST_F(ReplayRecording, PlaybackPutsTheObjectWhereItWasAndTurnsTheShortWay) {
     }
 }
 
+TEST_F(ReplayRecording, ARunOfMoreThanNinetySecondsRecordsAndPlaysToItsEnd) {
+    const double start = wd::Time::time();
+    std::optional<Replay> r = record(95.0);
+    ASSERT_TRUE(r);
+    manager->SetReplay(std::make_shared<Replay>(std::move(*r)));
+    EXPECT_NEAR(manager->ReplayLength(), 95.0f, 0.05f);
+    for (float t : {1.0f, 47.3f, 93.1f}) {
+        manager->SetReplayTime(t);
+        EXPECT_NEAR(mover->transform().localPosition().x, Mover::at(start + t).x, 0.02f) << t;
+    }
+}
+
 TEST_F(ReplayRecording, PlayRestartsAfterTheEndResumesAfterAPauseAndRestsOnTheLastPose) {
     std::optional<Replay> r = record(1.0);
     manager->SetReplay(std::make_shared<Replay>(std::move(*r)));
