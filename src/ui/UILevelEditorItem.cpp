@@ -24,6 +24,8 @@ constexpr float kPreviewX = -UILevelEditorItem::kWidth / 2 + 14 + kPreviewSize.x
 constexpr float kPlanX = kPreviewX + kPreviewSize.x / 2 + 12 + 60;
 constexpr float kTextX = kPlanX + 60 + 22;
 constexpr size_t kShownNameLetters = 26;
+// Four small buttons in a row between the text's left edge and the card's right edge.
+constexpr float kSmallButtonWidth = 94, kSmallButtonStep = 102;
 
 wd::Label* leftLabel(wd::Transform* parent, const char* name, int size, wd::Color color, float y, int depth) {
     wd::Label* l = wd::UIBuilder::label(parent, name, "", size, color);
@@ -36,7 +38,7 @@ wd::Label* leftLabel(wd::Transform* parent, const char* name, int size, wd::Colo
 
 wd::Button* smallButton(wd::Transform* parent, const char* name, const char* text, float x, void (UILevelEditorItem::*action)(),
                         UILevelEditorItem* card) {
-    wd::Button* b = wd::UIBuilder::button(parent, name, text, {104, 38}, false);
+    wd::Button* b = wd::UIBuilder::button(parent, name, text, {kSmallButtonWidth, 38}, false);
     b->transform().setLocalPosition({x, -UILevelEditorItem::kHeight / 2 + 27, 0});
     wd::Ref<UILevelEditorItem> self(card);
     b->clicked.add([self, action] {
@@ -106,13 +108,13 @@ UILevelEditorItem* UILevelEditorItem::create(wd::Transform* parent, std::shared_
     wd::Label* why = leftLabel(&warning->transform(), "Why", th.smallSize, th.danger, -11, d);
     why->transform().setLocalPosition({kTextX + 30, -11, 0});
     why->setText("Not playable yet: open it in the editor");
-    const float row = kTextX + 52;
+    const float row = kTextX + kSmallButtonWidth / 2;
     card->btnEdit.reset(smallButton(lt, "Edit", "Edit", row, &UILevelEditorItem::ClickEdit, card));
-    card->btnRename.reset(smallButton(lt, "Rename", "Rename", row + 114, &UILevelEditorItem::ClickRename, card));
-    card->btnDelete.reset(smallButton(lt, "Delete", "Delete", row + 228, &UILevelEditorItem::ClickDelete, card));
-    card->btnUpload.reset(smallButton(lt, "Upload", "Upload", row + 342, &UILevelEditorItem::ClickUpload, card));
+    card->btnRename.reset(smallButton(lt, "Rename", "Rename", row + kSmallButtonStep, &UILevelEditorItem::ClickRename, card));
+    card->btnDelete.reset(smallButton(lt, "Delete", "Delete", row + 2 * kSmallButtonStep, &UILevelEditorItem::ClickDelete, card));
+    card->btnUpload.reset(smallButton(lt, "Upload", "Upload", row + 3 * kSmallButtonStep, &UILevelEditorItem::ClickUpload, card));
     wd::GameObject* play = wd::GameObject::create("PlayMark", lt);
-    play->transform().setLocalPosition({kWidth / 2 - 52, 0, 0});
+    play->transform().setLocalPosition({kWidth / 2 - 52, 10, 0}); // clear of the button row below
     wd::UIBuilder::shape(&play->transform(), "Disc", wd::ShapeStyle::ellipse(), {64, 64}, {0, 0}, th.primary, d);
     wd::UIBuilder::shape(&play->transform(), "Arrow", wd::ShapeStyle::polygon({{-9, -14}, {15, 0}, {-9, 14}}), {24, 28}, {3, 0},
                          th.primaryText, d + 1);
