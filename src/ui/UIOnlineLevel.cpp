@@ -152,11 +152,13 @@ void UIOnlineLevel::showLevels(const OnlineLevelManager::Page& page) {
         if (OnlineLevelItemUI* item = levelSelectUis[i].get()) item->SetLevel(level);
         if (level && level->exists()) ++shown;
     }
-    const bool list = OnlineLevelManager::ListOf(currentSortType) != nullptr;
-    lblEmpty->setText(shown > 0          ? ""
-                      : currentIndex > 0 ? "No more levels here."
-                      : list             ? "Nothing here yet: the levels you play, favour or upload come here."
-                                         : "No online levels yet. Upload one from My levels!");
+    std::string empty = "No online levels yet. Upload one from My levels!";
+    if (currentIndex > 0) empty = "No more levels here.";
+    else if (currentSortType == OnlineLevelSortType::Search) empty = "No level's name starts with \"" + currentSearch + "\".";
+    else if (currentSortType == OnlineLevelSortType::MyLevel)
+        empty = "You have not uploaded a level yet: upload one from My levels.";
+    else if (OnlineLevelManager::ListOf(currentSortType)) empty = "Nothing here yet: the levels you play or favour come here.";
+    lblEmpty->setText(shown > 0 ? "" : empty);
 }
 
 void UIOnlineLevel::showFailure(const std::string& why) {
