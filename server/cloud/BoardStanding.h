@@ -10,7 +10,7 @@ namespace wd::cloud {
 // read stays cheap on a board of millions) and the entries just above and below them, in board
 // order (higher score first; on a tie the entry that reached its score first).
 struct BoardStanding {
-    static constexpr int64_t kPositionCap = 100000;
+    static constexpr int64_t kPositionCap = 10000;
     static constexpr int64_t kMaxNeighbours = 20;
 
     std::optional<StoredDocument> entry;

@@ -33,19 +33,31 @@ void rankBoards(SqlConnection& c, int64_t season, const std::string& prefix, boo
             {season, int64_t(total ? 1 : 0), int64_t(prefix.size() + 1), prefix, upper});
 }
 
-json ranksOf(SqlConnection& c, int64_t season, const std::string& user, bool total) {
-    auto rows = c.query("SELECT level, position, score FROM season_ranks WHERE season = ? AND user_id = ? AND total = ? "
-                        "ORDER BY position, level LIMIT ?",
-                        {season, user, int64_t(total ? 1 : 0), kMaxRanksPerKind});
-    std::sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) { return *a[0] < *b[0]; });
-    json out = json::array();
-    for (const auto& row : rows) {
-        // Whole scores stay integers, so the game reads them back as the 64-bit numbers they are.
-        const double score = std::stod(*row[2]);
-        json value = score == std::trunc(score) && std::fabs(score) < 9.2e18 ? json(int64_t(score)) : json(score);
-        out.push_back(json{{"LevelName", *row[0]}, {"Top", std::stoll(*row[1])}, {"Score", value}});
-    }
-    return out;
+// The rank records of the players after `after` up to and including `last` (one page, by id), built
+// and written by the database itself in one statement: each player's best ranks of both kinds,
+// listed by level, whole scores as integers.
+void writeRankPage(SqlConnection& c, int64_t season, const std::string& collection, const std::string& after,
+                   const std::string& last, int64_t stamp) {
+    const bool pg = c.dialect() == SqlDialect::Postgres;
+    const std::string object = pg ? "jsonb_build_object" : "json_object";
+    const std::string score = pg ? "CASE WHEN score = trunc(score) THEN to_jsonb(score::bigint) ELSE to_jsonb(score) END"
+                                 : "CASE WHEN score = CAST(score AS INTEGER) THEN CAST(score AS INTEGER) ELSE score END";
+    auto ranks = [&](int total) {
+        const std::string entry = object + "('LevelName', level, 'Top', position, 'Score', " + score + ")";
+        const std::string best = "(SELECT level, position, score FROM season_ranks r WHERE r.season = p.season AND "
+                                 "r.user_id = p.user_id AND r.total = " +
+                                 std::to_string(total) + " ORDER BY position, level LIMIT " + std::to_string(kMaxRanksPerKind) +
+                                 ") b";
+        return pg ? "COALESCE((SELECT jsonb_agg(" + entry + " ORDER BY level) FROM " + best + "), '[]'::jsonb)"
+                  : "json((SELECT json_group_array(json(e)) FROM (SELECT " + entry + " AS e FROM " + best + " ORDER BY level)))";
+    };
+    const std::string record = object + "('UserDataDocumentId', p.user_id, 'Converted', " + (pg ? "false" : "json('false')") +
+                               ", 'TopScoreRanks', " + ranks(0) + ", 'TotalScoreRanks', " + ranks(1) + ")";
+    c.query("INSERT INTO documents (collection, id, data, owner, score_at, updated_at) SELECT ?, p.user_id, " + record +
+                ", p.user_id, 0, ? FROM (SELECT DISTINCT season, user_id FROM season_ranks WHERE season = ? AND user_id > ? "
+                "AND user_id <= ?) p WHERE true ON CONFLICT (collection, id) DO UPDATE SET data = excluded.data, "
+                "owner = excluded.owner, updated_at = excluded.updated_at",
+            {collection, stamp, season, after, last});
 }
 } // namespace
 
@@ -92,8 +104,9 @@ std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onl
             if (!ends || now < *ends) return;
         }
         std::string base = "leadearboard/data/season" + std::to_string(season) + "/";
-        // Ranked in the database and written one player at a time, so neither the number of
-        // players nor the boards one player is on can make the close run out of memory.
+        // Ranked in the database and written a page of players at a time by the database itself, so
+        // neither the number of players nor the boards one player is on can make the close run out
+        // of memory, and a page costs one round trip.
         c.query("DELETE FROM season_ranks WHERE season = ?", {season});
         rankBoards(c, season, base + "top_score/", false);
         rankBoards(c, season, base + "total_score/", true);
@@ -106,18 +119,14 @@ std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onl
             auto page = c.query("SELECT DISTINCT user_id FROM season_ranks WHERE season = ? AND user_id > ? "
                                 "ORDER BY user_id LIMIT ?",
                                 {season, after, kPlayersPerPage});
-            for (const auto& row : page) {
-                const std::string& user = *row[0];
-                if (failAfter_ >= 0 && written >= failAfter_) throw StorageError("season closer stopped for a test", false);
-                StoredDocument d{collection, user,
-                                 json{{"UserDataDocumentId", user},
-                                      {"Converted", false},
-                                      {"TopScoreRanks", ranksOf(c, season, user, false)},
-                                      {"TotalScoreRanks", ranksOf(c, season, user, true)}},
-                                 user, 0};
-                DocumentStore::put(c, d, stamp);
-                ++written;
+            if (page.empty()) break;
+            if (failAfter_ >= 0 && written + int(page.size()) > failAfter_) {
+                if (failAfter_ > written)
+                    writeRankPage(c, season, collection, after, *page[size_t(failAfter_ - written - 1)][0], stamp);
+                throw StorageError("season closer stopped for a test", false);
             }
+            writeRankPage(c, season, collection, after, *page.back()[0], stamp);
+            written += int(page.size());
             if (int64_t(page.size()) < kPlayersPerPage) break;
             after = *page.back()[0];
         }

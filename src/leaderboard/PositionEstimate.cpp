@@ -24,6 +24,6 @@ std::string EstimatePosition(int64_t myScore, const std::vector<int64_t>& listed
 }
 
 std::string PositionText(int64_t position, bool beyondCount) {
-    if (beyondCount) return "100k+";
+    if (beyondCount) return "10k+";
     return position > 0 ? std::to_string(position) : "";
 }

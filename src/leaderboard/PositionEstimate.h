@@ -8,5 +8,5 @@
 // it ("14", "1k+", "10k+", "100k+"), "UnRanked", or "" for an empty board.
 std::string EstimatePosition(int64_t myScore, const std::vector<int64_t>& listedScores);
 
-// The text of a known position: its number, or "100k+" past the server's count.
+// The text of a known position: its number, or "10k+" past the server's count.
 std::string PositionText(int64_t position, bool beyondCount);

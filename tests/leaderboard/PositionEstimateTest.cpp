@@ -24,7 +24,7 @@ TEST(PositionEstimateTest, ThePlayersPlaceFromTheListedScores) {
     };
     for (const Case& c : cases) EXPECT_EQ(EstimatePosition(c.score, c.listed), c.position) << c.score;
     EXPECT_EQ(PositionText(7, false), "7");
-    EXPECT_EQ(PositionText(100000, true), "100k+");
+    EXPECT_EQ(PositionText(10001, true), "10k+");
 }
 
 } // namespace
