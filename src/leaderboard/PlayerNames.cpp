@@ -1,15 +1,13 @@
 #include "leaderboard/PlayerNames.h"
 
-#include "online/FireStoreManager.h"
-#include "online/OnlineUserData.h"
+#include "online/OnlineUserManager.h"
 
 wd::Task<PlayerNames::Profile> PlayerNames::Get(std::string userId) {
-    auto read = FireStoreManager::GetDocument("User_" + userId, std::string(OnlineUserData::USER_COLLECTION) + "/" + userId);
+    auto read = OnlineUserManager::GetUserData(userId);
     co_await read.whenDone();
-    if (!read.isSucceeded() || !read.result().snapshot.exists()) co_return fallback(userId);
-    OnlineUserData data = OnlineUserData::FromSnapshot(read.result().snapshot);
-    if (data.PlayerName.empty()) data.PlayerName = fallback(userId).name;
-    co_return Profile{data.PlayerName, data.CountryFlagId};
+    if (!read.isSucceeded() || !read.result()) co_return fallback(userId);
+    const OnlineUserData& data = *read.result();
+    co_return Profile{data.PlayerName.empty() ? fallback(userId).name : data.PlayerName, data.CountryFlagId};
 }
 
 PlayerNames::Profile PlayerNames::fallback(const std::string& userId) { return {"Player " + userId.substr(0, 6), ""}; }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Other players' names and flags for the boards, read from their profiles ("user"/id) through the
-// read-source throttle; a player without a readable profile shows a plain name from their id.
+// Other players' names and flags for the boards, from their profiles (OnlineUserManager, through
+// the read-source throttle); a player without a readable profile shows a plain name from their id.
 class PlayerNames {
 public:
     struct Profile {

@@ -18,6 +18,7 @@
 #include "platform/ui/Theme.h"
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UISprite.h"
+#include "ui/FlagPicture.h"
 #include "ui/MenuPanels.h"
 #include "ui/ScreenStack.h"
 #include "ui/UIPopUpRankReward.h"
@@ -83,13 +84,19 @@ void UILeaderboardPlayerItem::Set(const std::string& top, const LBScoreData& ent
     // The name comes when the profile has been read; a row reused meanwhile keeps its new entry.
     const std::string id = entry.UserDataDocumentId;
     wd::Ref<wd::Label> nameLabel(name), flagLabel(flag);
+    if (wd::GameObject* old = flagPicture.get()) old->destroy();
     PlayerNames::Get(id).then([this, id, isMe, nameLabel, flagLabel](wd::Task<PlayerNames::Profile>& t) {
         if (!nameLabel || !flagLabel || data.UserDataDocumentId != id) return;
+        UILeaderboardPlayerItem& self = *this;
         const PlayerNames::Profile p = t.isSucceeded() ? t.result() : PlayerNames::fallback(id);
         nameLabel->setText(isMe ? p.name + " (you)" : p.name);
-        std::string code = p.flag;
-        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-        flagLabel->setText(code);
+        // The flag drawn over its box (a code without a drawing shows its letters); the label keeps
+        // the code for whoever reads the row.
+        flagLabel->setText(p.flag);
+        flagLabel->setAlpha(0);
+        if (wd::GameObject* old = self.flagPicture.get()) old->destroy();
+        if (auto* box = flagLabel->transform().parent())
+            if (!p.flag.empty()) self.flagPicture.reset(FlagPicture::build(box, p.flag, {36, 22}, {0, 0}, flagLabel->depth + 1));
     });
 }
 

@@ -26,7 +26,8 @@ struct UILeaderboardPlayerItem {
     bool isMyRow = false; // the player's own row under the list, always in the player's colour
     wd::Label* position = nullptr;
     wd::UISprite* badge = nullptr;
-    wd::Label* flag = nullptr;
+    wd::Label* flag = nullptr; // the flag's code, under its picture
+    wd::Ref<wd::GameObject> flagPicture;
     wd::Label* name = nullptr;
     wd::Label* score = nullptr;
     wd::Ref<wd::GameObject> watch;

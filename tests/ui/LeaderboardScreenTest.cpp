@@ -109,8 +109,8 @@ TEST_F(LeaderboardScreenTest, BoardsNamesAroundMeAndAPrizeCollectedOnce) {
 
     ASSERT_TRUE(driver->click("Leaderboard"));
     ASSERT_TRUE(pumpUntil([&] { return ScreenStack::gInstance()->topName() == LeaderboardScreen::kPanel && loaded(); }));
-    EXPECT_EQ(rowText(0), "1 JP Player0 90000");
-    EXPECT_EQ(rowText(9), "10 JP Player9 81000");
+    EXPECT_EQ(rowText(0), "1 jp Player0 90000");
+    EXPECT_EQ(rowText(9), "10 jp Player9 81000");
     EXPECT_EQ(rowText(10), "") << "ten rows";
     EXPECT_EQ(screen().myRow.position->text(), "13");
     EXPECT_EQ(screen().myRow.name->text(), "Ana (you)");
@@ -120,15 +120,15 @@ TEST_F(LeaderboardScreenTest, BoardsNamesAroundMeAndAPrizeCollectedOnce) {
 
     screen().ClickView(UILeaderboard::View::AroundMe);
     ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
-    EXPECT_EQ(rowText(0), "8 JP Player7 83000");
-    EXPECT_EQ(rowText(5), "13 DE Ana (you) 78500");
+    EXPECT_EQ(rowText(0), "8 jp Player7 83000");
+    EXPECT_EQ(rowText(5), "13 de Ana (you) 78500");
     EXPECT_EQ(rowText(6), "") << "nobody below";
 
     frames->step(15); // past the board buttons' click guard
     screen().ClickTotalScore();
     screen().ClickView(UILeaderboard::View::TopTen);
     ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
-    EXPECT_EQ(rowText(0), "1 JP Rosa 5");
+    EXPECT_EQ(rowText(0), "1 jp Rosa 5");
     EXPECT_EQ(screen().myRow.position->text(), "UnRanked") << "no score on this board";
 
     // The gift of season 1's top-score rank, collected once however often it is pressed.
