@@ -8,6 +8,10 @@
 #include "core/Level.h"
 #include "core/PropPlacer.h"
 #include "core/Vehicle.h"
+#include "editor/EditorMapFormat.h"
+#include "editor/EditorModeData.h"
+#include "platform/base/Base64.h"
+#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -60,6 +64,13 @@ void startRecording(GameController& gc) {
     for (wd::Transform* child : gc.transform().children()) markSubtree(*child);
     const bool custom = gc.gFData && gc.gFData->currentPlayMode != PlayMode::Normal;
     recorder->StartRecord(custom ? gc.currentLevel.get() : nullptr, kFramerate, 0);
+    // A custom or online level goes with its replay, which then plays without the level's file.
+    if (custom)
+        if (EditorModeData* data = EditorModeData::Instance()) {
+            const auto& map =
+                gc.gFData->currentPlayMode == PlayMode::OnlineLevel ? data->currentOnlineEditorLevel : data->currentEditorMap;
+            if (map) recorder->AddEvent("", kCarriedLevel, wd::SharedString(wd::Base64::encode(EditorMapFormat::write(*map))));
+        }
     if (wd::GameObject* camera = runCamera()) {
         recorder->AddElement(ensure<ReplayElement2D>(*camera));
         recorder->AddElement(ensure<CameraReplayElement>(*camera));
@@ -73,6 +84,22 @@ std::shared_ptr<const Replay> stopRecording(GameController& gc) {
     auto shared = std::make_shared<const Replay>(std::move(*replay));
     if (ReplaysData* list = ReplaysData::Instance()) list->lastReplay = shared;
     return shared;
+}
+
+std::shared_ptr<EditorMap> carriedLevel(const Replay& replay) {
+    for (const auto& e : replay.Events) {
+        const auto* text = e ? std::get_if<wd::SharedString>(&e->MethodParameter) : nullptr;
+        if (!text || e->MethodName != kCarriedLevel) continue;
+        const std::optional<std::string> bytes = wd::Base64::decode(text->view());
+        if (!bytes) break;
+        try {
+            return std::make_shared<EditorMap>(EditorMapFormat::read(*bytes));
+        } catch (const std::exception& error) {
+            wd::Log::error(std::string("The level a replay carries cannot be read: ") + error.what());
+        }
+        break;
+    }
+    return nullptr;
 }
 
 void rebuildRun(GameController& gc, const DismountData& run) {

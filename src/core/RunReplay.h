@@ -6,6 +6,7 @@
 #include "replay/Replay.h"
 
 class GameController;
+struct EditorMap;
 namespace wd {
 class GameObject;
 }
@@ -22,6 +23,11 @@ inline constexpr float kFramerate = 30;
 void startRecording(GameController& gc);
 // Ends the recording; the replay also goes to the replay list as the last run's.
 std::shared_ptr<const Replay> stopRecording(GameController& gc);
+
+// The custom or online level a replay carries (the recorded call kCarriedLevel with the level's
+// file as text); none for a built-in level's, or when it cannot be read.
+inline constexpr const char* kCarriedLevel = "CustomLevel";
+std::shared_ptr<EditorMap> carriedLevel(const Replay& replay);
 
 // Gives a freshly built gameplay scene the run's cast, pose and props, and stills its physics:
 // the replay moves everything.

@@ -190,7 +190,7 @@ void ReplayUIController::Seek(float time) {
 }
 
 void ReplayUIController::ShowBiggestHit() {
-    if (watch_.replay) Seek(std::max(0.0f, ReplayHighlight::biggestHit(*watch_.replay) - 1.0f));
+    if (watch_.replay) Seek(std::max(0.0f, ReplayHighlight::biggestHit(*watch_.replay) - kBeforeHit));
 }
 
 void ReplayUIController::Restart() {

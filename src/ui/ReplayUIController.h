@@ -23,6 +23,7 @@ class ReplayUIController : public wd::Component {
 public:
     static constexpr std::array<float, 6> kSpeeds{0.125f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
     static constexpr float kFrame = 1.0f / 30; // one recorded frame
+    static constexpr float kBeforeHit = 0.25f; // how much of the run H shows before its biggest hit
 
     static ReplayUIController* create(GameController* gc, ReplaysData::Watch watch);
 
@@ -33,7 +34,7 @@ public:
     void StepFrames(int frames);
     void Seek(float time);
     void Restart();
-    // Playback a second before the run's biggest hit.
+    // Playback just before the run's biggest hit.
     void ShowBiggestHit();
     void SetFreeCamera(bool free);
     bool FreeCamera() const { return freeCamera_; }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/RunReplay.h"
 #include "dialogs/MessageBoxManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
@@ -134,7 +135,7 @@ void UIReplayList::Watch(const std::string& name) {
         Refresh();
         return;
     }
-    if (!run || !run->LevelName) {
+    if ((!run || !run->LevelName) && !RunReplay::carriedLevel(*replay)) {
         if (boxes) boxes->ShowTextMessage("The replay \"" + name + "\" does not say which level it was played on.");
         return;
     }

@@ -114,9 +114,12 @@ shot replay-list
 # Opened from the list: it plays under its name, and Back comes back to the list.
 click "Watch Stairs tumble"
 wait_for "^scene=replay .* playing camera=follow" 20
+# Its biggest hit at an eighth of the speed: the crash itself, slowly.
 key h
-sleep 1
-shot replay-saved-big-hit
+for _ in 1 2 3; do key Down; done
+wait_for " speed=0.125 playing"
+sleep 2
+shot replay-eighth-mid-crash
 key Escape
 wait_for "^scene=menu .*Delete Stairs tumble@" 30
 
