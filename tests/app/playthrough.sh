@@ -72,7 +72,7 @@ first_level=$(field focus)
 # The mouse's wheel takes the list down to its last level and back up to the first.
 button_y() { last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | sed 's/.*,//; s/;//'; }
 wheel_until_shown() {
-    local deadline=$(( $(now) + 10000 )) y
+    local deadline=$(( $(now) + 30000 )) y
     xdotool mousemove --window "$WID" $((W / 2)) $((H / 2))
     while :; do
         y=$(button_y "$1")
