@@ -428,36 +428,38 @@ void LeaderBoardManager::CollectPrize(const std::string& level, LeaderBoardScore
         {"op", "collect"}, {"board", scoreTypeName(type)}, {"level", level}, {"claim", claim->id}, {"double", claim->isDouble}};
     wd::Ref<LeaderBoardManager> self(this);
     auto sent = wd::Cloud::database().transform(rankPath(season, user), {wd::FieldTransform{collect}});
-    sent.then(
-        [self, key, level, type, claim = *claim, prize = GetPrizeFromTop(rank->Top), done](wd::Task<wd::DocumentSnapshot>& t) {
-            if (LeaderBoardManager* manager = self.get()) manager->collecting_.erase(key);
-            if (!t.isSucceeded()) {
-                wd::Log::warning("Collect prize failed: " + t.errorMessage());
-                done({false, 0, "The prize was not collected: " + t.errorMessage() + "\nPlease try again."});
-                return;
-            }
-            const LBRanKData record = LBRanKData::FromFields(t.result().fields());
-            const LBCollectedPrize* taken = record.collected(type, level);
-            auto settle = [&] {
-                wd::Prefs::deleteKey(RankPersistentData::ClaimKey(level, type));
-                RankPersistentData::SetCollectedPrizeRankLevel(level, type, true);
-                return true;
-            };
-            if (!taken || taken->Claim != claim.id) {
-                wd::Prefs::transaction(settle);
-                RankPersistentData::onChange();
-                done({false, 0, "This prize was already collected"});
-                return;
-            }
-            const int64_t coins = int64_t(prize) * (taken->Double ? 2 : 1);
-            PlayerPersistentData* wallet = PlayerPersistentData::gInstance();
-            if (!wallet || !wallet->credit(coins, std::string("rank prize ") + scoreTypeName(type) + " " + level, settle)) {
-                done({false, 0, "The prize could not be stored on this device\nPlease try again."});
-                return;
-            }
+    sent.then([self, key, level, type, season, claim = *claim, prize = GetPrizeFromTop(rank->Top),
+               done](wd::Task<wd::DocumentSnapshot>& t) {
+        if (LeaderBoardManager* manager = self.get()) manager->collecting_.erase(key);
+        if (!t.isSucceeded()) {
+            wd::Log::warning("Collect prize failed: " + t.errorMessage());
+            done({false, 0, "The prize was not collected: " + t.errorMessage() + "\nPlease try again."});
+            return;
+        }
+        const LBRanKData record = LBRanKData::FromFields(t.result().fields());
+        const LBCollectedPrize* taken = record.collected(type, level);
+        // A newer season taken over meanwhile holds the keys now: its own prize stays as it is.
+        auto settle = [&] {
+            if (RankPersistentData::TakenOverSeason() != season) return true;
+            wd::Prefs::deleteKey(RankPersistentData::ClaimKey(level, type));
+            RankPersistentData::SetCollectedPrizeRankLevel(level, type, true);
+            return true;
+        };
+        if (!taken || taken->Claim != claim.id) {
+            wd::Prefs::transaction(settle);
             RankPersistentData::onChange();
-            done({true, coins, ""});
-        });
+            done({false, 0, "This prize was already collected"});
+            return;
+        }
+        const int64_t coins = int64_t(prize) * (taken->Double ? 2 : 1);
+        PlayerPersistentData* wallet = PlayerPersistentData::gInstance();
+        if (!wallet || !wallet->credit(coins, std::string("rank prize ") + scoreTypeName(type) + " " + level, settle)) {
+            done({false, 0, "The prize could not be stored on this device\nPlease try again."});
+            return;
+        }
+        RankPersistentData::onChange();
+        done({true, coins, ""});
+    });
 }
 
 // ---- History ----

@@ -105,6 +105,26 @@ TEST_F(RankPrizeTest, AGameKilledWhileCollectingIsPaidOnceAtTheNextStart) {
     EXPECT_EQ(wallet->Coin(), 10 + 100000);
 }
 
+TEST_F(RankPrizeTest, AClaimCutShortIsPaidWithoutTakingTheNextSeasonsPrize) {
+    LeaderBoardManager* m = playAndClose(700);
+    setBalance(*wallet, 0);
+    ASSERT_TRUE(killedBeforeWriting(RankPersistentData::CollectedKey("Double Stairs", Type::TopScore),
+                                    [&] { collect(m, Type::TopScore, false); }));
+    // The game stays closed through the whole next season, in which the player plays again.
+    const std::string me = LeaderBoardManager::UserId();
+    get(wd::Cloud::database().transform("leadearboard/data/season2/top_score/Double Stairs/" + me,
+                                        {wd::FieldTransform::maximum("Score", 900)}, true));
+    ASSERT_EQ(server_->seasonCloser().closeSeason(2, SeasonCalendar::now()), std::optional<int64_t>(2));
+    openStore();
+    m = restart();
+    ASSERT_TRUE(pumpUntil([&] { return wallet->Coin() == 100000 && !m->IsCollecting("Double Stairs", Type::TopScore); }));
+    driver_.step(5);
+    EXPECT_EQ(RankPersistentData::TakenOverSeason(), 2);
+    EXPECT_TRUE(RankPersistentData::HasClaimablePrize("Double Stairs", Type::TopScore)) << "season 2's prize still waits";
+    EXPECT_EQ(collect(m, Type::TopScore, false)[0].coins, 100000);
+    EXPECT_EQ(wallet->Coin(), 200000);
+}
+
 TEST_F(RankPrizeTest, WithoutARecordForTheEndedSeasonNoRankIsHeld) {
     signUp();
     // Ranks of an older season on this device, and a closed season in which the player played nothing.
