@@ -1,6 +1,7 @@
 // "My levels" driven as a player would: the cards and what they show, the new-level and rename
 // prompts with their messages, the delete confirmation, and playing or editing from the keys.
 #include "MenuFixture.h"
+#include "SawLevel.h"
 
 #include "core/GameFlowData.h"
 #include "dialogs/MessageBox.h"
@@ -39,15 +40,7 @@ protected:
         wd::DataFolder::set("");
     }
     static EditorMap level(const std::string& name, int objects, bool playable = true, bool uploadable = true) {
-        EditorMap m(name);
-        for (int i = 0; i < objects; ++i) {
-            EditorObjectParameter p;
-            p.id = 2;
-            p.objectName = "SAW";
-            p.pos = {float(i) * 6, 0};
-            p.scale = {1, 1, 1};
-            m.param.emplace_back(p);
-        }
+        EditorMap m = wdtest::sawLevel(name, objects);
         m.isInvalid = playable;
         m.canUpload = uploadable;
         return m;

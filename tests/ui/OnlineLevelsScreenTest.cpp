@@ -1,42 +1,22 @@
 // The online levels' page on the menu against the embedded cloud: an empty list says so, a page
 // that cannot load says why and offers Retry, which loads it once the cloud is back; paging stops
 // at the first and the 99th page, and only the answer for the tab shown now is used.
-#include "MenuFixture.h"
+#include "OnlineMenuFixture.h"
 
-#include "online/CloudSetup.h"
-#include "online/InternetController.h"
-#include "platform/base/DataFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "ui/ScreenStack.h"
 #include "ui/UIOnlineLevel.h"
 
-#include <chrono>
-#include <thread>
-
 namespace wdtest {
 
-class OnlineLevelsScreenTest : public MenuFixture {
+class OnlineLevelsScreenTest : public OnlineMenuFixture {
 protected:
-    OnlineLevelsScreenTest() {
-        wd::DataFolder::set(dir.path());
-        std::string error;
-        EXPECT_TRUE(CloudSetup::Start("local", dir.path(), &error)) << error;
-        InternetController::Instance().interfaceProbe = [] { return true; };
-    }
-    ~OnlineLevelsScreenTest() override {
-        CloudSetup::Stop();
-        InternetController::Instance().interfaceProbe = nullptr;
-    }
     UIOnlineLevel& page() { return *ScreenStack::gInstance()->panelAs<UIOnlineLevel>(OnlineLevelsScreen::kPanel); }
     // Frames (with real time for the server's threads) until the page has answered.
     std::string settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (page().state() == "loading" && std::chrono::steady_clock::now() < until) {
-            frames->step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
+        pumpUntil([this] { return page().state() != "loading"; });
         return page().state();
     }
     void openPage() {

@@ -1,20 +1,14 @@
 // Upload from a card of My levels on the menu, against the embedded cloud: the hold's terms,
 // the working overlay while it goes, "Upload done!" and the 10,000 coins held once; a level never
 // finished in the editor is refused with the reason.
-#include "MenuFixture.h"
+#include "OnlineMenuFixture.h"
 
 #include "dialogs/LoadingUI.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/MessageBoxManager.h"
-#include "editor/FinishedRunMark.h"
-#include "editor/LevelEditorManager.h"
-#include "online/CloudSetup.h"
-#include "online/InternetController.h"
 #include "online/OnlineLevelManager.h"
 #include "online/OnlineLevelUpload.h"
 #include "online/OnlineUserManager.h"
-#include "platform/base/DataFolder.h"
-#include "platform/render/Picture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "progression/PlayerPersistentData.h"
@@ -23,35 +17,12 @@
 #include "ui/UILevelEditorItem.h"
 #include "ui/UISelectLevelEditor.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace wdtest {
 
-class UploadFromMyLevelsTest : public MenuFixture {
+class UploadFromMyLevelsTest : public OnlineMenuFixture {
 protected:
-    UploadFromMyLevelsTest() {
-        wd::DataFolder::set(dir.path());
-        wd::Prefs::setInt("IsFirstTime_1.0", 0); // no demo levels copied in
-        std::string error;
-        EXPECT_TRUE(CloudSetup::Start("local", dir.path(), &error)) << error;
-        InternetController::Instance().interfaceProbe = [] { return true; };
-    }
-    ~UploadFromMyLevelsTest() override {
-        CloudSetup::Stop();
-        InternetController::Instance().interfaceProbe = nullptr;
-        wd::DataFolder::set("");
-    }
-    template <class F>
-    bool pumpUntil(F done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            frames->step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
     static std::string boxText() {
         MessageBox* box = MessageBoxManager::TopBox();
         return box ? box->lblTextField->text() : "(no box)";
@@ -61,22 +32,6 @@ protected:
         for (auto& c : list->levelEditorUIs)
             if (c->linkMap && c->linkMap->mapName == name) return c.get();
         return nullptr;
-    }
-    static EditorMap savedLevel(const std::string& name, bool finished) {
-        EditorMap m(name);
-        for (int i = 0; i < 3; ++i) {
-            EditorObjectParameter p;
-            p.id = 2;
-            p.objectName = "SAW";
-            p.pos = {float(i) * 6, 0};
-            p.scale = {1, 1, 1};
-            m.param.emplace_back(p);
-        }
-        const std::string png = wd::Picture(430, 322, wd::Color::bytes(90, 140, 200)).encodePng();
-        m.image = std::vector<uint8_t>(png.begin(), png.end());
-        EXPECT_TRUE(LevelEditorManager::SaveLevel(m));
-        if (finished) EXPECT_TRUE(FinishedRunMark::Mark(m));
-        return m;
     }
 };
 
