@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -67,8 +68,12 @@ void BM_EditorFrameDragging(benchmark::State& state) {
         input->moveMouse(screen(at + wd::Vec2(std::cos(a), std::sin(a)) * 14.0f));
         scene.driver->step(1);
     }
+    const bool moved = !(editor->level().at(1).param.pos.toVector() == at);
     input->releaseMouse();
     scene.driver->step(1);
+    if (!moved) state.SkipWithError("the object did not follow the mouse");
+    state.counters["overlapping"] =
+        double(std::count(editor->level().colliding().begin(), editor->level().colliding().end(), true));
     state.SetLabel(std::to_string(editor->level().size() - 1) + " objects, one dragged");
 }
 BENCHMARK(BM_EditorFrameDragging)->Arg(500)->Unit(benchmark::kMillisecond);

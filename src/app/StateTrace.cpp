@@ -5,7 +5,10 @@
 #include "hud/IngameUIController.h"
 #include "hud/PowerBar.h"
 #include "progression/PlayerPersistentData.h"
+#include "camera/CameraScrollAndZoom.h"
+#include "platform/render/Camera.h"
 #include "replay/ReplayManager.h"
+#include "ui/EditorModeController.h"
 #include "ui/MenuController.h"
 #include "ui/ReplayUIController.h"
 #include "platform/core/Engine.h"
@@ -50,6 +53,39 @@ void collectButtons(wd::Transform& node, int windowHeight, std::ostringstream& o
     for (wd::Transform* child : node.children()) collectButtons(*child, windowHeight, out, first);
 }
 
+// The editor: its objects, undo and redo steps, the selection, the name it will save under, and
+// where on the window the selection's handles are (so a script can take hold of them).
+void describeEditor(const EditorModeController& editor, int windowHeight, std::ostringstream& out) {
+    size_t active = 0;
+    for (const EditorEntry& e : editor.level().objects()) active += e.active ? 1 : 0;
+    out << " editor=" << active << "/" << editor.history().undoStack().size() << "/" << editor.history().redoStack().size();
+    out << " playable=" << (editor.isMapInvalid() ? 1 : 0);
+    out << " sel=" << (editor.currentSelectProp() ? std::to_string(*editor.currentSelectProp()) : "-");
+    if (const auto sel = editor.currentSelectProp()) {
+        const EditorObjectParameter& p = editor.level().at(*sel).param;
+        out << " angle=" << int(std::lround(p.angle)) << " scale=" << std::lround(p.scale.X * 100) << ","
+            << std::lround(p.scale.Y * 100);
+    }
+    out << " handles=";
+    const wd::Camera* camera = editor.scroll() ? editor.scroll()->camera() : nullptr;
+    bool first = true;
+    const std::pair<Button_Type, const char*> names[] = {{Button_Type::move, "center"},
+                                                         {Button_Type::resizeRight, "right"},
+                                                         {Button_Type::resizeUp, "up"},
+                                                         {Button_Type::rotateRound, "round"},
+                                                         {Button_Type::rotateSmoth, "rotate"}};
+    for (auto [type, name] : names) {
+        const auto at = editor.handleAt(type);
+        if (!at || !camera) continue;
+        const wd::Vec3 px = camera->worldToScreenPoint({*at, 0});
+        out << (first ? "" : ";") << name << "@" << int(std::lround(px.x)) << "," << int(std::lround(windowHeight - px.y));
+        first = false;
+    }
+    const wd::Vec2 mouse = wd::Input::mousePosition();
+    out << " mouse=" << int(std::lround(mouse.x)) << "," << int(std::lround(windowHeight - mouse.y));
+    out << " mapname=" << editor.pendingName();
+}
+
 } // namespace
 
 bool StateTrace::open(const std::string& path) {
@@ -81,6 +117,8 @@ std::string StateTrace::describe(int windowHeight) {
         wd::Label* count = menu->achievementBadgeLabel.get();
         line << " waiting=" << (badge && count && badge->activeInHierarchy() ? count->text() : "0");
     }
+    if (gc) line << " score=" << gc->score.totalScore;
+    if (EditorModeController* editor = EditorModeController::instance()) describeEditor(*editor, windowHeight, line);
     line << " device=" << (wd::Input::lastDevice() == wd::InputDevice::Gamepad ? "pad" : "keys");
     if (gc) {
         auto huds = wd::Engine::current().scene().findObjectsOfType<IngameUIController>();

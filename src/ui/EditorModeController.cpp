@@ -248,11 +248,9 @@ void EditorModeController::buildScreens() {
     wd::Transform* p = &prop->transform();
     lbPropName = wd::UIBuilder::label(p, "PropName", "", theme.bodySize);
     lbPropName->fontStyle = wd::FontStyle::Bold;
-    lbPropName->alignment = wd::TextAlign::Left;
-    lbPropName->transform().setLocalPosition({-430, 12, 0});
+    lbPropName->transform().setLocalPosition({-300, 12, 0});
     lbPropInfo = wd::UIBuilder::label(p, "PropInfo", "", theme.smallSize, theme.mutedText);
-    lbPropInfo->alignment = wd::TextAlign::Left;
-    lbPropInfo->transform().setLocalPosition({-430, -16, 0});
+    lbPropInfo->transform().setLocalPosition({-300, -16, 0});
     speedGroup = wd::GameObject::create("SpeedGroup", p);
     speedBar = wd::UIBuilder::slider(&speedGroup->transform(), "SpeedSlider", 220);
     speedBar->transform().setLocalPosition({0, -10, 0});

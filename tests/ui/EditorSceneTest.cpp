@@ -13,6 +13,7 @@
 #include "platform/ui/Widget.h"
 #include "ui/EditorModeController.h"
 
+#include <cmath>
 #include <filesystem>
 
 using wdtest::MenuFixture;
@@ -82,6 +83,22 @@ TEST_F(EditorScene, PlacedObjectsDragAndResizeAsOneStepEachAndHeldKeysStepOnce) 
     EXPECT_FLOAT_EQ(editor()->level().at(saw).param.scale.X, 1.5f);
     EXPECT_FLOAT_EQ(editor()->level().at(saw).param.scale.Y, 1.5f);
     EXPECT_EQ(editor()->history().undoStack().size(), 3u) << "add, drag, resize";
+    const wd::Vec2 centre = editor()->level().at(saw).param.pos.toVector();
+    ASSERT_TRUE(driver->click("Item0")); // ground: it turns
+    const size_t ground = 2;
+    const wd::Vec2 round = *editor()->handleAt(Button_Type::rotateRound);
+    const wd::Vec2 g = editor()->level().at(ground).param.pos.toVector();
+    // A turn of the pointer by about 20 degrees about the object: a step of 15.
+    const wd::Vec2 d = round - g;
+    const float a = 20 * 3.14159265f / 180;
+    drag(round, g + wd::Vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)));
+    EXPECT_FLOAT_EQ(editor()->level().at(ground).param.angle, 15);
+    hold(wd::Key::Delete, 1);
+    hold(wd::Key::Backspace, 1); // the delete undone
+    hold(wd::Key::Backspace, 1); // the turn
+    hold(wd::Key::Backspace, 1); // the ground
+    editor()->SelectProp(saw);
+    EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), centre);
 
     hold(wd::Key::Backspace, 12); // held for many frames: one step
     EXPECT_EQ(editor()->history().undoStack().size(), 2u);
@@ -166,4 +183,13 @@ TEST_F(EditorScene, ALevelRenamedInTheEditorKeepsItsFinishedRunOnceSavedUnderThe
     EXPECT_FALSE(LevelEditorManager::CheckLevelExist("Test Level"));
     EXPECT_TRUE(data->HasFinishedRun(*map)) << "the same level under a new name";
     EXPECT_FALSE(std::filesystem::exists(LevelEditorManager::GetLocalLevelPath("Test Level", "finished")));
+}
+
+// A small object pressed at its middle moves: its resize handles are near, but not under the pointer.
+TEST_F(EditorScene, ASmallObjectPressedAtItsMiddleMoves) {
+    ASSERT_TRUE(driver->click("Item11")); // TNT, 2 units across
+    const EditorObjectParameter before = editor()->level().at(1).param;
+    drag(before.pos.toVector(), before.pos.toVector() + wd::Vec2(11, 0));
+    EXPECT_EQ(editor()->level().at(1).param.scale, before.scale);
+    EXPECT_EQ(editor()->level().at(1).param.pos.toVector(), before.pos.toVector() + wd::Vec2(11, 0));
 }
