@@ -37,10 +37,8 @@ void BM_UndoRedo1000(benchmark::State& state) {
         history.AddCommand({{level.setParam(slot, p)}, "Edit"});
     }
     for (auto _ : state) {
-        while (history.ClickUndo(level)) {
-        }
-        while (history.ClickRedo(level)) {
-        }
+        while (history.ClickUndo(level)) {}
+        while (history.ClickRedo(level)) {}
         benchmark::DoNotOptimize(level.version());
     }
     state.SetLabel("1000 undos and 1000 redos");

@@ -242,34 +242,34 @@ void EditorModeController::buildScreens() {
     }
 
     // Property bar along the bottom, shown with a selection.
-    wd::UISprite* prop = wd::UIBuilder::panel(r, "PropertyBar", {900, 70});
-    anchored(r, prop->gameObject(), wd::UIAnchor::Side::Bottom, {40, 84});
+    wd::UISprite* prop = wd::UIBuilder::panel(r, "PropertyBar", {700, 70});
+    anchored(r, prop->gameObject(), wd::UIAnchor::Side::Bottom, {90, 80});
     propertybar = &prop->gameObject();
     wd::Transform* p = &prop->transform();
     lbPropName = wd::UIBuilder::label(p, "PropName", "", theme.bodySize);
     lbPropName->fontStyle = wd::FontStyle::Bold;
-    lbPropName->transform().setLocalPosition({-300, 12, 0});
+    lbPropName->transform().setLocalPosition({-220, 12, 0});
     lbPropInfo = wd::UIBuilder::label(p, "PropInfo", "", theme.smallSize, theme.mutedText);
-    lbPropInfo->transform().setLocalPosition({-300, -16, 0});
+    lbPropInfo->transform().setLocalPosition({-220, -16, 0});
     speedGroup = wd::GameObject::create("SpeedGroup", p);
-    speedBar = wd::UIBuilder::slider(&speedGroup->transform(), "SpeedSlider", 220);
-    speedBar->transform().setLocalPosition({0, -10, 0});
+    speedBar = wd::UIBuilder::slider(&speedGroup->transform(), "SpeedSlider", 180);
+    speedBar->transform().setLocalPosition({30, -10, 0});
     speedBar->onChange.add([this](float) { onSpeedSlider(); });
     lblSpeed = wd::UIBuilder::label(&speedGroup->transform(), "SpeedLabel", "Speed: 0", theme.smallSize);
-    lblSpeed->transform().setLocalPosition({0, 18, 0});
-    wd::Button* copy = wd::UIBuilder::button(p, "CopyButton", "Copy", {100, 44}, false);
-    copy->transform().setLocalPosition({250, 0, 0});
+    lblSpeed->transform().setLocalPosition({30, 18, 0});
+    wd::Button* copy = wd::UIBuilder::button(p, "CopyButton", "Copy", {84, 44}, false);
+    copy->transform().setLocalPosition({198, 0, 0});
     copy->clicked.add([this] { ClickCopy(); });
-    wd::Button* del = wd::UIBuilder::button(p, "DeleteButton", "Delete", {100, 44}, false);
-    del->transform().setLocalPosition({370, 0, 0});
+    wd::Button* del = wd::UIBuilder::button(p, "DeleteButton", "Delete", {90, 44}, false);
+    del->transform().setLocalPosition({300, 0, 0});
     del->clicked.add([this] { ClickDelete(); });
 
     // The hint line names the keys.
     lbHint = wd::UIBuilder::label(r, "HintLine",
                                   "Drag: move / pan   Wheel: zoom   Arrows: nudge   Delete   Ctrl+D: copy   Ctrl+Z / Ctrl+Y: "
                                   "undo / redo   G: grid   Ctrl+S: save   Esc: levels",
-                                  theme.smallSize, theme.mutedText);
-    anchored(r, lbHint->gameObject(), wd::UIAnchor::Side::Bottom, {0, 24});
+                                  theme.smallSize - 3, theme.mutedText);
+    anchored(r, lbHint->gameObject(), wd::UIAnchor::Side::Bottom, {0, 22});
     lbStatus = wd::UIBuilder::label(r, "Status", "", theme.smallSize, theme.text);
     anchored(r, lbStatus->gameObject(), wd::UIAnchor::Side::Top, {0, -92});
 }
