@@ -5,6 +5,7 @@
 #include "content/EditorPropPrefabs.h"
 #include "core/GameFlowData.h"
 #include "core/IMenuReturn.h"
+#include "core/IServicesBridge.h"
 #include "dialogs/MessageBoxConfig.h"
 #include "dialogs/MessageBoxManager.h"
 #include "editor/EditorModeData.h"
@@ -288,10 +289,24 @@ void EditorModeController::update() {
     syncViews();
     syncOverlay();
     syncToolbar();
+    countTimeInEditor(wd::Time::realDeltaTime());
     autosaveTimer_ += wd::Time::realDeltaTime();
     if (autosaveTimer_ >= kAutosaveSeconds) {
         autosaveTimer_ = 0;
         if (!gesture_ && !typing()) SaveMap();
+    }
+}
+
+void EditorModeController::countTimeInEditor(float seconds) {
+    GameFlowData* hub = GameFlowData::gInstance();
+    if (!hub) return;
+    // Whole seconds of real time, counted across visits: each 30 of them is one analytics event.
+    secondTimer_ += seconds;
+    for (; secondTimer_ >= 1; secondTimer_ -= 1) {
+        hub->TimeInEditorMode += 1;
+        if (hub->TimeInEditorMode < 30) continue;
+        hub->TimeInEditorMode = 0;
+        if (auto* services = Hook<IServicesBridge>::get()) services->LogEvent("stay_editor_30s");
     }
 }
 

@@ -93,6 +93,7 @@ private:
     void remember();
     void restoreView();
     void leave(const std::string& scene);
+    void countTimeInEditor(float seconds);
 
     std::shared_ptr<EditorMap> map_;
     EditorLevel level_{content::editorPropPrefabs(), content::editorDollPrefab()};
@@ -102,6 +103,7 @@ private:
     std::string pendingName_;
     bool grid_ = true;
     float autosaveTimer_ = 0;
+    float secondTimer_ = 0;
     bool leaving_ = false;
     uint64_t shownVersion_ = ~uint64_t(0);
 

@@ -193,3 +193,16 @@ TEST_F(EditorScene, ASmallObjectPressedAtItsMiddleMoves) {
     EXPECT_EQ(editor()->level().at(1).param.scale, before.scale);
     EXPECT_EQ(editor()->level().at(1).param.pos.toVector(), before.pos.toVector() + wd::Vec2(11, 0));
 }
+
+// Half a minute in the editor saves the level on its own and counts toward the time-in-editor event.
+TEST_F(EditorScene, HalfAMinuteAutosavesAndCountsTheTimeInTheEditor) {
+    ASSERT_TRUE(driver->click("Item0"));
+    GameFlowData* hub = GameFlowData::gInstance();
+    hub->TimeInEditorMode = 0;
+    frames->advanceSeconds(12.5);
+    EXPECT_FLOAT_EQ(hub->TimeInEditorMode, 12);
+    EXPECT_FALSE(LevelEditorManager::CheckLevelExist("Test Level"));
+    frames->advanceSeconds(18);
+    EXPECT_FLOAT_EQ(hub->TimeInEditorMode, 0) << "the thirtieth second sends the event and starts again";
+    EXPECT_TRUE(LevelEditorManager::CheckLevelExist("Test Level")) << "saved after 30 s without being asked";
+}
