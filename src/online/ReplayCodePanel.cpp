@@ -85,6 +85,7 @@ ReplayCodePanel* ReplayCodePanel::ShowOpen(std::function<void(const std::string&
     panel->inputCode->characterLimit = 16;
     panel->inputCode->transform().setLocalPosition({0, 40, 0});
     panel->inputCode->onSubmit.add([panel](const std::string&) { panel->ClickOpen(); });
+    panel->inputCode->select(); // ready for the code, no click needed
     panel->lblStatus->setText("A friend's shared replay joins your list.");
     panel->btnOpen = wd::UIBuilder::button(card, "btnOpen", "Open", {220, 56}, true);
     panel->btnOpen->transform().setLocalPosition({-125, -120, 0});

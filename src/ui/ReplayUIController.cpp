@@ -8,6 +8,7 @@
 #include "core/GameController.h"
 #include "core/RunReplay.h"
 #include "hud/SaveReplayPrompt.h"
+#include "online/ReplayCodePanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -25,6 +26,8 @@
 #include "replay/ReplayManager.h"
 #include "replay/ScoreReplayElement.h"
 #include "ui/GameScenes.h"
+#include "ui/ReplayExportPanel.h"
+#include "ui/ReplaySceneExport.h"
 #include "ui/MenuReturn.h"
 #include "ui/UIReplayList.h"
 
@@ -90,11 +93,15 @@ ReplayUIController* ReplayUIController::create(GameController* gc, ReplaysData::
     ui->title_.reset(wd::UIBuilder::label(top, "Title", "Replay: " + name, theme.headingSize));
     ui->title_->fontStyle = wd::FontStyle::Bold;
     wd::Transform* corner = plate(anchored(r, "ScoreCorner", Side::TopLeft, {150, -40}), "ScorePlate", {260, 54});
-    // The last run's recording can be kept from here too; a saved one has its name already.
+    // The last run's recording can be kept from here too; a saved one has its name already, and
+    // can be shared under a code. Either goes out as an animated picture.
+    wd::Transform* right = anchored(r, "SaveCorner", Side::TopRight, {-120, -44});
+    ui->share_.reset(button(right, "ShareButton", "Share", 200, {0, 0}, [ui] { ReplayCodePanel::ShowShare(ui->watch_.name); }));
     if (ui->watch_.name.empty()) {
-        wd::Transform* right = anchored(r, "SaveCorner", Side::TopRight, {-120, -44});
+        ui->share_->gameObject().setActive(false);
         ui->save_.reset(button(right, "SaveReplayButton", "Save replay", 200, {0, 0}, [ui] { ui->OpenSavePrompt(); }));
     }
+    button(right, "ExportButton", "Export", 200, {0, -60}, [ui] { ui->Export(); });
     ui->score_.reset(wd::UIBuilder::label(corner, "Score", "Score: 0", theme.headingSize));
 
     wd::Transform* bottom = anchored(r, "Controls", Side::Bottom, {0, 96});
@@ -221,6 +228,7 @@ void ReplayUIController::OpenSavePrompt() {
         ui->watch_.name = name;
         if (wd::Label* title = ui->title_.get()) title->setText("Replay: " + name);
         if (wd::Button* save = ui->save_.get()) save->gameObject().setActive(false);
+        if (wd::Button* share = ui->share_.get()) share->gameObject().setActive(true);
         wd::KeyboardNavigation::focus(ui->play_.get());
     });
 }
@@ -238,8 +246,16 @@ void ReplayUIController::Back() {
     scenes::goTo(to);
 }
 
+void ReplayUIController::Export() {
+    ReplayManager* manager = Manager();
+    wd::Camera* camera = runCamera();
+    if (!manager || !camera || !watch_.replay) return;
+    ReplaySceneExport::Show(*manager, *camera, watch_.name, ReplayHighlight::biggestHit(*watch_.replay));
+}
+
 void ReplayUIController::handleInput() {
-    if (SaveReplayPrompt::current()) return; // the prompt has the keys
+    // A panel over the scene has the keys.
+    if (SaveReplayPrompt::current() || ReplayExportPanel::current() || ReplayCodePanel::current()) return;
     using wd::Input;
     using wd::Key;
     using wd::PadButton;

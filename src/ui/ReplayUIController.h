@@ -39,6 +39,8 @@ public:
     void SetFreeCamera(bool free);
     bool FreeCamera() const { return freeCamera_; }
     void OpenSavePrompt();
+    // The 5 s around the run's biggest hit as an animated picture, under the export panel.
+    void Export();
     void Back();
     const ReplaysData::Watch& Watching() const { return watch_; }
     ReplayManager* Manager() const;
@@ -55,7 +57,7 @@ private:
     wd::Ref<GameController> gc_;
     ReplaysData::Watch watch_;
     wd::Ref<wd::Label> time_, speed_, title_, hint_, score_;
-    wd::Ref<wd::Button> play_, camera_, save_;
+    wd::Ref<wd::Button> play_, camera_, save_, share_;
     wd::Ref<wd::Slider> bar_;
     wd::Vec2 lastMouse_{0, 0};
     int speedIndex_ = 3;

@@ -6,6 +6,7 @@
 #include "core/RunReplay.h"
 #include "dialogs/MessageBoxManager.h"
 #include "platform/base/Log.h"
+#include "online/ReplayCodePanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNavigation.h"
@@ -64,6 +65,10 @@ UIReplayList* UIReplayList::build(wd::Transform* parent) {
     ui->empty_.reset(
         wd::UIBuilder::label(frame.panel, "Empty", "No replays yet: save one from a run's results.", th.bodySize, th.mutedText));
     ui->empty_->transform().setLocalPosition({0, -40, 0});
+    // A friend's shared replay comes into the list by its code.
+    wd::Button* openCode = wd::UIBuilder::button(frame.panel, "OpenCodeButton", "Open code", {170, 48}, false);
+    openCode->transform().setLocalPosition({320, 235, 0});
+    openCode->clicked.add([ui] { ReplayCodePanel::ShowOpen([ui](const std::string&) { ui->Refresh(); }); });
     ui->gameObject().setActive(true);
     return ui;
 }
@@ -105,11 +110,14 @@ void UIReplayList::Refresh() {
         summary->alignment = wd::TextAlign::Left;
         summary->pivot = {0, 0.5f};
         summary->transform().setLocalPosition({-365, -17, 0});
-        wd::Button* watch = wd::UIBuilder::button(r, "Watch " + name, "Watch", {120, 48}, true);
-        watch->transform().setLocalPosition({200, 0, 0});
+        wd::Button* share = wd::UIBuilder::button(r, "Share " + name, "Share", {94, 48}, false);
+        share->transform().setLocalPosition({130, 0, 0});
+        share->clicked.add([name] { ReplayCodePanel::ShowShare(name); });
+        wd::Button* watch = wd::UIBuilder::button(r, "Watch " + name, "Watch", {94, 48}, true);
+        watch->transform().setLocalPosition({228, 0, 0});
         watch->clicked.add([this, name] { Watch(name); });
-        wd::Button* remove = wd::UIBuilder::button(r, "Delete " + name, "Delete", {120, 48}, false);
-        remove->transform().setLocalPosition({322, 0, 0});
+        wd::Button* remove = wd::UIBuilder::button(r, "Delete " + name, "Delete", {94, 48}, false);
+        remove->transform().setLocalPosition({326, 0, 0});
         remove->clicked.add([this, name] { AskDelete(name); });
         if (!first) first = watch;
         rows_.emplace_back(&row->gameObject());

@@ -72,12 +72,7 @@ wait_for "^scene=menu .*buttons=Play@"
 click Play
 wait_for "focus=Level " 15
 key Return
-wait_for "state=PREGAME_READY" 30
-xdotool keydown space
-wait_for "power=(8|9|10) " 20
-xdotool keyup space
-wait_for "state=SIMULATING"
-run_to_results
+launch_to_results
 wait_for "state=POSTGAME .*RateEarnCoinButton@" 5
 last | grep -q "RateNormalButton@" && fail "the plain rate button shows beside the coin button"
 shot rate-prompt

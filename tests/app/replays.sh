@@ -24,12 +24,7 @@ replay_at() { last | sed -n 's/.* replay=\([0-9.]*\)\/.*/\1/p'; }
 replay_length() { last | sed -n 's/.* replay=[0-9.]*\/\([0-9.]*\) .*/\1/p'; }
 
 start_window --scene gameplay
-wait_for "state=PREGAME_READY" 30
-xdotool keydown space
-wait_for "power=(8|9|10) " 20
-xdotool keyup space
-wait_for "state=SIMULATING"
-run_to_results
+launch_to_results
 wait_for "WatchReplayButton@"
 shot results
 
@@ -85,11 +80,7 @@ sleep 0.2
 [ "$(replay_at)" != "$before" ] || fail "a frame step did not move the replay from $before"
 
 # Saved under a name.
-click SaveReplayButton
-wait_for "panels=.*SaveReplay/SaveReplayCard"
-xdotool key --clearmodifiers ctrl+a BackSpace
-for _ in $(seq 30); do xdotool key BackSpace; done
-xdotool type --delay 40 "Stairs tumble"
+type_replay_name "Stairs tumble"
 shot save-prompt
 key Return
 wait_for "Replay: Stairs tumble|^scene=replay" 5
@@ -128,7 +119,7 @@ click "Delete Stairs tumble"
 wait_for "buttons=.*Ok@"
 shot delete-confirmation
 click Ok
-wait_for "^scene=menu .*buttons=Back@[0-9,]*$" 10
+wait_for "^scene=menu .*buttons=Back@[0-9,]*;OpenCodeButton@[0-9,]*$" 10
 sleep 0.5
 if last | grep -q "Watch Stairs tumble@"; then fail "the deleted replay is still listed"; fi
 [ ! -e "$DATA/Stairs tumble.rpl" ] || fail "Stairs tumble.rpl is still there"

@@ -107,6 +107,25 @@ run_to_results() {
     wait_for "state=POSTGAME .*ReplayButton@"
 }
 
+# From the launch pad: the power swung up with Space, the doll launched, the run to its results.
+launch_to_results() {
+    wait_for "state=PREGAME_READY" 30
+    xdotool keydown space
+    wait_for "power=(8|9|10) " 20
+    xdotool keyup space
+    wait_for "state=SIMULATING"
+    run_to_results
+}
+
+# The replay scene's Save replay, the name prompt emptied and `$1` typed; the prompt still open.
+type_replay_name() {
+    click SaveReplayButton
+    wait_for "panels=.*SaveReplay/SaveReplayCard"
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    for _ in $(seq 30); do xdotool key BackSpace; done
+    xdotool type --delay 40 "$1"
+}
+
 # Waits for the game to end and checks it ended well.
 expect_exit_0() {
     local code=0
