@@ -107,6 +107,8 @@ void UIOnlineLevel::SShow() {
     GameUI::SShow();
     // The first opening loads the newest levels; later ones keep the page the player left.
     if (!loadedOnce_ || state() == "failed") {
+        // Levels deleted since drop out of the favourites, recents and uploads, once a visit.
+        if (!loadedOnce_) OnlineLevelManager::CheckLevelsExist();
         loadedOnce_ = true;
         LoadOnlineLevelList();
     }
