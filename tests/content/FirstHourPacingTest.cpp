@@ -1,13 +1,11 @@
 // The first hour of a new player, played on the built-in economy: each run is the newest level's
-// full-power example as the simulation plays it, paid as the results pay (base coins, the level's
-// bonus, the doll's, the level's coins once), with the level's mission and its unlock by play
-// counted; whenever the coins reach the cheapest thing not owned, it is bought. Something new (a
+// best example run (examples/runs) the player owns everything for, as the simulation plays it,
+// paid as the results pay (base coins, the level's bonus, the vehicle's and the doll's, the
+// level's coins once), with the level's mission and its unlock by play counted; whenever the
+// coins reach the cheapest thing not owned, it is bought. Something new (a
 // level, vehicle, doll, kit or prop) must come within four runs of the last, all hour long. The
 // table it prints is the one in docs/progression.md.
-//
-// The economy does not pace so yet (the opening does; from the third level on, a player waits up
-// to fourteen runs for the next thing), so the target is kept here, switched off, until prices
-// and pay are tuned: run it with --gtest_also_run_disabled_tests to see the table.
+
 #include "content/Catalogue.h"
 #include "content/ContentPaths.h"
 #include "content/JsonFile.h"
@@ -19,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,15 +27,22 @@
 namespace {
 
 constexpr double kHour = 3600;
-// Besides the run itself: the swing, the results counting up, a glance at the shop.
+// Besides the run itself: the swing, the results counting up, the next launch; and a visit to
+// the shop for each thing bought.
 constexpr double kSecondsAroundARun = 20;
+constexpr double kSecondsInTheShop = 10;
 constexpr int64_t kFirstDaysGift = 100;
 constexpr int kLongestGap = 4;
 
+// One example run as the simulation played it, with what the player must own for it.
 struct LevelRun {
+    std::string file;
     int64_t score = 0;
     double seconds = 0;
     int coinsPickedUp = 0;
+    bool missionCounts = false;     // the run counts towards its level's mission
+    std::string vehicle;            // "" on foot
+    std::vector<std::string> needs; // item keys: its vehicle, kit and props
 };
 
 // What a thing costs and how it comes: for the table and the purchases.
@@ -51,7 +57,15 @@ public:
         // The first three levels and the first vehicle are the player's from the start.
         for (int i = 0; i < 3 && i < int(c.levels.size()); ++i) owned.insert("LEVEL" + std::to_string(i));
         owned.insert("VEHICLE0");
-        owned.insert("DOLL0");
+        // What costs nothing is everyone's (the crate, the first doll).
+        auto free = [&](const ItemPool& pool, const char* prefix) {
+            for (size_t i = 0; i < pool.size(); ++i)
+                if (pool[i] && !pool[i]->isEventItem && pool[i]->price == 0) owned.insert(prefix + std::to_string(i));
+        };
+        free(c.vehicles, "VEHICLE");
+        free(c.dolls, "DOLL");
+        free(c.kits, "KIT");
+        free(c.props, "PROP");
         coins = kFirstDaysGift;
     }
 
@@ -74,6 +88,21 @@ public:
         return all;
     }
 
+    // The key ("VEHICLE3") of the item named `name` in `pool`, or "" when there is none.
+    static std::string keyOf(const ItemPool& pool, const char* prefix, const std::string& name) {
+        for (size_t i = 0; i < pool.size(); ++i)
+            if (pool[i] && pool[i]->itemName == name) return prefix + std::to_string(i);
+        return "";
+    }
+    bool owns(const LevelRun& run) const {
+        return std::all_of(run.needs.begin(), run.needs.end(), [&](const std::string& k) { return owned.contains(k); });
+    }
+    float vehicleBonus(const std::string& name) const {
+        for (const auto& v : catalogue.vehicles)
+            if (v && v->itemName == name) return v->bonusCoinEarn;
+        return 0;
+    }
+
     // The newest level owned: players move on to what they unlocked last.
     size_t newestLevel() const {
         size_t newest = 0;
@@ -90,6 +119,8 @@ public:
         in.totalScore = run.score;
         in.totalLevelScore = float(levelScore[index]);
         in.meanScore = level.meanScore;
+        in.hasVehicle = !run.vehicle.empty();
+        in.vehicleBonusPercent = vehicleBonus(run.vehicle);
         in.hasDoll = true;
         in.dollBonusPercent = catalogue.dolls[0]->bonusCoinEarn;
         coins += EndgameCoins::compute(in).total;
@@ -98,9 +129,9 @@ public:
         if (visited.insert(index).second) coins += int64_t(run.coinsPickedUp) * (100 + 10 * level.levelOrder);
 
         if (const UnlockMission* m = level.specialUnlock.get();
-            m && m->missionType == MissionType::Score && run.score >= m->amount && ++missionRuns[index] == m->requireTime) {
+            m && run.missionCounts && ++missionRuns[index] == m->requireTime) {
             if (m->unlockType == SHOP_TYPE::COIN) coins += m->unlockSID;
-            else news.push_back(grant(m->unlockType, m->unlockSID, "mission"));
+            else if (std::string got = grant(m->unlockType, m->unlockSID, "mission"); !got.empty()) news.push_back(got);
         }
         // Play unlocks the first of the level's items not yet earned, a share a run.
         for (const UnlockableByPlayShopItem& item : level.unlockItem) {
@@ -134,8 +165,17 @@ private:
                              : type == SHOP_TYPE::PROP    ? "PROP"
                                                           : "LEVEL";
         const std::string key = prefix + std::to_string(id);
-        owned.insert(key);
-        return key + " (" + how + ")";
+        if (!owned.insert(key).second) return "";
+        const ItemPool* pool = type == SHOP_TYPE::DOLL      ? &catalogue.dolls
+                               : type == SHOP_TYPE::VEHICLE ? &catalogue.vehicles
+                               : type == SHOP_TYPE::KIT     ? &catalogue.kits
+                               : type == SHOP_TYPE::PROP    ? &catalogue.props
+                                                            : nullptr;
+        const std::string name = pool && size_t(id) < pool->size() && (*pool)[size_t(id)] ? (*pool)[size_t(id)]->itemName
+                                 : type == SHOP_TYPE::LEVEL && size_t(id) < catalogue.levels.size()
+                                     ? catalogue.levels[size_t(id)]->levelName
+                                     : key;
+        return name + " (" + how + ")";
     }
 
     const content::Catalogue& catalogue;
@@ -146,42 +186,68 @@ private:
     std::map<std::string, double> unlockPercent;
 };
 
-// A run at full power on foot, as the simulation plays it.
-LevelRun simulatedRun(const content::Catalogue& catalogue, const LevelTemplate& level) {
-    sim::RunDescription d;
-    d.level = level.levelName;
-    d.power = 1.0;
-    d.seed = 1;
-    d.revival = "decline";
-    const nlohmann::json run = sim::playRun(d, catalogue);
-    LevelRun r;
-    r.score = run["score"]["total"].get<int64_t>();
-    r.seconds = run["runSeconds"].get<double>();
-    r.coinsPickedUp = int(run["coins"]["collected"].size());
-    return r;
+// Every example run of the built-in levels, by level, as the simulation plays them.
+std::map<std::string, std::vector<LevelRun>> exampleRuns(const content::Catalogue& catalogue) {
+    std::map<std::string, std::vector<LevelRun>> byLevel;
+    auto play = [&](const sim::RunDescription& d, const std::string& file) {
+        const nlohmann::json run = sim::playRun(d, catalogue);
+        LevelRun r;
+        r.file = file;
+        r.score = run["score"]["total"].get<int64_t>();
+        r.seconds = run["runSeconds"].get<double>();
+        r.coinsPickedUp = int(run["coins"]["collected"].size());
+        r.missionCounts = run["mission"].is_object() && run["mission"].value("counted", false);
+        r.vehicle = d.vehicle;
+        if (!d.vehicle.empty()) r.needs.push_back(Player::keyOf(catalogue.vehicles, "VEHICLE", d.vehicle));
+        if (!d.kit.empty()) r.needs.push_back(Player::keyOf(catalogue.kits, "KIT", d.kit));
+        for (const std::string& prop : d.props)
+            if (!prop.empty()) r.needs.push_back(Player::keyOf(catalogue.props, "PROP", prop));
+        byLevel[d.level].push_back(r);
+    };
+    // A launch at full power on foot is always there to play.
+    for (const auto& level : catalogue.levels) {
+        sim::RunDescription d;
+        d.level = level->levelName;
+        d.power = 1.0;
+        d.revival = "decline";
+        play(d, "full power on foot");
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(content::assetsDir() + "/../examples/runs"))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const sim::RunDescription d = sim::RunDescription::fromJson(content::readJsonFile(path.string()));
+        if (!d.testLevel.empty() || d.doll != "Default Doll") continue;
+        play(d, path.filename().string());
+    }
+    return byLevel;
 }
 
-TEST(FirstHourPacing, DISABLED_SomethingNewComesEveryTwoToFourRuns) {
+TEST(FirstHourPacing, SomethingNewComesEveryTwoToFourRuns) {
     const content::Catalogue catalogue = content::loadCatalogue(content::assetsDir());
-    std::map<size_t, LevelRun> runs;
+    const auto examples = exampleRuns(catalogue);
     Player player(catalogue);
     double elapsed = 0;
     int run = 0, lastNew = 0, longestGap = 0;
-    std::printf("| Run | Minute | Level | Coins after | New |\n|---|---|---|---|---|\n");
+    std::printf("| Run | Minute | Level | Run | Coins after | New |\n|---|---|---|---|---|---|\n");
     while (elapsed < kHour) {
         const size_t level = player.newestLevel();
-        if (!runs.contains(level)) runs[level] = simulatedRun(catalogue, *catalogue.levels[level]);
+        const LevelRun* best = nullptr;
+        for (const LevelRun& r : examples.at(catalogue.levels[level]->levelName))
+            if (player.owns(r) && (!best || r.score > best->score)) best = &r;
         ++run;
-        elapsed += runs[level].seconds + kSecondsAroundARun;
-        const std::vector<std::string> news = player.play(level, runs[level]);
+        elapsed += best->seconds + kSecondsAroundARun;
+        const std::vector<std::string> news = player.play(level, *best);
+        elapsed += kSecondsInTheShop * double(news.size());
         std::string joined;
         for (const std::string& n : news) joined += (joined.empty() ? "" : "; ") + n;
         if (!news.empty()) {
             longestGap = std::max(longestGap, run - lastNew);
             lastNew = run;
         }
-        std::printf("| %d | %.0f | %s | %lld | %s |\n", run, elapsed / 60, catalogue.levels[level]->levelName.c_str(),
-                    static_cast<long long>(player.coins), joined.c_str());
+        std::printf("| %d | %.0f | %s | %s | %lld | %s |\n", run, elapsed / 60, catalogue.levels[level]->levelName.c_str(),
+                    best->file.c_str(), static_cast<long long>(player.coins), joined.c_str());
     }
     longestGap = std::max(longestGap, run - lastNew);
     std::printf("\n%d runs in the first hour; the longest wait for something new: %d runs\n", run, longestGap);
