@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "platform/base/NumberExtension.h"
@@ -102,6 +104,35 @@ bool overlaps(const ObjectBox& a, const ObjectBox& b, float slack) {
 glm::vec2 snapToGrid(glm::vec2 p, float step) {
     if (step <= 0) return p;
     return {std::round(p.x / step) * step, std::round(p.y / step) * step};
+}
+
+std::pair<glm::vec2, glm::vec2> extentOf(const ObjectBox& box) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (glm::vec2 c : box.corners()) lo = glm::min(lo, c), hi = glm::max(hi, c);
+    return {lo, hi};
+}
+
+glm::vec2 snapToEdges(const ObjectBox& moving, const std::vector<ObjectBox>& others, float reach) {
+    const auto [lo, hi] = extentOf(moving);
+    glm::vec2 best(reach);
+    glm::vec2 shift(0);
+    for (const ObjectBox& other : others) {
+        const auto [olo, ohi] = extentOf(other);
+        for (int axis = 0; axis < 2; ++axis) {
+            // Only edges of boxes that face each other across this axis: their spans on the other axis meet.
+            const int across = 1 - axis;
+            if (hi[across] + reach < olo[across] || ohi[across] + reach < lo[across]) continue;
+            for (float mine : {lo[axis], hi[axis]})
+                for (float theirs : {olo[axis], ohi[axis]}) {
+                    const float d = theirs - mine;
+                    if (std::abs(d) < best[axis]) {
+                        best[axis] = std::abs(d);
+                        shift[axis] = d;
+                    }
+                }
+        }
+    }
+    return shift;
 }
 
 } // namespace editorgeom

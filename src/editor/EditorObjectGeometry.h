@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -44,5 +46,12 @@ bool overlaps(const ObjectBox& a, const ObjectBox& b, float slack = 0.05f);
 
 // The next point on a grid of `step` units.
 glm::vec2 snapToGrid(glm::vec2 p, float step);
+
+// The lower-left and upper-right corners of the box's extent on the axes.
+std::pair<glm::vec2, glm::vec2> extentOf(const ObjectBox& box);
+// How far to shift `moving` so that an edge of its extent meets an edge of one of `others`
+// (side to side, or lined up) when it is within `reach`; the nearest edge on each axis wins, and
+// an axis with none in reach is not shifted.
+glm::vec2 snapToEdges(const ObjectBox& moving, const std::vector<ObjectBox>& others, float reach);
 
 } // namespace editorgeom

@@ -360,8 +360,7 @@ void EditorModeController::handlePointer() {
         const EditorObjectTemplate& t = level_.templateAt(gesture_->slot);
         EditorObjectParameter next =
             editorgeom::dragHandle(t, gesture_->start, gesture_->accepted, gesture_->handle, gesture_->pointerStart, world);
-        if (grid_ && gesture_->handle == Button_Type::move)
-            next.pos = CustomVector2(editorgeom::snapToGrid(next.pos.toVector(), kGridStep));
+        if (grid_ && gesture_->handle == Button_Type::move) next.pos = snapMove(gesture_->slot, next);
         if (!(next == gesture_->accepted)) {
             gesture_->accepted = next;
             level_.apply(gesture_->slot, {next, true});
@@ -377,6 +376,24 @@ void EditorModeController::handlePointer() {
         scroll_->isEditingObject = gesture_.has_value();
         scroll_->Tick(panAllowed);
     }
+}
+
+CustomVector2 EditorModeController::snapMove(size_t slot, const EditorObjectParameter& moved) const {
+    // On the grid, then onto a neighbour's edge when one is near (the neighbour's edge wins).
+    EditorObjectParameter p = moved;
+    p.pos = CustomVector2(editorgeom::snapToGrid(p.pos.toVector(), kGridStep));
+    const editorgeom::ObjectBox box = editorgeom::boxOf(p, level_.templateAt(slot));
+    const float reach = kGridStep * 0.5f;
+    const auto [lo, hi] = editorgeom::extentOf(box);
+    std::vector<editorgeom::ObjectBox> near;
+    for (size_t i = 0; i < level_.size(); ++i) {
+        if (i == slot || !level_.at(i).active) continue;
+        const editorgeom::ObjectBox other = level_.boxAt(i);
+        const auto [olo, ohi] = editorgeom::extentOf(other);
+        if (olo.x > hi.x + reach || ohi.x < lo.x - reach || olo.y > hi.y + reach || ohi.y < lo.y - reach) continue;
+        near.push_back(other);
+    }
+    return CustomVector2(p.pos.toVector() + editorgeom::snapToEdges(box, near, reach));
 }
 
 void EditorModeController::handleKeys() {

@@ -85,6 +85,7 @@ private:
     void handleKeys();
     void record(Command command);
     void nudge(wd::Vec2 by);
+    CustomVector2 snapMove(size_t slot, const EditorObjectParameter& moved) const;
     bool typing() const;
     std::optional<Button_Type> handleUnder(wd::Vec2 world) const;
     float handleRadius() const;

@@ -125,3 +125,23 @@ TEST(EditorLevelCheck, OverlapTableIsSymmetricAndGroundJoinsGround) {
     EXPECT_TRUE(PropIgnoreMatrix::IgIgnoreTwoProp(PropType::GROUND, PropType::GROUND));
     EXPECT_FALSE(PropIgnoreMatrix::IgIgnoreTwoProp(PropType::SAW, PropType::TNT));
 }
+
+TEST(EditorHandles, AMovedBoxSnapsOntoANeighboursEdgeWithinReach) {
+    const editorgeom::ObjectBox ground{{0, 0}, {5, 1}, 0}; // x -5..5, y -1..1
+    struct Case {
+        glm::vec2 center;
+        glm::vec2 shift;
+    };
+    const Case cases[] = {
+        {{6.3f, 0}, {-0.3f, 0}},        // a 2-wide box just right of the ground: side to side
+        {{0, 2.2f}, {0, -0.2f}},        // just above it: resting on its top
+        {{-4.2f, 2.1f}, {0.2f, -0.1f}}, // above its left end: on top, left edges lined up
+        {{0, 4}, {0, 0}},               // out of reach: left where it is
+        {{9, 9}, {0, 0}},               // not facing the ground on either axis
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 s = editorgeom::snapToEdges({c.center, {1, 1}, 0}, {ground}, 0.5f);
+        EXPECT_NEAR(s.x, c.shift.x, 1e-5) << c.center.x << "," << c.center.y;
+        EXPECT_NEAR(s.y, c.shift.y, 1e-5) << c.center.x << "," << c.center.y;
+    }
+}
