@@ -5,6 +5,7 @@
 #include "dialogs/LoadingUI.h"
 #include "dialogs/MessageBoxManager.h"
 #include "editor/EditorModeData.h"
+#include "online/InternetController.h"
 #include "online/OnlineLevelApi.h"
 #include "online/OnlineLevelCache.h"
 #include "online/OnlineLevelManager.h"
@@ -237,9 +238,15 @@ void UIPopupOnlineLevelSelected::ClickFavourite() {
 
 void UIPopupOnlineLevelSelected::ClickPlay() {
     if (!linkSnapshot || !accept(2)) return;
+    const wd::DocumentSnapshot level = *linkSnapshot;
+    InternetController::Instance().CheckInternet([level](bool connected) {
+        if (connected) startPlay(level);
+    });
+}
+
+void UIPopupOnlineLevelSelected::startPlay(const wd::DocumentSnapshot& level) {
     auto cancelled = std::make_shared<bool>(false);
     if (LoadingUI* overlay = LoadingUI::Instance()) overlay->ShowWithCancelAction("Loading", [cancelled] { *cancelled = true; });
-    const wd::DocumentSnapshot level = *linkSnapshot;
     OnlineLevelCache::LoadOnlineLevelData(level).then([cancelled, level](wd::Task<EditorMap>& loaded) {
         if (*cancelled) return;
         if (LoadingUI* overlay = LoadingUI::Instance()) overlay->Hide();

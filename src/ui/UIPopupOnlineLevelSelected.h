@@ -60,6 +60,8 @@ public:
 
 private:
     void build();
+    // Downloads the level into the cache (or takes it from there) and starts its run.
+    static void startPlay(const wd::DocumentSnapshot& level);
     void showValues(const wd::DocumentSnapshot& level);
     uint64_t token_ = 0;
     bool claiming_ = false;
