@@ -114,11 +114,24 @@ void EditorModeController::start() {
     gController = this;
     wd::Time::setTimeScale(0); // the level stands still while it is edited
     restoreView();
+    rememberCamera();
+    savedVersion_ = level_.version();
     if (selected_ && (*selected_ >= level_.size() || !level_.at(*selected_).active)) selected_.reset();
     SelectProp(selected_);
 }
 
+void EditorModeController::rememberCamera() {
+    if (!scroll_) return;
+    const wd::Vec3 at = scroll_->transform().position();
+    cameraAt_ = {at.x, at.y};
+    cameraZoom_ = scroll_->GetZoom();
+}
+
 void EditorModeController::onDestroy() {
+    // Closed with the window (or any way but the editor's own exits, which save): what changed
+    // since the last save is kept, with the preview of that save (the scene is going, nothing
+    // can be drawn now).
+    if (!leaving_ && (level_.version() != savedVersion_ || pendingName_ != map_->mapName.str())) SaveMap(false);
     if (gController == this) gController = nullptr;
     wd::Time::setTimeScale(1);
 }
@@ -286,6 +299,7 @@ void EditorModeController::update() {
     if (leaving_) return;
     handlePointer();
     if (!typing()) handleKeys();
+    rememberCamera();
     syncViews();
     syncOverlay();
     syncToolbar();
@@ -574,20 +588,18 @@ void EditorModeController::ClickRedo() {
 
 void EditorModeController::ToggleGrid() { grid_ = !grid_; }
 
-bool EditorModeController::SaveMap() {
+bool EditorModeController::SaveMap(bool withPreview) {
     EditorModeData* data = EditorModeData::Instance();
     const std::string oldName = map_->mapName;
     EditorMap saved = *map_;
     level_.writeTo(saved);
     saved.mapName = pendingName_;
-    if (scroll_) {
-        const wd::Vec3 at = scroll_->transform().position();
-        saved.camPos = {at.x, at.y};
-        saved.camOrthor = scroll_->GetZoom();
-    }
+    if (withPreview) rememberCamera();
+    saved.camPos = {cameraAt_.x, cameraAt_.y};
+    saved.camOrthor = cameraZoom_;
     saved.time = wd::nrbf::DateTime::nowLocal();
     // The preview frames the bounds as if the doll stood at the origin, without the editing marks.
-    if (wd::Camera* cam = scroll_ ? scroll_->camera() : nullptr) {
+    if (wd::Camera* cam = withPreview && scroll_ ? scroll_->camera() : nullptr) {
         const auto selection = selected_;
         selected_.reset();
         syncOverlay();
@@ -618,7 +630,8 @@ bool EditorModeController::SaveMap() {
     if (!ok) {
         // What is on disk stays as it was; so does the level in memory.
         map_->mapName = oldName;
-        if (MessageBoxManager* boxes = MessageBoxManager::Instance()) boxes->ShowTextMessage(levelSaveFailureText(why));
+        if (MessageBoxManager* boxes = withPreview ? MessageBoxManager::Instance() : nullptr)
+            boxes->ShowTextMessage(levelSaveFailureText(why));
         if (lbStatus) lbStatus->setText("[E24A4A]Not saved");
         return false;
     }
@@ -628,7 +641,8 @@ bool EditorModeController::SaveMap() {
         LevelEditorManager::DeleteLevel(oldName);
     }
     autosaveTimer_ = 0;
-    if (lbStatus) lbStatus->setText("Saved");
+    savedVersion_ = level_.version();
+    if (lbStatus && withPreview) lbStatus->setText("Saved");
     return true;
 }
 

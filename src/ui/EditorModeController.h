@@ -49,8 +49,9 @@ public:
     void ClickRename();
     void ClickEditorList();
     void ToggleGrid();
-    // Saves the level (objects, doll, camera, bounds, preview); false with the message shown.
-    bool SaveMap();
+    // Saves the level (objects, doll, camera, bounds, and a new preview unless `withPreview` is
+    // false); false with the message shown.
+    bool SaveMap(bool withPreview = true);
     // The checks of a new name; true when it is taken (saved at the next save).
     bool RenameLevel(const std::string& newName);
 
@@ -95,6 +96,7 @@ private:
     void restoreView();
     void leave(const std::string& scene);
     void countTimeInEditor(float seconds);
+    void rememberCamera();
 
     std::shared_ptr<EditorMap> map_;
     EditorLevel level_{content::editorPropPrefabs(), content::editorDollPrefab()};
@@ -105,6 +107,9 @@ private:
     bool grid_ = true;
     float autosaveTimer_ = 0;
     float secondTimer_ = 0;
+    uint64_t savedVersion_ = 0;
+    wd::Vec2 cameraAt_{0, 0};
+    float cameraZoom_ = 50;
     bool leaving_ = false;
     uint64_t shownVersion_ = ~uint64_t(0);
 

@@ -206,3 +206,14 @@ TEST_F(EditorScene, HalfAMinuteAutosavesAndCountsTheTimeInTheEditor) {
     EXPECT_FLOAT_EQ(hub->TimeInEditorMode, 0) << "the thirtieth second sends the event and starts again";
     EXPECT_TRUE(LevelEditorManager::CheckLevelExist("Test Level")) << "saved after 30 s without being asked";
 }
+
+// Left any other way than by its buttons (the window closed), the editor keeps what changed.
+TEST_F(EditorScene, ALevelLeftWithoutItsButtonsKeepsItsChanges) {
+    ASSERT_TRUE(driver->click("Item12"));
+    engine->scenes().loadScene(scenes::kMenu);
+    frames->step(2);
+    ASSERT_TRUE(LevelEditorManager::CheckLevelExist("Test Level"));
+    const EditorMap saved = LevelEditorManager::LoadLevel(LevelEditorManager::GetLocalLevelPath("Test Level", "lvl"));
+    ASSERT_EQ(saved.param.size(), 1u);
+    EXPECT_EQ(saved.param[0]->objectName, "BRICK_WALL");
+}
