@@ -1,6 +1,7 @@
 #include "core/RunReplay.h"
 
 #include "core/Doll.h"
+#include "core/FarLandmark.h"
 #include "core/DollPart.h"
 #include "core/GameController.h"
 #include "core/GameFlowData.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "replay/CameraReplayElement.h"
 #include "replay/ReplayElement.h"
 #include "replay/ReplayManager.h"
@@ -32,9 +34,23 @@ T* ensure(wd::GameObject& object) {
     return object.addComponent<T>();
 }
 
-void markSubtree(wd::Transform& t) {
-    ensure<ReplayElement2D>(t.gameObject());
-    for (wd::Transform* child : t.children()) markSubtree(*child);
+// Scenery: shapes and colliders only, which nothing of its own moves or recolours.
+bool scenery(const wd::GameObject& o) {
+    for (const auto& c : o.components())
+        if (c->engineRole() != wd::Component::EngineRole::Collider && !dynamic_cast<const wd::SpriteRenderer*>(c.get()) &&
+            !dynamic_cast<const BaseReplayElement*>(c.get()))
+            return false;
+    return true;
+}
+
+// Elements on what can move: below `t`, everything under a body or a behaviour, and the bodies
+// and behaviours themselves; still scenery (ground, walls, decorations) costs nothing.
+void markSubtree(wd::Transform& t, bool moving) {
+    // A far landmark follows the camera by itself, in a replay as in the run.
+    if (t.gameObject().getComponent<FarLandmark>()) return;
+    moving = moving || !scenery(t.gameObject());
+    if (moving) ensure<ReplayElement2D>(t.gameObject());
+    for (wd::Transform* child : t.children()) markSubtree(*child, moving);
 }
 
 // The run's camera: the scene's top-level object with a camera that is not the interface's.
@@ -42,6 +58,11 @@ wd::GameObject* runCamera() {
     for (wd::GameObject* root : wd::Engine::current().scene().roots())
         if (root->name() == "Main Camera" && root->getComponent<wd::Camera>()) return root;
     return nullptr;
+}
+
+wd::Transform& level(GameController& gc) {
+    Level* l = gc.currentLevel.get();
+    return l ? l->transform() : gc.transform();
 }
 
 int idOf(const ItemPool& pool, const std::string& name) {
@@ -61,7 +82,15 @@ void startRecording(GameController& gc) {
         GameController* live = controller.get();
         return live ? float(live->score.totalScore) : 0.0f;
     };
-    for (wd::Transform* child : gc.transform().children()) markSubtree(*child);
+    for (wd::Transform* child : gc.transform().children()) {
+        if (child != &level(gc)) {
+            markSubtree(*child, true);
+            continue;
+        }
+        // The level's own object holds the level, not a behaviour that moves it: its pieces count.
+        ensure<ReplayElement2D>(child->gameObject());
+        for (wd::Transform* piece : child->children()) markSubtree(*piece, false);
+    }
     const bool custom = gc.gFData && gc.gFData->currentPlayMode != PlayMode::Normal;
     recorder->StartRecord(custom ? gc.currentLevel.get() : nullptr, kFramerate, 0);
     // A custom or online level goes with its replay, which then plays without the level's file.

@@ -16,7 +16,7 @@ class GameObject;
 namespace RunReplay {
 
 // Key rate of a run's curves, per second of game time.
-inline constexpr float kFramerate = 30;
+inline constexpr float kFramerate = 20;
 
 // Puts elements on everything of the run that can move (doll, vehicle, kit, the level's objects,
 // the camera, the score) and starts recording.

@@ -13,14 +13,17 @@ class BaseReplayElement : public wd::Component {
 public:
     // Builds the curves, with paths relative to `recorder`'s object.
     virtual void PrepareToRecord(const ReplayManager& recorder) = 0;
-    // Samples every curve at `time`. A run of equal values keeps only its first and last key: a
-    // resting body costs two keys, however long it rests.
+    // Samples every curve at `time`. A key that the line between its neighbours gives back within
+    // the curve's tolerance is dropped: a resting body costs two keys however long it rests, a body
+    // sliding at an even speed two per stretch.
     void AddKey(float time);
     std::vector<ReplayCurve>& GetCurves() { return _curves; }
     void AddCurve(ReplayCurve curve) { _curves.push_back(std::move(curve)); }
 
 protected:
+    // `tolerance`: how far a dropped key may lie from what playback makes of its neighbours.
     void addCurve(const wd::SharedString& path, const wd::nrbf::TypeName& type, const char* property,
-                  std::function<float()> sampler);
+                  std::function<float()> sampler, float tolerance = 0);
     std::vector<ReplayCurve> _curves;
+    std::vector<float> tolerances_; // one per curve
 };

@@ -9,8 +9,11 @@ void CameraReplayElement::PrepareToRecord(const ReplayManager& recorder) {
     wd::Camera* camera = getComponent<wd::Camera>();
     if (!camera) return;
     wd::Ref<wd::Camera> live(camera);
-    addCurve(recorder.PathOf(transform()), ReplayTypes::Camera, "orthographic size", [live, last = 0.0f]() mutable {
-        if (wd::Camera* c = live.get()) last = c->orthographicSize;
-        return last;
-    });
+    addCurve(
+        recorder.PathOf(transform()), ReplayTypes::Camera, "orthographic size",
+        [live, last = 0.0f]() mutable {
+            if (wd::Camera* c = live.get()) last = c->orthographicSize;
+            return last;
+        },
+        0.005f);
 }

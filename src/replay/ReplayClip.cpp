@@ -46,15 +46,30 @@ void ReplayClip::makeRotationsContinuous(const Replay& replay, std::vector<Curve
     }
 }
 
-// Automatic tangents: the slope between the neighbours, flat at the ends and next to a held value
-// (a body coming to rest stays put instead of overshooting).
+// Automatic tangents that never overshoot (piecewise cubic Hermite, shape-preserving): a key
+// between two slopes of one sign gets their weighted harmonic mean, one at a turn or next to a held
+// value is flat, the ends take their own segment's slope. A stretch of keys on one line is
+// played as that line, so keys the recorder dropped on a line are given back as they were.
 void ReplayClip::computeTangents(Curve& c) {
     const size_t n = c.times.size();
     c.tangents.assign(n, 0.0f);
+    if (n < 2) return;
+    auto slope = [&](size_t k) {
+        const float h = c.times[k + 1] - c.times[k];
+        return h > 0 ? (c.values[k + 1] - c.values[k]) / h : 0.0f;
+    };
+    c.tangents.front() = slope(0);
+    c.tangents.back() = slope(n - 2);
     for (size_t k = 1; k + 1 < n; ++k) {
-        if (c.values[k - 1] == c.values[k] || c.values[k] == c.values[k + 1]) continue;
-        const float span = c.times[k + 1] - c.times[k - 1];
-        if (span > 0) c.tangents[k] = (c.values[k + 1] - c.values[k - 1]) / span;
+        const float d0 = slope(k - 1), d1 = slope(k);
+        if (d0 == d1) {
+            c.tangents[k] = d0;
+            continue;
+        }
+        if (d0 * d1 <= 0) continue;
+        const float h0 = c.times[k] - c.times[k - 1], h1 = c.times[k + 1] - c.times[k];
+        const float w0 = 2 * h1 + h0, w1 = h1 + 2 * h0;
+        c.tangents[k] = (w0 + w1) / (w0 / d0 + w1 / d1);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "replay/ReplayElement.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
 #include "replay/ReplayManager.h"
+
+bool ReplayElement::InRecorderSpace(const wd::Transform& t, const wd::Transform& space) {
+    const wd::Transform* parent = t.parent();
+    return !parent || parent == &space || !parent->parent() || t.gameObject().getComponent<wd::Rigidbody>() != nullptr;
+}
 
 void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
     _curves.clear();
@@ -17,29 +23,37 @@ void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
         };
     };
     const bool flat = sideView();
+    // What playback may be off by where a key is dropped: half a centimetre, a fifth of a degree,
+    // a thousandth of a colour channel's range.
+    constexpr float kPlace = 0.01f, kTurn = 0.002f, kScale = 0.001f, kColour = 0.004f;
     const auto& kind = ReplayTypes::Transform;
     // Position and rotation are kept in the recorder's space rather than the parent's: a body that
     // changes parent during the run (a part torn free, a doll let go of its pose) stays where it was.
     const wd::Transform* space = &recorder.transform();
-    auto local = [space](wd::Transform& x) { return space->inverseTransformPoint(x.position()); };
-    auto turn = [space](wd::Transform& x) { return glm::inverse(space->rotation()) * x.rotation(); };
+    const bool free = InRecorderSpace(transform(), *space);
+    auto local = [space, free](wd::Transform& x) {
+        return free ? space->inverseTransformPoint(x.position()) : x.localPosition();
+    };
+    auto turn = [space, free](wd::Transform& x) {
+        return free ? glm::inverse(space->rotation()) * x.rotation() : x.localRotation();
+    };
     if (_recordPosition) {
-        addCurve(path, kind, "localPosition.x", read([local](wd::Transform& x) { return local(x).x; }));
-        addCurve(path, kind, "localPosition.y", read([local](wd::Transform& x) { return local(x).y; }));
-        addCurve(path, kind, "localPosition.z", read([local](wd::Transform& x) { return local(x).z; }));
+        addCurve(path, kind, "localPosition.x", read([local](wd::Transform& x) { return local(x).x; }), kPlace);
+        addCurve(path, kind, "localPosition.y", read([local](wd::Transform& x) { return local(x).y; }), kPlace);
+        addCurve(path, kind, "localPosition.z", read([local](wd::Transform& x) { return local(x).z; }), kPlace);
     }
     if (_recordRotation) {
         if (!flat) {
-            addCurve(path, kind, "localRotation.x", read([turn](wd::Transform& x) { return turn(x).x; }));
-            addCurve(path, kind, "localRotation.y", read([turn](wd::Transform& x) { return turn(x).y; }));
+            addCurve(path, kind, "localRotation.x", read([turn](wd::Transform& x) { return turn(x).x; }), kTurn);
+            addCurve(path, kind, "localRotation.y", read([turn](wd::Transform& x) { return turn(x).y; }), kTurn);
         }
-        addCurve(path, kind, "localRotation.z", read([turn](wd::Transform& x) { return turn(x).z; }));
-        addCurve(path, kind, "localRotation.w", read([turn](wd::Transform& x) { return turn(x).w; }));
+        addCurve(path, kind, "localRotation.z", read([turn](wd::Transform& x) { return turn(x).z; }), kTurn);
+        addCurve(path, kind, "localRotation.w", read([turn](wd::Transform& x) { return turn(x).w; }), kTurn);
     }
     if (_recordScale) {
-        addCurve(path, kind, "localScale.x", read([](wd::Transform& x) { return x.localScale().x; }));
-        addCurve(path, kind, "localScale.y", read([](wd::Transform& x) { return x.localScale().y; }));
-        if (!flat) addCurve(path, kind, "localScale.z", read([](wd::Transform& x) { return x.localScale().z; }));
+        addCurve(path, kind, "localScale.x", read([](wd::Transform& x) { return x.localScale().x; }), kScale);
+        addCurve(path, kind, "localScale.y", read([](wd::Transform& x) { return x.localScale().y; }), kScale);
+        if (!flat) addCurve(path, kind, "localScale.z", read([](wd::Transform& x) { return x.localScale().z; }), kScale);
     }
     wd::SpriteRenderer* sprite = getComponent<wd::SpriteRenderer>();
     if (_recordSpriteColor && sprite) {
@@ -51,9 +65,9 @@ void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
             };
         };
         const auto& colour = ReplayTypes::SpriteRenderer;
-        addCurve(path, colour, "m_Color.r", channel(&wd::Color::r));
-        addCurve(path, colour, "m_Color.g", channel(&wd::Color::g));
-        addCurve(path, colour, "m_Color.b", channel(&wd::Color::b));
-        addCurve(path, colour, "m_Color.a", channel(&wd::Color::a));
+        addCurve(path, colour, "m_Color.r", channel(&wd::Color::r), kColour);
+        addCurve(path, colour, "m_Color.g", channel(&wd::Color::g), kColour);
+        addCurve(path, colour, "m_Color.b", channel(&wd::Color::b), kColour);
+        addCurve(path, colour, "m_Color.a", channel(&wd::Color::a), kColour);
     }
 }

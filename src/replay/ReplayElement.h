@@ -11,6 +11,12 @@ public:
 
     void PrepareToRecord(const ReplayManager& recorder) override;
 
+    // Whether `t`'s position and rotation are kept in the space of the recorder's object `space`
+    // (a body, which physics moves and may hand to another parent, or an object right below the
+    // recorder or the scene's top) or in its parent's (a shape riding on a body, which then costs
+    // two keys). Recording and playback ask the same question of the same scene.
+    static bool InRecorderSpace(const wd::Transform& t, const wd::Transform& space);
+
 protected:
     // A side-view object turns only about z and keeps its depth scale: it records fewer curves.
     virtual bool sideView() const { return false; }

@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "replay/ReplayElement.h"
 #include "replay/ScoreReplayElement.h"
 
 namespace {
@@ -129,19 +130,26 @@ void ReplayPlayer::applyTo(Target& t, float time) {
     auto value = [&](int slot, float otherwise) {
         return t.curve[slot] < 0 ? otherwise : clip_.evaluate(size_t(t.curve[slot]), time);
     };
-    // Position and rotation are in the space of the recorder's object (see ReplayElement).
+    // Position and rotation are in the space of the recorder's object or of the parent (see ReplayElement).
     const wd::GameObject* space = space_.get();
-    const wd::Vec3 p = space ? space->transform().inverseTransformPoint(t.transform->position()) : t.transform->position();
-    const wd::Quat spaceTurn = space ? space->transform().rotation() : wd::Quat(1, 0, 0, 0);
+    const bool free = !space || ReplayElement::InRecorderSpace(*t.transform, space->transform());
     if (t.curve[PosX] >= 0 || t.curve[PosY] >= 0 || t.curve[PosZ] >= 0) {
+        const wd::Vec3 p = !free   ? t.transform->localPosition()
+                           : space ? space->transform().inverseTransformPoint(t.transform->position())
+                                   : t.transform->position();
         const wd::Vec3 at(value(PosX, p.x), value(PosY, p.y), value(PosZ, p.z));
-        t.transform->setPosition(space ? space->transform().transformPoint(at) : at);
+        if (!free) t.transform->setLocalPosition(at);
+        else t.transform->setPosition(space ? space->transform().transformPoint(at) : at);
     }
     if (t.curve[RotZ] >= 0 || t.curve[RotW] >= 0) {
-        const wd::Quat q = glm::inverse(spaceTurn) * t.transform->rotation();
+        const wd::Quat spaceTurn = space && free ? space->transform().rotation() : wd::Quat(1, 0, 0, 0);
+        const wd::Quat q = free ? glm::inverse(spaceTurn) * t.transform->rotation() : t.transform->localRotation();
         wd::Quat r(value(RotW, q.w), value(RotX, q.x), value(RotY, q.y), value(RotZ, q.z));
         const float len = std::sqrt(r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z);
-        if (len > 1e-6f) t.transform->setRotation(spaceTurn * (r / len));
+        if (len > 1e-6f) {
+            if (free) t.transform->setRotation(spaceTurn * (r / len));
+            else t.transform->setLocalRotation(r / len);
+        }
     }
     if (t.curve[ScaleX] >= 0 || t.curve[ScaleY] >= 0 || t.curve[ScaleZ] >= 0) {
         const wd::Vec3& s = t.transform->localScale();

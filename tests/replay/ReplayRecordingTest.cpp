@@ -75,14 +75,14 @@ TEST_F(ReplayRecording, KeysStartAtTheStartTimeOneFrameApartAndRestingValuesKeep
     std::optional<Replay> r = record(2.0, 2.0f);
     ASSERT_TRUE(r);
     EXPECT_TRUE(log.contains("START RECORD") && log.contains("STOP RECORD"));
-    const ReplayCurve& x = curve(*r, "localPosition.x");
-    ASSERT_GT(x.Keys.size(), 50u);
-    EXPECT_FLOAT_EQ(x.Keys.front().Time, 2.0f);
-    for (size_t i = 1; i < x.Keys.size(); ++i) EXPECT_GE(x.Keys[i].Time - x.Keys[i - 1].Time, 1.0f / 30 - 1e-4f) << i;
-    EXPECT_EQ(curve(*r, "localPosition.y").Keys.size(), x.Keys.size()) << "curves of one element share their key times";
+    const ReplayCurve& y = curve(*r, "localPosition.y");
+    ASSERT_GT(y.Keys.size(), 5u) << "a curving move keeps keys along its curve";
+    EXPECT_FLOAT_EQ(y.Keys.front().Time, 2.0f);
+    for (size_t i = 1; i < y.Keys.size(); ++i) EXPECT_GE(y.Keys[i].Time - y.Keys[i - 1].Time, 1.0f / 30 - 1e-4f) << i;
     const ReplayCurve& scale = curve(*r, "localScale.x");
     ASSERT_EQ(scale.Keys.size(), 2u) << "a value that never changes keeps its first and last key";
-    EXPECT_NEAR(scale.Keys.back().Time, x.Keys.back().Time, 1e-5f);
+    EXPECT_NEAR(scale.Keys.back().Time, y.Keys.back().Time, 1e-5f);
+    EXPECT_LE(curve(*r, "localPosition.x").Keys.size(), 3u) << "a move at an even speed keeps its ends";
     EXPECT_EQ(r->Curves.size(), 7u) << "position x, y, z, rotation z, w, scale x, y";
 }
 
