@@ -123,7 +123,9 @@ type_replay_name() {
     wait_for "panels=.*SaveReplay/SaveReplayCard"
     xdotool key --clearmodifiers ctrl+a BackSpace
     for _ in $(seq 30); do xdotool key BackSpace; done
-    xdotool type --delay 40 "$1"
+    # On a loaded machine the first letter typed straight after the thirty keys can go missing.
+    sleep 0.5
+    xdotool type --delay 60 "$1"
 }
 
 # Waits for the game to end and checks it ended well.
