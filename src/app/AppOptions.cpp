@@ -23,8 +23,8 @@ std::string AppOptions::usage() {
            "  --scene NAME          open the game at this scene (menu, gameplay, editor, replay)\n"
            "  --test-level NAME     play a hazard test level (assets/data/test-levels/NAME.json)\n"
            "  --headless            draw into memory without a window (needs --frames)\n"
-           "  --script FILE         play a list of steps: wait N, scene NAME, key KEY, pad BUTTON [N], click WIDGET,\n"
-           "                        shot FILE, quit\n"
+           "  --script FILE         play a list of steps: wait N, scene NAME, waitfor WIDGET, key KEY, type TEXT,\n"
+           "                        pad BUTTON [N], click WIDGET, shot FILE, quit\n"
            "  --help                show this help\n";
 }
 

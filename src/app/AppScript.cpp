@@ -95,7 +95,8 @@ std::optional<AppScript> AppScript::parse(const std::string& text, std::string* 
         } else if (step.verb == "pad") {
             if (!padStep(step.argument))
                 return fail("pad needs a controller button and a number of frames above 0: \"" + step.argument + "\"");
-        } else if (step.verb == "scene" || step.verb == "click" || step.verb == "shot") {
+        } else if (step.verb == "scene" || step.verb == "click" || step.verb == "waitfor" || step.verb == "shot" ||
+                   step.verb == "type") {
             if (step.argument.empty()) return fail(step.verb + " needs an argument");
         } else if (step.verb != "quit") {
             return fail("unknown step \"" + step.verb + "\"");
@@ -139,6 +140,18 @@ bool AppScript::afterFrame(wd::InputSystem& input, wd::Renderer& renderer) {
                 return true;
             }
             waited_ = 0;
+        } else if (step.verb == "waitfor") {
+            // Answers from a server come when they come: wait for what they put on screen.
+            if (!wd::UIDriver::screenPointOf(wd::GameObject::findActive(step.argument))) {
+                if (++waited_ > kSceneTimeoutFrames) return fail("no widget " + step.argument + " came on screen");
+                return true;
+            }
+            waited_ = 0;
+        } else if (step.verb == "type") {
+            // Goes to the input field that has the focus, as the window's text events would.
+            input.typeText(step.argument);
+            ++next_;
+            return true;
         } else if (step.verb == "key") {
             input.pressKey(*keyNamed(step.argument));
             releaseKey_ = int(*keyNamed(step.argument));

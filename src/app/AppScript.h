@@ -12,12 +12,12 @@ class Renderer;
 } // namespace wd
 
 // A list of steps played against the running game, one line each: "wait N" (frames),
-// "scene NAME" (until that scene is shown), "key KEY" (Return, Escape, Up, Down, Left, Right, Tab,
-// Space, Backspace), "click WIDGET" (a widget's name or path), "pad BUTTON [FRAMES]" (a button of a
-// virtual game controller, plugged in at the first such step, held for FRAMES frames, 2 unless
-// given; names in ScriptPad), "shot FILE" (a PNG of the window), "quit". A scene not reached within
-// 600 frames or a widget not found fails the script. Blank lines and lines starting with # are
-// skipped.
+// "scene NAME" (until that scene is shown), "waitfor WIDGET" (until that widget is on screen),
+// "type TEXT" (the rest of the line, into the input field that has the focus), "key KEY" (Return, Escape, Up, Down, Left, Right,
+// Tab, Space, Backspace), "click WIDGET" (a widget's name or path), "pad BUTTON [FRAMES]" (a button of a virtual game controller,
+// plugged in at the first such step, held for FRAMES frames, 2 unless given; names in ScriptPad), "shot FILE" (a PNG of the
+// window), "quit". A scene or a waited-for widget not there within 600 frames or a widget to click not found fails the script.
+// Blank lines and lines starting with # are skipped.
 class AppScript {
 public:
     struct Step {

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/AppScript.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/Widget.h"
 #include "platform/ui/UIScene.h"
@@ -49,9 +50,47 @@ TEST(AppScript, ClickTakesTheButtonOnScreen) {
     EXPECT_EQ(hiddenClicks, 0);
 }
 
+// "waitfor NAME" holds the script until that widget comes on screen; "type" then fills the field
+// that has the focus, spaces and all, and a widget that never comes fails with its name.
+TEST(AppScript, WaitForHoldsUntilTheWidgetIsShownAndTypeFillsTheFocusedField) {
+    UIScene s;
+    wd::GameObject* popup = wd::GameObject::create("SearchPopup", s.top());
+    wd::InputField* field = wd::UIBuilder::inputField(&popup->transform(), "SearchField", "Name", 300);
+    popup->setActive(false);
+    std::string error;
+    auto script = AppScript::parse("waitfor SearchField\ntype  Saw Alley 2\nwait 1\n", &error);
+    ASSERT_TRUE(script) << error;
+    for (int frame = 0; frame < 10; ++frame) {
+        s.frames.step();
+        ASSERT_TRUE(script->afterFrame(s.input, s.renderer)) << script->error();
+    }
+    EXPECT_FALSE(script->finished());
+    popup->setActive(true);
+    field->select();
+    for (int frame = 0; frame < 5 && !script->finished(); ++frame) {
+        s.frames.step();
+        ASSERT_TRUE(script->afterFrame(s.input, s.renderer)) << script->error();
+    }
+    s.frames.step();
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(field->value(), "Saw Alley 2");
+
+    auto never = AppScript::parse("waitfor NoSuchPanel\n", &error);
+    ASSERT_TRUE(never) << error;
+    bool ok = true;
+    for (int frame = 0; frame < 700 && ok; ++frame) {
+        s.frames.step();
+        ok = never->afterFrame(s.input, s.renderer);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(never->error().find("script line 1: no widget NoSuchPanel came on screen"), std::string::npos) << never->error();
+    EXPECT_FALSE(AppScript::parse("type\n", &error));
+}
+
 // --help names every step a script may take.
 TEST(AppScript, TheHelpNamesEveryStep) {
-    for (const std::string step : {"wait 1", "scene menu", "key Space", "pad A", "click Play", "shot out.png", "quit"}) {
+    for (const std::string step :
+         {"wait 1", "scene menu", "waitfor Play", "key Space", "type Bob", "pad A", "click Play", "shot out.png", "quit"}) {
         std::string error;
         ASSERT_TRUE(AppScript::parse(step + "\n", &error)) << error;
         const std::string verb = step.substr(0, step.find(' '));
