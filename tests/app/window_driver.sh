@@ -33,6 +33,8 @@ fail() {
     echo "FAIL: $*" >&2
     echo "--- last trace line:" >&2
     tail -1 "$TRACE" >&2 || true
+    echo "--- the game's last words:" >&2
+    tail -5 "$OUT/stderr.txt" >&2 2>/dev/null || true
     [ -n "$PID" ] && kill "$PID" 2>/dev/null
     exit 1
 }
@@ -60,7 +62,7 @@ key() {
 # The real mouse onto a shown button (its centre from the trace) and a press.
 click() {
     local at
-    at=$(last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | tr -d ';' | sed 's/.*@//')
+    at=$(last | sed -n "s/.*buttons=\(.*\)/;\1;/p" | grep -o ";$1@[0-9-]*,[0-9-]*;" | head -1 | tr -d ';' | sed 's/.*@//') || true
     [ -n "$at" ] || fail "no button $1 on screen"
     xdotool mousemove --window "$WID" "${at%,*}" "${at#*,}"
     sleep 0.05
@@ -91,7 +93,7 @@ shot() {
 start_window() {
     "$EXE" --window ${W}x${H} --cloud "${CLOUD:-off}" --data-dir "$DATA" "$@" 2>>"$OUT/stderr.txt" &
     PID=$!
-    WID=$(xdotool search --sync --onlyvisible --pid "$PID" --name Wreckdoll | head -1)
+    WID=$(xdotool search --sync --onlyvisible --pid "$PID" --name Wreckdoll | head -1) || true
     [ -n "$WID" ] || fail "no window"
     xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
 }
