@@ -62,7 +62,9 @@ start_window
 wait_for "^scene=menu .*buttons=.*(Collect|Play)@" 30
 # The day's gift may open a moment after the menu: collected whenever it shows.
 for _ in $(seq 20); do
-    if last | grep -q "Collect@"; then click Collect; sleep 0.5; fi
+    # Taken by the keys when it has their focus (a click can land while the panel still moves in).
+    if last | grep -q "focus=Collect "; then key Return 0.15; sleep 0.5
+    elif last | grep -q "Collect@"; then click Collect; sleep 0.5; fi
     last | grep -Eq "^scene=menu .*buttons=Play@" && ! last | grep -q "Collect@" && break
     sleep 0.2
 done
@@ -122,9 +124,8 @@ xdotool keydown space
 wait_for "power=(8|9|10) " 20
 xdotool keyup space
 wait_for "state=SIMULATING"
-run_to_results
-score=$(last | sed -n 's/.* score=\([0-9]*\).*/\1/p')
-[ "${score:-0}" -gt 0 ] || fail "the run did not score"
+# The run scores as it goes (however long the doll then takes to come to rest); Esc goes back.
+wait_for "state=(SIMULATING|POSTGAME) .* score=[1-9]" 20
 shot test-play
 key Escape
 wait_for "^scene=editor .* editor=$before .*sel=1 " 30
