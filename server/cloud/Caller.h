@@ -10,7 +10,8 @@ namespace wd::cloud {
 struct Caller {
     bool tokenGiven = false;
     std::optional<std::string> userId;
-    std::string address; // the player's address as its quotas count it (`quotaAddress`)
+    std::string address;      // the player's address as its quotas count it (`quotaAddress`)
+    bool verifiedRun = false; // a verifier putting the score of a run it played again on the boards
 
     // The caller's user id; 401 when the request carried no token or an unknown one.
     const std::string& requireUser() const {

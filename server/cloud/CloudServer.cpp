@@ -20,6 +20,7 @@
 #include "server/cloud/QuotaError.h"
 #include "server/cloud/RateLimiter.h"
 #include "server/cloud/ReplayFolder.h"
+#include "server/cloud/RunQueue.h"
 #include "server/cloud/SeasonCloser.h"
 #include "server/cloud/Secrets.h"
 #include "server/cloud/SettingsService.h"
@@ -175,6 +176,7 @@ struct CloudServer::Impl {
     std::unique_ptr<Database> db;
     std::unique_ptr<DeviceRegistry> devices;
     std::unique_ptr<DocumentService> documents;
+    std::unique_ptr<RunQueue> runs;
     std::unique_ptr<FileService> files;
     std::unique_ptr<LevelLists> levelLists;
     std::unique_ptr<LevelService> levels;
@@ -361,6 +363,8 @@ struct CloudServer::Impl {
                  return answer(200, levels->report(c.caller, id, reason.get<std::string>()));
              }},
             {"GET", "/v1/settings", [this](Call&) { return answer(200, settings->settings()); }},
+            {"POST", "/v1/runs", [this](Call& c) { return answer(200, runs->submit(c.caller, parseBody(c.req))); }},
+            {"GET", "/v1/runs/", [this](Call& c) { return answer(200, runs->status(c.caller, c.rest)); }},
             {"POST", "/v1/analytics",
              [this](Call& c) {
                  json body = parseBody(c.req);
@@ -448,6 +452,8 @@ bool CloudServer::start(std::string* error) {
         levels = std::move(*read);
     }
     m.documents = std::make_unique<DocumentService>(*m.db, levels, m.options.signupsPerAddress);
+    m.documents->requireVerifiedScores(m.options.verifiedScores);
+    m.runs = std::make_unique<RunQueue>(*m.db, *m.documents, levels);
     m.files = std::make_unique<FileService>(
         *m.db,
         FileRules{StorageLimits{m.options.uploadBytesPerDevice, m.options.uploadBytesPerAddress, m.options.storedBytesPerDevice},

@@ -287,6 +287,7 @@ json DocumentService::set(const Caller& caller, const DocumentPath& p, const jso
         requireOwnUser(caller, p.id());
         checkEntry(fields, p.id());
         if (!fields.contains("Score")) throw ApiError(400, "Missing field Score");
+        if (verifiedScores_ && !caller.verifiedRun) throw ApiError(403, "Scores count only through a verified run");
         break;
     default: throw ApiError(403, "This document is written by the server only");
     }
@@ -343,6 +344,8 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
     case PathKind::LeaderboardEntry:
         requireOwnUser(caller, p.id());
         checkEntry(fields, p.id());
+        if (verifiedScores_ && !caller.verifiedRun && fields.contains("Score"))
+            throw ApiError(403, "Scores count only through a verified run");
         break;
     case PathKind::RankRecord:
         requireOwnUser(caller, p.id());
@@ -381,6 +384,7 @@ json DocumentService::update(const Caller& caller, const DocumentPath& p, const 
                 throw ApiError(403, "Levels take only the Popular increment and the vote");
             }
         } else if (info.kind == PathKind::LeaderboardEntry && field == "Score") {
+            if (verifiedScores_ && !caller.verifiedRun) throw ApiError(403, "Scores count only through a verified run");
             requireScore(t["value"]);
             if (op == "maximum" && !info.totalScore) continue;
             if (op == "increment" && info.totalScore) {

@@ -41,6 +41,9 @@ public:
                              int64_t signupsPerAddress = kSignupsPerAddress)
         : db_(db), levels_(levels.begin(), levels.end()), signupsPerAddress_(signupsPerAddress) {}
 
+    // On: a leaderboard entry's Score changes only for a verifier (`Caller::verifiedRun`).
+    void requireVerifiedScores(bool on) { verifiedScores_ = on; }
+
     nlohmann::json get(const Caller& caller, const DocumentPath& path);
     nlohmann::json add(const Caller& caller, const DocumentPath& collection, const nlohmann::json& fields);
     nlohmann::json set(const Caller& caller, const DocumentPath& path, const nlohmann::json& fields);
@@ -69,6 +72,7 @@ private:
     Database& db_;
     std::set<std::string> levels_;
     int64_t signupsPerAddress_;
+    bool verifiedScores_ = false;
 };
 
 } // namespace wd::cloud

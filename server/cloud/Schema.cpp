@@ -228,7 +228,29 @@ DROP INDEX level_words_by_level;
 CREATE INDEX level_words_by_level_word ON level_words (level_id, word);
 )SQL";
 
-const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4, kStep5, kStep6};
+// Step 7: runs sent with their description wait here for a verifier, which leases one at a time
+// (the lease runs out if the verifier dies) and accepts it onto the boards or refuses it with why.
+const char* kStep7 = R"SQL(
+CREATE TABLE runs (
+  id {TEXTKEY} PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  level TEXT NOT NULL,
+  season {INT} NOT NULL,
+  score {REAL} NOT NULL,
+  description TEXT NOT NULL,
+  state TEXT NOT NULL,
+  reason TEXT NOT NULL DEFAULT '',
+  lease_owner TEXT NOT NULL DEFAULT '',
+  lease_until {INT} NOT NULL DEFAULT 0,
+  attempts {INT} NOT NULL DEFAULT 0,
+  created_at {INT} NOT NULL,
+  decided_at {INT} NOT NULL DEFAULT 0
+);
+CREATE INDEX runs_waiting ON runs (state, created_at);
+CREATE INDEX runs_by_board ON runs (level, season, state, score);
+)SQL";
+
+const char* kSteps[] = {kStep1, kStep2, kStep3, kStep4, kStep5, kStep6, kStep7};
 
 } // namespace
 

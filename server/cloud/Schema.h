@@ -7,7 +7,7 @@ namespace wd::cloud {
 // seen yet, inside the caller's transaction, and records the version reached.
 class Schema {
 public:
-    static constexpr int kVersion = 6;
+    static constexpr int kVersion = 7;
     // `upTo`: the version to stop at (a test's way to make a database of an older server).
     static void migrate(SqlConnection& c, int upTo = kVersion);
     static int version(SqlConnection& c);

@@ -97,6 +97,7 @@ std::string ServerOptions::usage() {
            "                               (default $WRECKDOLL_ASSETS/data/catalogue.json, else the\n"
            "                               source tree's)\n"
            "  --no-season-timer            do not close seasons on schedule in this process\n"
+           "  --verified-scores            scores reach the boards only through runs wreckdoll-verify accepted\n"
            "  --help                       show this text\n"
            "\n"
            "Several processes may serve one PostgreSQL database behind a reverse proxy: start each with\n"
@@ -189,6 +190,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             if (!value(o.levelCatalogue) || o.levelCatalogue.empty()) return fail("--levels needs a file");
         } else if (a == "--no-season-timer") {
             o.seasonTimer = false;
+        } else if (a == "--verified-scores") {
+            o.verifiedScores = true;
         } else if (a.rfind("--", 0) == 0) {
             return fail("unknown option " + a);
         } else if (rest) {

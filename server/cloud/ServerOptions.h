@@ -39,6 +39,7 @@ struct ServerOptions {
     std::string levelCatalogue;                  // the game's catalogue.json; empty: the default one
     std::vector<std::string> levelNames;         // the built-in levels; empty: read from the catalogue
     bool seasonTimer = true;
+    bool verifiedScores = false; // scores reach the boards only through runs a verifier accepted
     int seasonCheckSeconds = 30;
 
     // The SQLite file (when `database` is empty) or the PostgreSQL URL.

@@ -1,5 +1,7 @@
 #include "sim/RunDescription.h"
 
+#include "core/RunRecord.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,7 +60,7 @@ T whole(const nlohmann::json& j, const char* key, T fallback, uint64_t hi) {
     throw DescriptionError(quoted(key) + " must be a whole number from 0 to " + std::to_string(hi));
 }
 
-const char* const kActions[] = {"eject", "use-kit", "pause", "resume", "accept-revival", "decline-revival"};
+const char* const kActions[] = {"eject", "use-kit", "pause", "resume", "skip-count", "accept-revival", "decline-revival"};
 
 } // namespace
 
@@ -66,9 +68,13 @@ RunDescription RunDescription::fromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw DescriptionError("a run description is a JSON object");
     refuseUnknownKeys(j,
                       {"level", "testLevel", "doll", "vehicle", "kit", "props", "pose", "power", "seed", "revival", "slowMotion",
-                       "endOnRest", "maxSeconds", "inputs"},
+                       "endOnRest", "maxSeconds", "inputs", "version"},
                       "");
     RunDescription d;
+    // Another build may play a description differently: only the version that recorded it plays it.
+    d.version = text(j, "version", "");
+    if (!d.version.empty() && d.version != RunRecord::thisVersion())
+        throw DescriptionError("recorded by game version " + d.version + "; this is version " + RunRecord::thisVersion());
     d.level = text(j, "level", d.level);
     d.testLevel = text(j, "testLevel", "");
     if (!d.testLevel.empty() && find(j, "level")) throw DescriptionError("give \"level\" or \"testLevel\", not both");

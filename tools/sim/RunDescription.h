@@ -21,7 +21,7 @@ public:
 struct TimedInput {
     std::optional<uint64_t> step;
     double at = 0;
-    std::string action; // "eject", "use-kit", "pause", "resume", "accept-revival", "decline-revival"
+    std::string action; // "eject", "use-kit", "pause", "resume", "skip-count", "accept-revival", "decline-revival"
 
     // Whether its moment has come after `steps` physics steps and `seconds` of game time.
     bool due(uint64_t steps, double seconds) const { return step ? *step <= steps : at <= seconds; }
@@ -43,9 +43,17 @@ struct RunDescription {
     bool endOnRest = true;          // false: keep simulating at rest until the time limit (benchmarks)
     std::vector<TimedInput> inputs;
     double maxSeconds = 200; // safety stop, in seconds of real time of the run
+    std::string version;     // the game version that recorded it ("" = any: a hand-written one)
 
     // Parses and checks a description; DescriptionError says what is wrong.
     static RunDescription fromJson(const nlohmann::json& j);
+};
+
+// How the run is played; none of it may change the result.
+struct PlayOptions {
+    double frameSeconds = 1.0 / 60.0; // the length of a frame of the window it is played in
+    int framesBeforeLaunch = 2;       // how long the player took to launch after the cast was set
+    nlohmann::json* record = nullptr; // receives the game's own record of the run (its description)
 };
 
 } // namespace sim
