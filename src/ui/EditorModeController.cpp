@@ -32,6 +32,7 @@
 #include "platform/ui/UISystem.h"
 #include "ui/GameScenes.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cmath>
@@ -280,8 +281,8 @@ void EditorModeController::buildScreens() {
 
     // The hint line names the keys.
     lbHint = wd::UIBuilder::label(r, "HintLine",
-                                  "Drag: move / pan   Wheel: zoom   Arrows: nudge   Delete   Ctrl+D: copy   Ctrl+Z / Ctrl+Y: "
-                                  "undo / redo   G: grid   Ctrl+S: save   Esc: levels",
+                                  "Drag: move / pan   Shift+click: add to selection   Wheel: zoom   Arrows: nudge   Delete   "
+                                  "Ctrl+D: copy   Ctrl+Z / Ctrl+Y: undo / redo   G: grid   Ctrl+S: save   Esc: levels",
                                   theme.smallSize - 3, theme.mutedText);
     anchored(r, lbHint->gameObject(), wd::UIAnchor::Side::Bottom, {0, 22});
     lbStatus = wd::UIBuilder::label(r, "Status", "", theme.smallSize, theme.text);
@@ -357,16 +358,30 @@ void EditorModeController::handlePointer() {
     bool panAllowed = false;
     if (wd::Input::getMouseButtonDown(0) && !onWidget) {
         // Every press decides afresh: a handle of the selection, another object, or the camera.
-        std::optional<Button_Type> handle = handleUnder(world);
-        if (!handle)
-            if (auto picked = level_.pick(world)) {
+        const bool shift = wd::Input::getKey(wd::Key::LeftShift) || wd::Input::getKey(wd::Key::RightShift);
+        std::optional<Button_Type> handle = shift ? std::nullopt : handleUnder(world);
+        const std::optional<size_t> picked = handle ? std::nullopt : level_.pick(world);
+        if (shift && picked) {
+            toggleInGroup(*picked);
+        } else if (picked) {
+            // A press on a member of the group drags the whole selection; elsewhere it starts anew.
+            if (std::find(group_.begin(), group_.end(), *picked) != group_.end()) {
+                group_.erase(std::find(group_.begin(), group_.end(), *picked));
+                if (selected_) group_.push_back(*selected_);
+                selected_ = picked;
+                showPropertyBar();
+            } else if (picked != selected_) {
                 SelectProp(picked);
-                handle = Button_Type::move;
             }
+            handle = Button_Type::move;
+        }
         if (handle) {
             const EditorObjectParameter& p = level_.at(*selected_).param;
-            gesture_ = Gesture{*selected_, *handle, p, p, world};
-        } else {
+            gesture_ = Gesture{*selected_, *handle, p, p, world, {}};
+            if (*handle == Button_Type::move)
+                for (size_t g : group_) gesture_->groupStart.push_back(level_.at(g).param);
+            else group_.clear(); // a resize or a turn is the current object's alone
+        } else if (!picked) {
             panAllowed = true;
         }
     }
@@ -378,12 +393,23 @@ void EditorModeController::handlePointer() {
         if (!(next == gesture_->accepted)) {
             gesture_->accepted = next;
             level_.apply(gesture_->slot, {next, true});
+            const wd::Vec2 by = next.pos.toVector() - gesture_->start.pos.toVector();
+            for (size_t i = 0; i < gesture_->groupStart.size() && i < group_.size(); ++i) {
+                EditorObjectParameter moved = gesture_->groupStart[i];
+                moved.pos = CustomVector2(moved.pos.toVector() + by);
+                level_.apply(group_[i], {moved, true});
+            }
         }
     }
     if (gesture_ && !wd::Input::getMouseButton(0)) {
-        // One gesture, one step; a press that moved nothing leaves no step.
+        // One gesture, one step, the group's moves with it; a press that moved nothing leaves none.
         EditorChange c{gesture_->slot, {gesture_->start, true}, {gesture_->accepted, true}};
-        if (!(c.before == c.after)) history_.AddCommand({{c}, "Edit"});
+        if (!(c.before == c.after)) {
+            Command step{{c}, "Edit"};
+            for (size_t i = 0; i < gesture_->groupStart.size() && i < group_.size(); ++i)
+                step.changes.push_back({group_[i], {gesture_->groupStart[i], true}, level_.at(group_[i])});
+            history_.AddCommand(std::move(step));
+        }
         gesture_.reset();
     }
     if (scroll_) {
@@ -433,9 +459,30 @@ void EditorModeController::handleKeys() {
 
 void EditorModeController::nudge(wd::Vec2 by) {
     if (!selected_ || gesture_) return;
-    EditorObjectParameter p = level_.at(*selected_).param;
-    p.pos = CustomVector2(p.pos.toVector() + by);
-    record({{level_.setParam(*selected_, p)}, "Nudge"});
+    Command step{{}, "Nudge"};
+    for (size_t slot : selection(false)) {
+        EditorObjectParameter p = level_.at(slot).param;
+        p.pos = CustomVector2(p.pos.toVector() + by);
+        step.changes.push_back(level_.setParam(slot, p));
+    }
+    record(std::move(step));
+}
+
+std::vector<size_t> EditorModeController::selection(bool withoutDoll) const {
+    std::vector<size_t> all;
+    if (selected_) all.push_back(*selected_);
+    all.insert(all.end(), group_.begin(), group_.end());
+    std::erase_if(all, [&](size_t slot) {
+        return !level_.at(slot).active || (withoutDoll && level_.templateAt(slot).propType == PropType::DOLL);
+    });
+    return all;
+}
+
+void EditorModeController::toggleInGroup(size_t slot) {
+    if (!selected_) return SelectProp(slot);
+    if (slot == *selected_) return;
+    if (auto it = std::find(group_.begin(), group_.end(), slot); it != group_.end()) group_.erase(it);
+    else group_.push_back(slot);
 }
 
 void EditorModeController::record(Command command) { history_.AddCommand(std::move(command)); }
@@ -478,6 +525,12 @@ void EditorModeController::syncOverlay() {
         object->transform().setPosition({*at, 0});
         if (auto* s = object->getComponent<wd::SpriteRenderer>()) s->setSize({r * 2, r * 2});
     }
+    for (size_t i = 0; i < group_.size(); ++i) {
+        if (i == groupFrames_.size()) groupFrames_.emplace_back(frameSprite("GroupFrame", kHandle, kOverlayOrder));
+        placeFrame(*groupFrames_[i], level_.boxAt(group_[i]), r * 0.3f);
+        groupFrames_[i]->setActive(level_.at(group_[i]).active);
+    }
+    for (size_t i = group_.size(); i < groupFrames_.size(); ++i) groupFrames_[i]->setActive(false);
     if (gridObject_) gridObject_->setActive(grid_);
     const auto& hit = level_.colliding();
     size_t used = 0;
@@ -503,6 +556,7 @@ void EditorModeController::syncToolbar() {
 
 void EditorModeController::SelectProp(std::optional<size_t> slot) {
     selected_ = slot;
+    group_.clear();
     showPropertyBar();
 }
 
@@ -558,23 +612,33 @@ void EditorModeController::ClickItem(int32_t id) {
 }
 
 void EditorModeController::ClickCopy() {
-    if (!selected_ || level_.templateAt(*selected_).propType == PropType::DOLL) return;
-    EditorObjectParameter p = level_.at(*selected_).param;
-    p.pos = CustomVector2(p.pos.toVector() + wd::Vec2(10, 10));
-    EditorChange c = level_.create(p);
-    SelectProp(c.slot);
-    record({{c}, "Copy"});
+    // The whole selection is copied as one step, and the copies become the selection.
+    const std::vector<size_t> from = selection(true);
+    if (from.empty()) return;
+    Command step{{}, "Copy"};
+    for (size_t slot : from) {
+        EditorObjectParameter p = level_.at(slot).param;
+        p.pos = CustomVector2(p.pos.toVector() + wd::Vec2(10, 10));
+        step.changes.push_back(level_.create(p));
+    }
+    SelectProp(step.changes.front().slot);
+    for (size_t i = 1; i < step.changes.size(); ++i) group_.push_back(step.changes[i].slot);
+    record(std::move(step));
 }
 
 void EditorModeController::ClickDelete() {
-    if (!selected_ || level_.templateAt(*selected_).propType == PropType::DOLL) return;
-    record({{level_.remove(*selected_)}, "Delete"});
+    const std::vector<size_t> doomed = selection(true);
+    if (doomed.empty()) return;
+    Command step{{}, "Delete"};
+    for (size_t slot : doomed) step.changes.push_back(level_.remove(slot));
+    record(std::move(step));
     SelectProp(std::nullopt);
 }
 
 void EditorModeController::ClickUndo() {
     if (gesture_) return;
     history_.ClickUndo(level_);
+    std::erase_if(group_, [&](size_t slot) { return !level_.at(slot).active; });
     if (selected_ && !level_.at(*selected_).active) SelectProp(std::nullopt);
     else showPropertyBar();
 }
@@ -582,6 +646,7 @@ void EditorModeController::ClickUndo() {
 void EditorModeController::ClickRedo() {
     if (gesture_) return;
     history_.ClickRedo(level_);
+    std::erase_if(group_, [&](size_t slot) { return !level_.at(slot).active; });
     if (selected_ && !level_.at(*selected_).active) SelectProp(std::nullopt);
     else showPropertyBar();
 }

@@ -57,6 +57,9 @@ public:
 
     void SelectProp(std::optional<size_t> slot);
     std::optional<size_t> currentSelectProp() const { return selected_; }
+    // The objects Shift+click added to the selection besides the current one: copy, delete, a
+    // nudge and a drag take them all in one undo step.
+    const std::vector<size_t>& selectedGroup() const { return group_; }
     bool isMapInvalid() const { return level_.isMapInvalid(); }
     const EditorLevel& level() const { return level_; }
     const CommandHandle& history() const { return history_; }
@@ -72,6 +75,7 @@ private:
         Button_Type handle = Button_Type::move;
         EditorObjectParameter start, accepted;
         wd::Vec2 pointerStart{0, 0};
+        std::vector<EditorObjectParameter> groupStart; // the group's objects, moved along
     };
     struct View {
         wd::Ref<wd::GameObject> object;
@@ -86,6 +90,9 @@ private:
     void handleKeys();
     void record(Command command);
     void nudge(wd::Vec2 by);
+    // The current object and the group, active ones only, the doll left out when `withoutDoll`.
+    std::vector<size_t> selection(bool withoutDoll) const;
+    void toggleInGroup(size_t slot);
     CustomVector2 snapMove(size_t slot, const EditorObjectParameter& moved) const;
     bool typing() const;
     std::optional<Button_Type> handleUnder(wd::Vec2 world) const;
@@ -102,6 +109,7 @@ private:
     EditorLevel level_{content::editorPropPrefabs(), content::editorDollPrefab()};
     CommandHandle history_;
     std::optional<size_t> selected_;
+    std::vector<size_t> group_;
     std::optional<Gesture> gesture_;
     std::string pendingName_;
     bool grid_ = true;
@@ -117,6 +125,7 @@ private:
     wd::Ref<wd::GameObject> mapParent_;
     std::vector<View> views_;
     std::vector<wd::Ref<wd::GameObject>> warningFrames_;
+    std::vector<wd::Ref<wd::GameObject>> groupFrames_;
     wd::Ref<wd::GameObject> selectFrame_;
     std::vector<std::pair<Button_Type, wd::Ref<wd::GameObject>>> handles_;
     wd::Ref<wd::GameObject> gridObject_;

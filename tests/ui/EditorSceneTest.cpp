@@ -217,3 +217,50 @@ TEST_F(EditorScene, ALevelLeftWithoutItsButtonsKeepsItsChanges) {
     ASSERT_EQ(saved.param.size(), 1u);
     EXPECT_EQ(saved.param[0]->objectName, "BRICK_WALL");
 }
+
+// Shift+click gathers a group: a drag moves it all, a copy and a delete take it all, and each is
+// one undo step.
+TEST_F(EditorScene, AGroupGatheredWithShiftMovesCopiesAndGoesAsOneStepEach) {
+    ASSERT_TRUE(driver->click("Item2")); // a saw
+    const size_t saw = 1;
+    const wd::Vec2 sawAt = editor()->level().at(saw).param.pos.toVector();
+    drag(sawAt, sawAt + wd::Vec2(-8, 0));
+    ASSERT_TRUE(driver->click("Item9")); // TNT, at the middle of the view
+    const size_t tnt = 2;
+    const wd::Vec2 tntAt = editor()->level().at(tnt).param.pos.toVector();
+    const wd::Vec2 sawNow = editor()->level().at(saw).param.pos.toVector();
+    input->pressKey(wd::Key::LeftShift);
+    input->moveMouse(screenOf(sawNow));
+    frames->step(1);
+    input->pressMouse();
+    frames->step(1);
+    input->releaseMouse();
+    frames->step(1);
+    input->releaseKey(wd::Key::LeftShift);
+    frames->step(1);
+    EXPECT_EQ(editor()->currentSelectProp(), tnt);
+    EXPECT_EQ(editor()->selectedGroup(), std::vector<size_t>{saw});
+    const size_t before = editor()->history().undoStack().size();
+
+    drag(tntAt, tntAt + wd::Vec2(0, 4));
+    EXPECT_EQ(editor()->level().at(tnt).param.pos.toVector(), tntAt + wd::Vec2(0, 4));
+    EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), sawNow + wd::Vec2(0, 4)) << "the group moves along";
+    EXPECT_EQ(editor()->history().undoStack().size(), before + 1);
+
+    input->pressKey(wd::Key::LeftCtrl);
+    hold(wd::Key::D, 1);
+    input->releaseKey(wd::Key::LeftCtrl);
+    frames->step(1);
+    EXPECT_EQ(editor()->level().size(), 5u) << "both copied";
+    EXPECT_EQ(editor()->history().undoStack().size(), before + 2) << "one paste, one step";
+    hold(wd::Key::Delete, 1);
+    EXPECT_FALSE(editor()->level().at(3).active);
+    EXPECT_FALSE(editor()->level().at(4).active);
+    EXPECT_EQ(editor()->history().undoStack().size(), before + 3);
+    hold(wd::Key::Backspace, 1);
+    EXPECT_TRUE(editor()->level().at(3).active && editor()->level().at(4).active) << "one undo brings both back";
+    hold(wd::Key::Backspace, 1);
+    hold(wd::Key::Backspace, 1);
+    EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), sawNow) << "the group's drag undone in one step";
+    EXPECT_EQ(editor()->level().at(tnt).param.pos.toVector(), tntAt);
+}
