@@ -46,8 +46,9 @@ void BrickWall::ResetObject() {
 
 void BrickKnock::onCollisionEnter(const wd::Collision& collision) {
     if (glm::length(collision.relativeVelocity) < minSpeed) return;
-    // A falling wall knocks many times at once: one clack for all of it.
-    static double lastKnock = -1e9;
+    // A falling wall knocks many times at once: one clack for all of it. Kept by the wall, not by the
+    // process, so a run played after another (a verifier plays many) sounds as it does alone.
+    double& lastKnock = *this->lastKnock;
     const double now = wd::Time::time();
     if (now - lastKnock < 0.15 && now >= lastKnock) return;
     lastKnock = now;
@@ -74,6 +75,7 @@ PropTypeInfo brickWallType() {
         const wd::Color color = s.color("color");
         // Bricks stand on the wall's origin, centred on it; odd rows are offset and one brick shorter.
         int n = 0;
+        const auto knocks = std::make_shared<double>(-1e9);
         for (int row = 0; row < rows; ++row) {
             const bool offset = row % 2 == 1;
             const int count = offset && columns > 1 ? columns - 1 : columns;
@@ -85,7 +87,7 @@ PropTypeInfo brickWallType() {
                 brick->transform().setLocalPosition({x, y, 0});
                 brick->addComponent<wd::Rigidbody>()->setMass(s.number("mass"));
                 brick->addComponent<wd::BoxCollider>(wd::Vec3(size * 0.98f, 1));
-                brick->addComponent<BrickKnock>();
+                brick->addComponent<BrickKnock>()->lastKnock = knocks;
                 const float shade = float((row * 7 + c * 3) % 5) * 0.04f;
                 look::shapeOn(*brick, wd::ShapeStyle::rect().withOutline(0.06f, wd::Color::bytes(210, 200, 185)), size,
                               look::darker(color, shade));

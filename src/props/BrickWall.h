@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "props/PropRegistry.h"
 
+#include <memory>
 #include <vector>
 
 namespace wd {
@@ -30,6 +31,8 @@ public:
 class BrickKnock : public wd::Component {
 public:
     float minSpeed = 8;
+    // When a brick of the same wall last knocked (game seconds): the bricks of one wall share it.
+    std::shared_ptr<double> lastKnock = std::make_shared<double>(-1e9);
     void onCollisionEnter(const wd::Collision& collision) override;
 };
 

@@ -1010,7 +1010,11 @@ bool castRay(const b2World& world, const Vec3& origin, const Vec3& direction, fl
     q.all = all;
     q.length = dist;
     q.hits = &hits;
-    world.RayCast(&q, toB2(o), toB2(o + d * dist));
+    // A ray shorter than the float step at its origin ends where it starts: it meets nothing, and
+    // Box2D may not be asked (a projectile's look-ahead in deep slow motion, at a high frame rate).
+    const b2Vec2 from = toB2(o), to = toB2(o + d * dist);
+    if ((to - from).LengthSquared() <= 0.0f) return true;
+    world.RayCast(&q, from, to);
     return true;
 }
 } // namespace

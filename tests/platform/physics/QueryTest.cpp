@@ -116,6 +116,9 @@ TEST_F(Queries, RayCastsFindTheFirstAndAllHits) {
     EXPECT_FALSE(physics.raycast(Vec3(-5, 0, 0), Vec3(1, 0, 0), 4.4f)) << "too short";
     EXPECT_FALSE(physics.raycast(Vec3(0, 0, 0), Vec3(0, 1, 0), 10)) << "starts inside the box";
     EXPECT_FALSE(physics.raycast(Vec3(-5, 0, 0), Vec3(0, 0, 0), 10)) << "no direction";
+    // A projectile's look-ahead in deep slow motion at a high frame rate: shorter than a float step
+    // at its origin, it ends where it starts and meets nothing.
+    EXPECT_FALSE(physics.raycast(Vec3(-300, 0, 0), Vec3(1, 0, 0), 1e-6f)) << "too short to leave its origin";
 }
 
 TEST_F(Queries, LayerTwoIsLeftOutOfDefaultRays) {
