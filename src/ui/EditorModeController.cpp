@@ -1,6 +1,7 @@
 #include "ui/EditorModeController.h"
 
 #include "camera/CameraScrollAndZoom.h"
+#include "ui/EditorSharePanel.h"
 #include "common/Hook.h"
 #include "content/EditorPropPrefabs.h"
 #include "core/GameFlowData.h"
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ScreenshotAndBlur.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
@@ -232,13 +234,14 @@ void EditorModeController::buildScreens() {
     lbMapName = wd::UIBuilder::label(b, "MapName", pendingName_, theme.bodySize);
     lbMapName->fontStyle = wd::FontStyle::Bold;
     lbMapName->transform().setLocalPosition({-300, 0, 0});
-    button("RenameButton", "Rename", -130, 110, false, [this] { ClickRename(); });
-    button("SaveButton", "Save", -10, 100, false, [this] { SaveMap(); });
-    btnUndo = button("UndoButton", "Undo", 110, 100, false, [this] { ClickUndo(); });
-    btnRedo = button("RedoButton", "Redo", 220, 100, false, [this] { ClickRedo(); });
-    btnGrid = button("GridButton", "", 330, 100, false, [this] { ToggleGrid(); });
+    button("RenameButton", "Rename", -115, 100, false, [this] { ClickRename(); });
+    button("SaveButton", "Save", -10, 90, false, [this] { SaveMap(); });
+    btnUndo = button("UndoButton", "Undo", 85, 90, false, [this] { ClickUndo(); });
+    btnRedo = button("RedoButton", "Redo", 180, 90, false, [this] { ClickRedo(); });
+    btnGrid = button("GridButton", "", 280, 100, false, [this] { ToggleGrid(); });
     lbGrid = wd::UIBuilder::label(&btnGrid->transform(), "GridLabel", "Grid: on", theme.smallSize);
-    btnPlay = button("PlayButton", "Play", 460, 120, true, [this] { ClickPlay(); });
+    button("ShareButton", "Share", 380, 90, false, [this] { ClickShare(); });
+    btnPlay = button("PlayButton", "Play", 475, 90, true, [this] { ClickPlay(); });
 
     // Palette down the left side, built from the templates.
     const auto& templates = level_.templates();
@@ -281,8 +284,8 @@ void EditorModeController::buildScreens() {
 
     // The hint line names the keys.
     lbHint = wd::UIBuilder::label(r, "HintLine",
-                                  "Drag: move / pan   Shift+click: add to selection   Wheel: zoom   Arrows: nudge   Delete   "
-                                  "Ctrl+D: copy   Ctrl+Z / Ctrl+Y: undo / redo   G: grid   Ctrl+S: save   Esc: levels",
+                                  "Drag: move / pan   Shift+click: group   Wheel: zoom   Arrows: nudge   Delete   Ctrl+D: copy   "
+                                  "Ctrl+Z / Ctrl+Y: undo / redo   G: grid   Ctrl+S: save   Esc: levels",
                                   theme.smallSize - 3, theme.mutedText);
     anchored(r, lbHint->gameObject(), wd::UIAnchor::Side::Bottom, {0, 22});
     lbStatus = wd::UIBuilder::label(r, "Status", "", theme.smallSize, theme.text);
@@ -299,7 +302,12 @@ bool EditorModeController::typing() const {
 void EditorModeController::update() {
     if (leaving_) return;
     handlePointer();
-    if (!typing()) handleKeys();
+    // The share panel answers Esc (it closes) and keeps the keys from the level behind it.
+    if (EditorSharePanel* share = EditorSharePanel::current()) {
+        if (wd::Input::backDown()) share->Close();
+    } else if (!typing()) {
+        handleKeys();
+    }
     rememberCamera();
     syncViews();
     syncOverlay();
@@ -652,6 +660,25 @@ void EditorModeController::ClickRedo() {
 }
 
 void EditorModeController::ToggleGrid() { grid_ = !grid_; }
+
+void EditorModeController::ClickShare() {
+    // Saved first, as on every way out of the editing; then the view as framed, without the marks.
+    if (!SaveMap()) return;
+    wd::Camera* cam = scroll_ ? scroll_->camera() : nullptr;
+    if (!cam) return;
+    const bool grid = grid_;
+    const auto selection = selected_;
+    selected_.reset();
+    syncOverlay();
+    if (gridObject_) gridObject_->setActive(false);
+    for (auto& frame : warningFrames_) frame->setActive(false);
+    wd::Picture picture =
+        ScreenshotAndBlur::GetScreenshot(*cam, std::max(1, wd::Screen::width()), std::max(1, wd::Screen::height()));
+    grid_ = grid;
+    selected_ = selection;
+    syncOverlay();
+    EditorSharePanel::Show(std::move(picture));
+}
 
 bool EditorModeController::SaveMap(bool withPreview) {
     EditorModeData* data = EditorModeData::Instance();

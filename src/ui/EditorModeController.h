@@ -47,6 +47,8 @@ public:
     void ClickRedo();
     void ClickPlay();
     void ClickRename();
+    // Saves, then shows the level as framed in the share panel (EditorSharePanel).
+    void ClickShare();
     void ClickEditorList();
     void ToggleGrid();
     // Saves the level (objects, doll, camera, bounds, and a new preview unless `withPreview` is

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 #include "ui/EditorModeController.h"
+#include "ui/EditorSharePanel.h"
 
 #include <cmath>
 #include <filesystem>
@@ -263,4 +264,35 @@ TEST_F(EditorScene, AGroupGatheredWithShiftMovesCopiesAndGoesAsOneStepEach) {
     hold(wd::Key::Backspace, 1);
     EXPECT_EQ(editor()->level().at(saw).param.pos.toVector(), sawNow) << "the group's drag undone in one step";
     EXPECT_EQ(editor()->level().at(tnt).param.pos.toVector(), tntAt);
+}
+
+// Share saves the level, shows it in the panel fitted to its frame, keeps the picture in the
+// data folder on request, and Esc closes it without leaving the editor.
+TEST_F(EditorScene, ShareSavesShowsTheLevelAndKeepsItsPicture) {
+    ASSERT_TRUE(driver->click("Item2"));
+    ASSERT_TRUE(driver->click("ShareButton"));
+    ASSERT_NE(EditorSharePanel::current(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(data + "/CustomLevels/Test Level.lvl")) << "saved before sharing";
+    ASSERT_TRUE(driver->click("SavePictureButton"));
+    EXPECT_TRUE(std::filesystem::file_size(data + "/Screenshot.png") > 100);
+    hold(wd::Key::Delete, 1);
+    EXPECT_EQ(editor()->level().size(), 2u);
+    EXPECT_TRUE(editor()->level().at(1).active) << "keys go to the panel, not the level behind";
+    hold(wd::Key::Escape, 1);
+    EXPECT_EQ(EditorSharePanel::current(), nullptr);
+    EXPECT_EQ(active(), scenes::kEditor);
+
+    const struct {
+        int w, h;
+        wd::Vec2 size;
+    } cases[] = {{1680, 940, {840, 470}},
+                 {1920, 1080, {835.56f, 470}},
+                 {2000, 800, {840, 336}},
+                 {1024, 768, {626.67f, 470}},
+                 {0, 10, {0, 0}}};
+    for (const auto& c : cases) {
+        const wd::Vec2 got = EditorSharePanel::fitted(c.w, c.h);
+        EXPECT_NEAR(got.x, c.size.x, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(got.y, c.size.y, 0.01f) << c.w << "x" << c.h;
+    }
 }
