@@ -12,6 +12,7 @@
 #include "props/ExplosiveBarrel.h"
 #include "props/ExplosiveCrate.h"
 #include "props/Fan.h"
+#include "props/FieldCannon.h"
 #include "props/Meteor.h"
 #include "props/MeteorShower.h"
 #include "props/Pendulum.h"
@@ -53,4 +54,5 @@ void registerBuiltInPropTypes(PropRegistry& registry) {
     registry.add(speedUpType());
     registry.add(pendulumType());
     registry.add(spikesType());
+    registry.add(fieldCannonType());
 }

@@ -9,6 +9,7 @@
 #include "props/BladeTurret.h"
 #include "props/Boxing.h"
 #include "props/ExplodingBlade.h"
+#include "props/FieldCannon.h"
 
 SceneHazards& SceneHazards::ensure() {
     if (auto* existing = dynamic_cast<SceneHazards*>(Hook<ISceneHazards>::peek())) return *existing;
@@ -28,4 +29,5 @@ void SceneHazards::ResetSceneHazards() {
     for (ArrowShower* shower : scene.findObjectsOfType<ArrowShower>(true)) shower->ResetShower();
     for (BladeTurret* turret : scene.findObjectsOfType<BladeTurret>(true)) turret->allowShoot();
     for (Boxing* glove : scene.findObjectsOfType<Boxing>(true)) glove->ResetBoxing();
+    for (FieldCannon* cannon : scene.findObjectsOfType<FieldCannon>(true)) cannon->Reload();
 }
