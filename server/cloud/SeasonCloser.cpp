@@ -113,22 +113,22 @@ std::optional<int64_t> SeasonCloser::close(int64_t season, int64_t now, bool onl
 
         std::string collection = "leadearboard/rank/season" + std::to_string(season);
         int64_t stamp = nowMicros();
-        int written = 0;
+        // Every page's last player in one pass over the ranks: asking for "the next page after X"
+        // would scan all the ranks after X again for each page, which made the close grow with the
+        // square of the players.
+        auto pageEnds =
+            c.query("SELECT user_id, n FROM (SELECT user_id, ROW_NUMBER() OVER (ORDER BY user_id) AS n, "
+                    "COUNT(*) OVER () AS players FROM (SELECT DISTINCT user_id FROM season_ranks WHERE season = ?) d) e "
+                    "WHERE n % ? = 0 OR n = players ORDER BY user_id",
+                    {season, kPlayersPerPage});
+        int64_t written = 0;
         std::string after;
-        while (true) {
-            auto page = c.query("SELECT DISTINCT user_id FROM season_ranks WHERE season = ? AND user_id > ? "
-                                "ORDER BY user_id LIMIT ?",
-                                {season, after, kPlayersPerPage});
-            if (page.empty()) break;
-            if (failAfter_ >= 0 && written + int(page.size()) > failAfter_) {
-                if (failAfter_ > written)
-                    writeRankPage(c, season, collection, after, *page[size_t(failAfter_ - written - 1)][0], stamp);
-                throw StorageError("season closer stopped for a test", false);
-            }
-            writeRankPage(c, season, collection, after, *page.back()[0], stamp);
-            written += int(page.size());
-            if (int64_t(page.size()) < kPlayersPerPage) break;
-            after = *page.back()[0];
+        for (auto& end : pageEnds) {
+            const int64_t upTo = std::stoll(*end[1]);
+            if (failAfter_ >= 0 && upTo > failAfter_) throw StorageError("season closer stopped for a test", false);
+            writeRankPage(c, season, collection, after, *end[0], stamp);
+            written = upTo;
+            after = *end[0];
         }
         c.query("DELETE FROM season_ranks WHERE season = ?", {season});
         // The ended season's boards take no more writes, so their run ids are no longer needed.

@@ -34,7 +34,7 @@ public:
     void startTimer(int intervalSeconds);
     void stopTimer();
 
-    // Testing: a close fails (as a crash would) after writing this many rank records.
+    // Testing: a close fails (as a crash would) before its rank records pass this many.
     void failAfterRankWrites(std::optional<int> count) { failAfter_ = count.value_or(-1); }
 
 private:

@@ -158,6 +158,35 @@ TEST_P(SeasonTest, AServerThatWasDownCatchesUpWhenItStarts) {
     EXPECT_EQ(rank(b_.id)["TopScoreRanks"][0]["Score"], 500.0);
 }
 
+// Rank records are written a page of players at a time: every player gets one record with their
+// place, whether the players fill pages exactly or spill into one more.
+TEST_P(SeasonTest, EveryPlayerOfManyPagesGetsOneRankRecord) {
+    craftWeek();
+    for (int64_t players : {int64_t(499), int64_t(1000), int64_t(1201)}) {
+        SCOPED_TRACE(players);
+        const int64_t s = season();
+        const std::string board = "leadearboard/data/season" + std::to_string(s) + "/top_score/Hill";
+        server_->database().transaction([&](SqlConnection& c) {
+            c.query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                    "INSERT INTO documents (collection, id, data, owner, k_score, score_at, updated_at) "
+                    "SELECT ?, 'p' || i, " +
+                        std::string(c.dialect() == SqlDialect::Postgres ? "'{}'::jsonb" : "'{}'") + ", 'p' || i, i, i, i FROM n",
+                    {players, board});
+            SeasonState::setEndsAt(c, s, kMonday);
+        });
+        ASSERT_EQ(server_->seasonCloser().closeDue(kMonday), std::optional<int64_t>(s));
+        int64_t records = 0;
+        server_->database().withConnection([&](SqlConnection& c) {
+            records = toInt(c.query("SELECT COUNT(*) FROM documents WHERE collection = ?",
+                                    {"leadearboard/rank/season" + std::to_string(s)})[0][0]);
+        });
+        EXPECT_EQ(records, players);
+        for (int64_t i : {int64_t(1), int64_t(500), int64_t(501), players})
+            if (i <= players)
+                EXPECT_EQ(rank("p" + std::to_string(i), int(s))["TopScoreRanks"][0]["Top"], players + 1 - i) << "p" << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SeasonTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 
