@@ -39,10 +39,6 @@ constexpr size_t kMaxJsonBody = 256 * 1024;
 // The game's documents nest a few levels; anything deeper is refused before it is parsed.
 constexpr int kMaxJsonDepth = 32;
 
-int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 std::string bearer(const HttpRequest& req) {
     std::string header = req.header("Authorization");
     if (header.rfind("Bearer ", 0) != 0) return {};
@@ -271,8 +267,8 @@ struct CloudServer::Impl {
         auto doc = [](Call& c) { return pathFrom(c.rest); };
         table = {
             {"GET", "/v1/ping",
-             [](Call&) {
-                 return answer(200, json{{"ok", true}, {"time", unixNow()}});
+             [this](Call&) {
+                 return answer(200, json{{"ok", true}, {"time", closer->now()}});
              }},
             {"GET", "/v1/documents/", [this, doc](Call& c) { return answer(200, documents->get(c.caller, doc(c))); }},
             {"POST", "/v1/documents/",
@@ -417,7 +413,7 @@ struct CloudServer::Impl {
                  // The season to close is named, so a retried request closes nothing more.
                  if (!body.contains("season") || !body["season"].is_number_integer() || body["season"].get<int64_t>() < 1)
                      throw ApiError(400, "Name the season to close: {\"season\": N}");
-                 auto closed = closer->closeSeason(body["season"].get<int64_t>(), unixNow());
+                 auto closed = closer->closeSeason(body["season"].get<int64_t>(), closer->now());
                  return answer(200, json{{"closed", closed ? json(*closed) : json()}, {"current", closer->currentSeason()}});
              }},
         };
@@ -461,12 +457,15 @@ bool CloudServer::start(std::string* error) {
     m.levelLists = std::make_unique<LevelLists>(*m.db);
     m.levels = std::make_unique<LevelService>(*m.db, m.options.coinHoldSeconds);
     m.settings = std::make_unique<SettingsService>(*m.db, m.options.analyticsPerDevice, m.options.analyticsPerAddress);
-    m.closer = std::make_unique<SeasonCloser>(*m.db);
+    m.closer = std::make_unique<SeasonCloser>(*m.db, m.options.clockOffsetSeconds);
     m.tokenLimiter = std::make_unique<RateLimiter>(m.options.tokenRate, m.options.tokenBurst);
     m.anonLimiter = std::make_unique<RateLimiter>(m.options.anonRate, m.options.anonBurst);
     try {
-        m.closer->ensureSeason(unixNow());
-        m.closer->closeDue(unixNow());
+        if (m.options.clockOffsetSeconds != 0)
+            Log::warning("The season clock runs " + std::to_string(m.options.clockOffsetSeconds) +
+                         " s off the machine's (--clock-offset-seconds): for tests only");
+        m.closer->ensureSeason(m.closer->now());
+        m.closer->closeDue(m.closer->now());
         m.housekeeping = std::make_unique<Housekeeping>(*m.db, *m.files);
         m.housekeeping->runOnce();
     } catch (const StorageError& e) {

@@ -13,10 +13,6 @@ namespace wd::cloud {
 using nlohmann::json;
 
 namespace {
-int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 // A player's ranks of one kind kept in their rank record: the best positions, listed by level.
 constexpr int64_t kMaxRanksPerKind = 500;
 // Players ranked per page while rank records are written.
@@ -86,6 +82,11 @@ std::optional<int64_t> SeasonCloser::closeSeason(int64_t season, int64_t now) {
     return close(season, now, false);
 }
 
+int64_t SeasonCloser::now() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+           clockOffset_;
+}
+
 int64_t SeasonCloser::currentSeason() {
     std::optional<int64_t> season;
     db_.withConnection([&](SqlConnection& c) { season = SeasonState::current(c); });
@@ -152,7 +153,7 @@ void SeasonCloser::startTimer(int intervalSeconds) {
         while (!stopping_) {
             lock.unlock();
             try {
-                closeDue(unixNow());
+                closeDue(now());
             } catch (const std::exception& e) {
                 Log::error(std::string("Season closer: ") + e.what());
             }

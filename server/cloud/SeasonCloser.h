@@ -17,7 +17,9 @@ namespace wd::cloud {
 // process) finds the season already closed, and score writes to S wait for the closer and are refused after it.
 class SeasonCloser {
 public:
-    explicit SeasonCloser(Database& db) : db_(db) {}
+    // `clockOffsetSeconds` runs the season clock that far ahead of (or behind) the machine's, so
+    // that tests can reach a season's end without waiting for it.
+    explicit SeasonCloser(Database& db, int64_t clockOffsetSeconds = 0) : db_(db), clockOffset_(clockOffsetSeconds) {}
     ~SeasonCloser() { stopTimer(); }
 
     // Creates season 1 when there is none, and gives the current season its end time.
@@ -29,6 +31,8 @@ public:
     // or retried command never closes a further season.
     std::optional<int64_t> closeSeason(int64_t season, int64_t nowSeconds);
     int64_t currentSeason();
+    // Unix seconds of the season clock.
+    int64_t now() const;
 
     // Checks every `intervalSeconds` on a thread of its own until stopped.
     void startTimer(int intervalSeconds);
@@ -41,6 +45,7 @@ private:
     std::optional<int64_t> close(int64_t season, int64_t nowSeconds, bool onlyIfDue);
 
     Database& db_;
+    const int64_t clockOffset_;
     std::atomic<int> failAfter_{-1};
     std::thread timer_;
     std::mutex mutex_;

@@ -7,6 +7,8 @@ namespace wd::cloud {
 namespace {
 using wd::ArgumentList;
 constexpr auto parseInt = &ArgumentList::parseInt;
+// Ten years either way.
+constexpr int kMaxClockOffset = 3650 * 86400;
 
 bool parseListen(const std::string& text, std::string& host, int& port) {
     std::string h, p;
@@ -98,6 +100,8 @@ std::string ServerOptions::usage() {
            "                               source tree's)\n"
            "  --no-season-timer            do not close seasons on schedule in this process\n"
            "  --verified-scores            scores reach the boards only through runs wreckdoll-verify accepted\n"
+           "  --clock-offset-seconds N     run the season clock N seconds ahead of the machine's\n"
+           "                               (negative: behind), for tests; never in production\n"
            "  --help                       show this text\n"
            "\n"
            "Several processes may serve one PostgreSQL database behind a reverse proxy: start each with\n"
@@ -188,6 +192,11 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             o.coinHoldSeconds = seconds;
         } else if (a == "--levels") {
             if (!value(o.levelCatalogue) || o.levelCatalogue.empty()) return fail("--levels needs a file");
+        } else if (a == "--clock-offset-seconds") {
+            int seconds = 0;
+            if (!value(v) || !parseInt(v, seconds, -kMaxClockOffset, kMaxClockOffset))
+                return fail(a + " needs -" + std::to_string(kMaxClockOffset) + " to " + std::to_string(kMaxClockOffset));
+            o.clockOffsetSeconds = seconds;
         } else if (a == "--no-season-timer") {
             o.seasonTimer = false;
         } else if (a == "--verified-scores") {

@@ -41,6 +41,7 @@ struct ServerOptions {
     bool seasonTimer = true;
     bool verifiedScores = false; // scores reach the boards only through runs a verifier accepted
     int seasonCheckSeconds = 30;
+    int64_t clockOffsetSeconds = 0; // the season clock ahead of the machine's (tests); 0: the machine's
 
     // The SQLite file (when `database` is empty) or the PostgreSQL URL.
     std::string databaseTarget() const;

@@ -25,10 +25,6 @@ std::atomic<bool> gStop{false};
 
 void onSignal(int) { gStop = true; }
 
-int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::string>& words) {
     using namespace wd::cloud;
     if (options.database.empty()) {
@@ -61,8 +57,8 @@ int runAdmin(const wd::cloud::ServerOptions& options, const std::vector<std::str
             std::cerr << "wreckdoll-cloud: close-season needs the season number\n";
             return 2;
         }
-        SeasonCloser closer(*db);
-        if (auto closed = closer.closeSeason(season, unixNow())) {
+        SeasonCloser closer(*db, options.clockOffsetSeconds);
+        if (auto closed = closer.closeSeason(season, closer.now())) {
             std::cout << "closed season " << *closed << "\n";
             return 0;
         }

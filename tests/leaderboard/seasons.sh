@@ -18,8 +18,9 @@ export ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=software WRECKDOLL_AUDIO=si
 PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 URL=http://127.0.0.1:$PORT
 
+# serve [OPTION...]: the server on the test's port and data, with any further options.
 serve() {
-    "$CLOUD" --listen 127.0.0.1:$PORT --data "$WORK/cloud" >> "$WORK/cloud.log" 2>&1 &
+    "$CLOUD" --listen 127.0.0.1:$PORT --data "$WORK/cloud" "$@" >> "$WORK/cloud.log" 2>&1 &
     SERVER=$!
     for _ in $(seq 100); do curl -sf "$URL/v1/ping" >/dev/null && return 0; sleep 0.1; done
     echo "the server did not start"; cat "$WORK/cloud.log"; exit 1
@@ -108,8 +109,12 @@ play 3 "$WORK/start.txt"
 python3 -c "import sys; sys.exit(0 if float('$(entry total_score 3)') > float('$first_total') else 1)" ||
     { echo "the kept run did not add to the total"; exit 1; }
 
-# The operator closes the season; the games start again and take their ranks over.
-"$CLOUD" --data "$WORK/cloud" close-season 1 >> "$WORK/cloud.log" 2>&1
+# Eight days pass on the server's clock: it closes the season as it starts; the operator's close
+# that follows finds it closed. The games start again and take their ranks over.
+stop_server
+serve --clock-offset-seconds 691200
+grep -q "Closed season 1:" "$WORK/cloud.log" || { echo "the server's clock did not close the season"; exit 1; }
+"$CLOUD" --data "$WORK/cloud" close-season 1 | grep -q "nothing closed" || { echo "season 1 closed twice"; exit 1; }
 pids=()
 for n in 1 2 3; do
     start_game $n "$WORK/start.txt"

@@ -5,6 +5,7 @@
 #include "server/cloud/SeasonState.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace wd::cloud::test {
@@ -185,6 +186,19 @@ TEST_P(SeasonTest, EveryPlayerOfManyPagesGetsOneRankRecord) {
             if (i <= players)
                 EXPECT_EQ(rank("p" + std::to_string(i), int(s))["TopScoreRanks"][0]["Top"], players + 1 - i) << "p" << i;
     }
+}
+
+TEST_P(SeasonTest, AServerWhoseClockRunsAheadClosesTheSeasonItsClockHasEnded) {
+    playWeek();
+    restartWith([](ServerOptions&) {});
+    EXPECT_EQ(season(), 1);
+    constexpr int64_t kEightDays = 8 * 86400;
+    restartWith([&](ServerOptions& o) { o.clockOffsetSeconds = kEightDays; });
+    EXPECT_EQ(season(), 2);
+    EXPECT_EQ(rank(b_.id)["TopScoreRanks"][0]["Score"], 500.0);
+    const int64_t machine =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(double(call("GET", "/v1/ping").body["time"].get<int64_t>()), double(machine + kEightDays), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SeasonTest, ::testing::Values("sqlite", "postgres"),

@@ -1,4 +1,4 @@
-// The operator's quota options land in the quotas they name, in the units they say.
+// The operator's options land in the settings they name, in the units they say.
 #include "server/cloud/ServerOptions.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,19 @@ TEST(ServerOptionsTest, QuotaOptionsSetTheirOwnQuotaInTheirUnits) {
             EXPECT_FALSE(ServerOptions::parse({option, value}, nullptr, &error)) << option << " " << value;
         EXPECT_FALSE(ServerOptions::parse({option}, nullptr, &error)) << option;
     }
+}
+
+TEST(ServerOptionsTest, TheSeasonClockRunsOnTheMachinesUnlessAnOffsetIsGiven) {
+    std::string error;
+    EXPECT_EQ(ServerOptions::parse({}, nullptr, &error)->clockOffsetSeconds, 0);
+    for (auto [value, seconds] : {std::pair{"691200", int64_t(691200)}, std::pair{"-3600", int64_t(-3600)}}) {
+        auto o = ServerOptions::parse({"--clock-offset-seconds", value}, nullptr, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->clockOffsetSeconds, seconds);
+    }
+    for (const char* value : {"soon", "1.5", "400000000"})
+        EXPECT_FALSE(ServerOptions::parse({"--clock-offset-seconds", value}, nullptr, &error)) << value;
+    EXPECT_FALSE(ServerOptions::parse({"--clock-offset-seconds"}, nullptr, &error));
 }
 
 } // namespace wd::cloud::test
