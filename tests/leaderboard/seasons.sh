@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Three headless games against one wreckdoll-cloud: each plays a run of Double Stairs, one more run
-# is played while the server is down and goes up once it is back, the operator closes season 1 with
-# the admin command, and at the next starts every game takes its ranks over once; one collects its
+# is played while the server is down and goes up once it is back, the server starts again eight days
+# on by its clock and closes season 1, and at the next starts every game takes its ranks over once; one collects its
 # prize pressing Collect three times, one is killed while it collects and is paid at the start after.
 # Each prize is paid exactly once.  Usage: seasons.sh GAME CLOUD
 set -euo pipefail
