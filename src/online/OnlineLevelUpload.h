@@ -29,4 +29,12 @@ public:
     // Only a level that passes the editor's check, is not a demo and whose maker finished a run of it.
     static bool CanUpload(const EditorMap& map);
     static wd::Task<Result> UploadOnlineLevel(EditorMap map, std::string owner, std::shared_ptr<Cancel> cancel);
+
+    // The held coins of an upload the game did not see through (it was closed or killed on the
+    // way) wait under this key with the level's id, written with the coins taken.
+    static constexpr const char* PendingHoldKey = "UploadHoldPending";
+    // Settles such a hold once the cloud answers: a level that got published keeps it (its coins
+    // are claimed back a day later), one that never did gives the coins back, once. True when
+    // nothing is left pending; false while the cloud cannot tell.
+    static wd::Task<bool> SettlePendingHold();
 };

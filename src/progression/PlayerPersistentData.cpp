@@ -151,8 +151,8 @@ bool PlayerPersistentData::hasShopItem(const std::string& itemString, int32_t id
     return std::find(owned.begin(), owned.end(), itemString) != owned.end();
 }
 
-bool PlayerPersistentData::checkBuy(int64_t price, const std::string& reason) {
-    return price >= 0 && changeBalance(-price, reason, {});
+bool PlayerPersistentData::checkBuy(int64_t price, const std::string& reason, const std::function<bool()>& alongside) {
+    return price >= 0 && changeBalance(-price, reason, alongside);
 }
 
 bool PlayerPersistentData::buyItem(int64_t price, const std::string& identifier) {

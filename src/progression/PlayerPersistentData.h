@@ -54,8 +54,9 @@ public:
     void unlockItem(const std::string& stringData);
     bool hasShopItem(const std::string& itemString, int32_t id) const;
 
-    // Takes `price` coins off for `reason`; false, changing nothing, when the balance is too low.
-    bool checkBuy(int64_t price, const std::string& reason);
+    // Takes `price` coins off for `reason`, with the `alongside` writes in the same transaction;
+    // false, changing nothing, when the balance is too low.
+    bool checkBuy(int64_t price, const std::string& reason, const std::function<bool()>& alongside = {});
     // A purchase as one step: `price` coins off and `identifier` owned, stored together or not at
     // all (a kill of the game between the two loses neither). False when the balance is below the
     // price, the item is owned already, or the store refused the step; nothing changes then.

@@ -132,6 +132,43 @@ TEST_F(OnlineLevelsTest, TheHoldIsChargedOnceAndOnlyForAPublishedLevel) {
     EXPECT_EQ(get(HttpClient::forEngine().send({"GET", url})).body, bytes);
 }
 
+// A game killed during an upload keeps the coins it took and the id they were held for; the
+// next start asks the server: a level that never got published gives them back, once, and one
+// that did keeps them for its claim. While the server is away, nothing is decided.
+TEST_F(OnlineLevelsTest, AHoldLeftByAKilledUploadIsSettledOnceAtTheNextStart) {
+    newPlayer("Ana Crash");
+    EditorMap map = finishedLevel("Saw Alley!");
+    const struct {
+        const char* what;
+        bool published;
+        int64_t coinsAfter;
+    } cases[] = {{"killed before its level was published", false, 10000}, {"killed after", true, 0}};
+    for (const auto& c : cases) {
+        wdtest::setBalance(*wallet, 10000);
+        std::string id;
+        if (c.published) {
+            ASSERT_EQ(upload(map).outcome, Outcome::Published);
+            id = OnlineLevelManager::MyLevelDocumentIDList.Get().at(0);
+        } else {
+            // What the upload's first step stores, and nothing after it: the kill.
+            id = OnlineLevelData::NewDocumentId();
+            ASSERT_TRUE(wallet->checkBuy(OnlineLevelManager::HeldCoins, "online_level_hold", [&] {
+                Prefs::setString(OnlineLevelUpload::PendingHoldKey, id);
+                return true;
+            }));
+        }
+        Prefs::setString(OnlineLevelUpload::PendingHoldKey, id); // as a kill right after publishing leaves it
+        stopServer();
+        EXPECT_FALSE(get(OnlineLevelUpload::SettlePendingHold())) << c.what << ": no server, no answer";
+        EXPECT_EQ(wallet->Coin(), 0) << c.what;
+        startServer();
+        EXPECT_TRUE(get(OnlineLevelUpload::SettlePendingHold())) << c.what;
+        EXPECT_TRUE(get(OnlineLevelUpload::SettlePendingHold())) << c.what << ": settled, twice";
+        EXPECT_EQ(wallet->Coin(), c.coinsAfter) << c.what;
+        EXPECT_EQ(Prefs::getString(OnlineLevelUpload::PendingHoldKey), "") << c.what;
+    }
+}
+
 // While the network time is awaited from a site that never answers, frames go on and the
 // overlay's cancel stops the upload before anything is sent.
 TEST_F(OnlineLevelsTest, TheTimeLookupHoldsNoFrameAndACancelDuringItStopsTheUpload) {
