@@ -1,5 +1,6 @@
 #include "replay/BaseReplayElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -27,9 +28,11 @@ void BaseReplayElement::AddKey(float time) {
 }
 
 void BaseReplayElement::addCurve(const wd::SharedString& path, const wd::nrbf::TypeName& type, const char* property,
-                                 std::function<float()> sampler, float tolerance) {
+                                 std::function<float()> sampler, float tolerance, bool builtByScene) {
     tolerances_.resize(_curves.size(), 0.0f);
     tolerances_.push_back(tolerance);
+    builtByScene_.resize(_curves.size(), false);
+    builtByScene_.push_back(builtByScene);
     ReplayCurve curve;
     curve.GameObjectPath = path;
     curve.Type = type;
@@ -39,4 +42,23 @@ void BaseReplayElement::addCurve(const wd::SharedString& path, const wd::nrbf::T
     curve.PropertyName = name->second;
     curve.sampler = std::move(sampler);
     _curves.push_back(std::move(curve));
+}
+
+std::vector<ReplayCurve> BaseReplayElement::TakeCurves() {
+    builtByScene_.resize(_curves.size(), false);
+    std::vector<ReplayCurve> out;
+    for (size_t i = 0; i < _curves.size(); ++i) {
+        ReplayCurve& curve = _curves[i];
+        curve.sampler = nullptr;
+        std::vector<ReplayKey>& keys = curve.Keys;
+        const bool constant =
+            !keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const ReplayKey& k) { return k.Value == keys[0].Value; });
+        if (constant && builtByScene_[i]) {
+            keys.clear();
+            continue;
+        }
+        if (constant) keys.resize(1);
+        out.push_back(std::move(curve));
+    }
+    return out;
 }

@@ -23,9 +23,9 @@ void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
         };
     };
     const bool flat = sideView();
-    // What playback may be off by where a key is dropped: half a centimetre, a fifth of a degree,
-    // a thousandth of a colour channel's range.
-    constexpr float kPlace = 0.01f, kTurn = 0.002f, kScale = 0.001f, kColour = 0.004f;
+    // What playback may be off by where a key is dropped: a centimetre, half a degree, a
+    // thousandth of a colour channel's range.
+    constexpr float kPlace = 0.01f, kTurn = 0.004f, kScale = 0.001f, kColour = 0.004f;
     const auto& kind = ReplayTypes::Transform;
     // Position and rotation are kept in the recorder's space rather than the parent's: a body that
     // changes parent during the run (a part torn free, a doll let go of its pose) stays where it was.
@@ -40,7 +40,7 @@ void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
     if (_recordPosition) {
         addCurve(path, kind, "localPosition.x", read([local](wd::Transform& x) { return local(x).x; }), kPlace);
         addCurve(path, kind, "localPosition.y", read([local](wd::Transform& x) { return local(x).y; }), kPlace);
-        addCurve(path, kind, "localPosition.z", read([local](wd::Transform& x) { return local(x).z; }), kPlace);
+        addCurve(path, kind, "localPosition.z", read([local](wd::Transform& x) { return local(x).z; }), kPlace, true);
     }
     if (_recordRotation) {
         if (!flat) {
@@ -51,9 +51,9 @@ void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
         addCurve(path, kind, "localRotation.w", read([turn](wd::Transform& x) { return turn(x).w; }), kTurn);
     }
     if (_recordScale) {
-        addCurve(path, kind, "localScale.x", read([](wd::Transform& x) { return x.localScale().x; }), kScale);
-        addCurve(path, kind, "localScale.y", read([](wd::Transform& x) { return x.localScale().y; }), kScale);
-        if (!flat) addCurve(path, kind, "localScale.z", read([](wd::Transform& x) { return x.localScale().z; }), kScale);
+        addCurve(path, kind, "localScale.x", read([](wd::Transform& x) { return x.localScale().x; }), kScale, true);
+        addCurve(path, kind, "localScale.y", read([](wd::Transform& x) { return x.localScale().y; }), kScale, true);
+        if (!flat) addCurve(path, kind, "localScale.z", read([](wd::Transform& x) { return x.localScale().z; }), kScale, true);
     }
     wd::SpriteRenderer* sprite = getComponent<wd::SpriteRenderer>();
     if (_recordSpriteColor && sprite) {
@@ -65,9 +65,9 @@ void ReplayElement::PrepareToRecord(const ReplayManager& recorder) {
             };
         };
         const auto& colour = ReplayTypes::SpriteRenderer;
-        addCurve(path, colour, "m_Color.r", channel(&wd::Color::r), kColour);
-        addCurve(path, colour, "m_Color.g", channel(&wd::Color::g), kColour);
-        addCurve(path, colour, "m_Color.b", channel(&wd::Color::b), kColour);
-        addCurve(path, colour, "m_Color.a", channel(&wd::Color::a), kColour);
+        addCurve(path, colour, "m_Color.r", channel(&wd::Color::r), kColour, true);
+        addCurve(path, colour, "m_Color.g", channel(&wd::Color::g), kColour, true);
+        addCurve(path, colour, "m_Color.b", channel(&wd::Color::b), kColour, true);
+        addCurve(path, colour, "m_Color.a", channel(&wd::Color::a), kColour, true);
     }
 }

@@ -13,6 +13,20 @@ ReplayManager*& recordingNow() {
     static ReplayManager* recorder = nullptr;
     return recorder;
 }
+
+// A replay lasts as long as its latest key: when nothing that moved is left to reach the end of
+// the recording, a value held to the end keeps its last key.
+void keepLength(::Replay& replay, float end) {
+    float reached = 0;
+    for (const auto& curve : replay.Curves)
+        if (curve && !curve->Keys.empty()) reached = std::max(reached, curve->Keys.back().Time);
+    if (reached >= end) return;
+    for (auto& curve : replay.Curves)
+        if (curve && !curve->Keys.empty()) {
+            curve->Keys.push_back({end, curve->Keys.back().Value});
+            return;
+        }
+}
 } // namespace
 
 ReplayManager* ReplayManager::Recording() { return recordingNow(); }
@@ -96,13 +110,15 @@ std::optional<::Replay> ReplayManager::StopRecord() {
     ::Replay replay = std::move(*_recordingReplay);
     _recordingReplay.reset();
     // Elements that went with their objects have handed in nothing: their curves are gone too.
+    float end = 0;
     for (const wd::Ref<BaseReplayElement>& element : _replayElements)
-        if (BaseReplayElement* e = element.get())
-            for (ReplayCurve& curve : e->GetCurves()) {
-                curve.sampler = nullptr;
-                replay.Curves.emplace_back(std::move(curve));
-            }
+        if (BaseReplayElement* e = element.get()) {
+            for (const ReplayCurve& curve : e->GetCurves())
+                if (!curve.Keys.empty()) end = std::max(end, curve.Keys.back().Time);
+            for (ReplayCurve& curve : e->TakeCurves()) replay.Curves.emplace_back(std::move(curve));
+        }
     _replayElements.clear();
+    keepLength(replay, end);
     wd::Log::debug("STOP RECORD");
     return replay;
 }

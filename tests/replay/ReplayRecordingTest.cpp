@@ -71,7 +71,7 @@ const ReplayCurve& curve(const Replay& r, const char* property) {
     throw std::runtime_error(property);
 }
 
-TEST_F(ReplayRecording, KeysStartAtTheStartTimeOneFrameApartAndRestingValuesKeepTwo) {
+TEST_F(ReplayRecording, KeysStartAtTheStartTimeOneFrameApartAndRestingValuesKeepOne) {
     std::optional<Replay> r = record(2.0, 2.0f);
     ASSERT_TRUE(r);
     EXPECT_TRUE(log.contains("START RECORD") && log.contains("STOP RECORD"));
@@ -79,11 +79,31 @@ TEST_F(ReplayRecording, KeysStartAtTheStartTimeOneFrameApartAndRestingValuesKeep
     ASSERT_GT(y.Keys.size(), 5u) << "a curving move keeps keys along its curve";
     EXPECT_FLOAT_EQ(y.Keys.front().Time, 2.0f);
     for (size_t i = 1; i < y.Keys.size(); ++i) EXPECT_GE(y.Keys[i].Time - y.Keys[i - 1].Time, 1.0f / 30 - 1e-4f) << i;
-    const ReplayCurve& scale = curve(*r, "localScale.x");
-    ASSERT_EQ(scale.Keys.size(), 2u) << "a value that never changes keeps its first and last key";
-    EXPECT_NEAR(scale.Keys.back().Time, y.Keys.back().Time, 1e-5f);
     EXPECT_LE(curve(*r, "localPosition.x").Keys.size(), 3u) << "a move at an even speed keeps its ends";
-    EXPECT_EQ(r->Curves.size(), 7u) << "position x, y, z, rotation z, w, scale x, y";
+    EXPECT_EQ(r->Curves.size(), 4u) << "position x, y, rotation z, w: the unchanged depth and scale are left out";
+}
+
+// A run in which nothing moves: each place and turn keeps one key, what the scene builds alike
+// (depth, scale) is left out and playback leaves it be, and the replay still lasts the recording.
+TEST_F(ReplayRecording, AStillSceneKeepsOneKeyACurveAndItsLength) {
+    mover->transform().setLocalPosition({1, 2, 0});
+    mover->transform().setLocalScale({2, 3, 1});
+    manager->StartRecord(nullptr, 30, 0);
+    runFor(2.0);
+    std::optional<Replay> r = manager->StopRecord();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Curves.size(), 4u);
+    size_t keys = 0;
+    for (const auto& c : r->Curves) keys += c->Keys.size();
+    EXPECT_EQ(keys, 5u) << "one key a curve and one held to the end";
+    EXPECT_THROW(curve(*r, "localScale.x"), std::runtime_error);
+    mover->transform().setLocalPosition({50, 50, 0});
+    manager->SetReplay(std::make_shared<Replay>(std::move(*r)));
+    EXPECT_NEAR(manager->ReplayLength(), 2.0f, 0.05f);
+    manager->SetReplayTime(1.0f);
+    EXPECT_NEAR(mover->transform().localPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(mover->transform().localPosition().y, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(mover->transform().localScale().y, 3.0f);
 }
 
 TEST_F(ReplayRecording, MisuseIsWarnedAndIgnored) {
