@@ -34,14 +34,6 @@ namespace {
 
 using Side = wd::UIAnchor::Side;
 
-wd::Transform* anchored(wd::Transform* parent, const std::string& name, Side side, wd::Vec2 offset) {
-    wd::GameObject* holder = wd::GameObject::create(name, parent);
-    auto* anchor = holder->addComponent<wd::UIAnchor>();
-    anchor->side = side;
-    anchor->offset = offset;
-    return &holder->transform();
-}
-
 wd::Label* text(wd::Transform* parent, const std::string& name, const std::string& value, int size, wd::Vec2 at,
                 wd::Color color = wd::Color(-1, 0, 0, 0)) {
     wd::Label* l = wd::UIBuilder::label(parent, name, value, size, color);
@@ -81,7 +73,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->gameController = gc;
 
     // Score and best score, top left, on a plate so they read on any sky.
-    wd::Transform* topLeft = anchored(r, "ScoreAnchor", Side::TopLeft, {175, -52});
+    wd::Transform* topLeft = wd::UIBuilder::anchored(r, "ScoreAnchor", Side::TopLeft, {175, -52});
     wd::UISprite* scorePlate = plate(topLeft, "ScorePanel", {310, 84});
     hud->score.reset(&scorePlate->gameObject());
     hud->lbScore = text(&scorePlate->transform(), "Score", "Score [F5A623]0[-]", theme.headingSize, {0, 14});
@@ -89,12 +81,12 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->lbBest = text(&scorePlate->transform(), "Best", "", theme.smallSize, {0, -22}, theme.mutedText);
 
     // The level's name, top centre.
-    wd::Transform* top = anchored(r, "MapNameAnchor", Side::Top, {0, -36});
+    wd::Transform* top = wd::UIBuilder::anchored(r, "MapNameAnchor", Side::Top, {0, -36});
     wd::UISprite* namePlate = plate(top, "MapNamePanel", {340, 44});
     hud->lbMapName = text(&namePlate->transform(), "MapName", "", theme.bodySize, {0, 0});
 
     // Coins and the way out, top right.
-    wd::Transform* topRight = anchored(r, "CoinAnchor", Side::TopRight, {-130, -36});
+    wd::Transform* topRight = wd::UIBuilder::anchored(r, "CoinAnchor", Side::TopRight, {-130, -36});
     wd::UISprite* coinPlate = plate(topRight, "CoinPanel", {220, 44});
     wd::Label* coinLabel = text(&coinPlate->transform(), "Coins", "", theme.bodySize, {0, 0});
     auto* coins = wd::GameObject::create("UIButtonCoin", r)->addComponent<UIButtonCoin>();
@@ -109,7 +101,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     hud->btnOption.reset(&pauseButton->gameObject());
 
     // The run's HUD: the launch bar and the bottom groups.
-    wd::Transform* bottom = anchored(r, "SimulatingAnchor", Side::Bottom, {0, 0});
+    wd::Transform* bottom = wd::UIBuilder::anchored(r, "SimulatingAnchor", Side::Bottom, {0, 0});
     hud->simulating.reset(&bottom->gameObject());
     wd::UISprite* barPlate = plate(bottom, "PowerPanel", {460, 150}, {0, 110});
     wd::Transform* bp = &barPlate->transform();
@@ -183,7 +175,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
 
     // The end-of-run count-down, labelled, in the upper middle.
     // Top right, below the buttons: the score pop-ups rise in the middle.
-    wd::Transform* middle = anchored(r, "CountAnchor", Side::TopRight, {-140, -180});
+    wd::Transform* middle = wd::UIBuilder::anchored(r, "CountAnchor", Side::TopRight, {-140, -180});
     wd::UISprite* countPlate = plate(middle, "CountPanel", {260, 160}, {0, -25});
     hud->countGroup.reset(&countPlate->gameObject());
     hud->lbCountCaption =
@@ -200,7 +192,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
 
     // The revival offer, above the doll's usual place.
     // High on the screen: the doll the offer is about stays in sight below it.
-    wd::Transform* centre = anchored(r, "RevivalAnchor", Side::Top, {0, -215});
+    wd::Transform* centre = wd::UIBuilder::anchored(r, "RevivalAnchor", Side::Top, {0, -215});
     wd::UISprite* revival = plate(centre, "RevivalPanel", {460, 230});
     wd::Transform* rv = &revival->transform();
     text(rv, "RevivalTitle", "Second chance!", theme.headingSize, {0, 78})->fontStyle = wd::FontStyle::Bold;
@@ -216,7 +208,7 @@ IngameUIController* IngameUIController::create(GameController* gc) {
     revival->gameObject().setActive(false);
 
     // The pause panel.
-    wd::Transform* pauseAnchor = anchored(r, "PauseAnchor", Side::Center, {0, 0});
+    wd::Transform* pauseAnchor = wd::UIBuilder::anchored(r, "PauseAnchor", Side::Center, {0, 0});
     wd::UISprite* pausePlate = plate(pauseAnchor, "PausePanel", {380, 300});
     wd::Transform* pp = &pausePlate->transform();
     text(pp, "PauseTitle", "Paused", theme.titleSize, {0, 100})->fontStyle = wd::FontStyle::Bold;

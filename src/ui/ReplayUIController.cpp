@@ -35,14 +35,6 @@ namespace {
 
 using Side = wd::UIAnchor::Side;
 
-wd::Transform* anchored(wd::Transform* parent, const std::string& name, Side side, wd::Vec2 offset) {
-    wd::GameObject* holder = wd::GameObject::create(name, parent);
-    auto* anchor = holder->addComponent<wd::UIAnchor>();
-    anchor->side = side;
-    anchor->offset = offset;
-    return &holder->transform();
-}
-
 wd::Button* button(wd::Transform* parent, const std::string& name, const std::string& text, float width, wd::Vec2 at,
                    std::function<void()> action, bool primary = false) {
     wd::Button* b = wd::UIBuilder::button(parent, name, text, {width, 48}, primary);
@@ -88,14 +80,14 @@ ReplayUIController* ReplayUIController::create(GameController* gc, ReplaysData::
         back->color.a = 0.85f;
         return &back->transform();
     };
-    wd::Transform* top = plate(anchored(r, "Top", Side::Top, {0, -40}), "TitlePlate", {520, 54});
+    wd::Transform* top = plate(wd::UIBuilder::anchored(r, "Top", Side::Top, {0, -40}), "TitlePlate", {520, 54});
     const std::string name = ui->watch_.name.empty() ? "Last run" : ui->watch_.name;
     ui->title_.reset(wd::UIBuilder::label(top, "Title", "Replay: " + name, theme.headingSize));
     ui->title_->fontStyle = wd::FontStyle::Bold;
-    wd::Transform* corner = plate(anchored(r, "ScoreCorner", Side::TopLeft, {150, -40}), "ScorePlate", {260, 54});
+    wd::Transform* corner = plate(wd::UIBuilder::anchored(r, "ScoreCorner", Side::TopLeft, {150, -40}), "ScorePlate", {260, 54});
     // The last run's recording can be kept from here too; a saved one has its name already, and
     // can be shared under a code. Either goes out as an animated picture.
-    wd::Transform* right = anchored(r, "SaveCorner", Side::TopRight, {-120, -44});
+    wd::Transform* right = wd::UIBuilder::anchored(r, "SaveCorner", Side::TopRight, {-120, -44});
     ui->share_.reset(button(right, "ShareButton", "Share", 200, {0, 0}, [ui] { ReplayCodePanel::ShowShare(ui->watch_.name); }));
     if (ui->watch_.name.empty()) {
         ui->share_->gameObject().setActive(false);
@@ -104,7 +96,7 @@ ReplayUIController* ReplayUIController::create(GameController* gc, ReplaysData::
     button(right, "ExportButton", "Export", 200, {0, -60}, [ui] { ui->Export(); });
     ui->score_.reset(wd::UIBuilder::label(corner, "Score", "Score: 0", theme.headingSize));
 
-    wd::Transform* bottom = anchored(r, "Controls", Side::Bottom, {0, 96});
+    wd::Transform* bottom = wd::UIBuilder::anchored(r, "Controls", Side::Bottom, {0, 96});
     wd::UISprite* controls = wd::UIBuilder::panel(bottom, "ControlsPanel", {1220, 176});
     controls->color.a = 0.92f;
     wd::Transform* p = &controls->transform();

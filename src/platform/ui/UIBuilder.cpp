@@ -49,6 +49,14 @@ UISprite* UIBuilder::panel(Transform* parent, const std::string& name, Vec2 size
     return sprite(parent, name, size, shape, th.panel, depthAbove(parent));
 }
 
+Transform* UIBuilder::anchored(Transform* parent, const std::string& name, UIAnchor::Side side, Vec2 offset) {
+    GameObject* holder = GameObject::create(name, parent);
+    auto* anchor = holder->addComponent<UIAnchor>();
+    anchor->side = side;
+    anchor->offset = offset;
+    return &holder->transform();
+}
+
 UISprite* UIBuilder::modalPanel(Transform* parent, const std::string& name, Vec2 size, int depth) {
     UISprite* shade = panel(parent, "Shade", {4000, 4000});
     shade->setShape(ShapeStyle::rect());

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/UIAnchor.h"
 #include "platform/core/Math.h"
 #include "platform/render/Color.h"
 
@@ -24,6 +25,9 @@ struct ShapeStyle;
 class UIBuilder {
 public:
     static UISprite* panel(Transform* parent, const std::string& name, Vec2 size);
+    // An empty holder under `parent` kept at `offset` from a side of the screen (UIAnchor); what
+    // goes under it follows that side whatever the window's shape.
+    static Transform* anchored(Transform* parent, const std::string& name, UIAnchor::Side side, Vec2 offset);
     // A panel of `size` over a shade that covers the screen at `depth` and takes every tap, so
     // what lies underneath waits while the panel is open; the panel is one depth above it.
     static UISprite* modalPanel(Transform* parent, const std::string& name, Vec2 size, int depth = 800);
