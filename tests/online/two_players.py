@@ -129,9 +129,8 @@ shot {out}/b-search.png
 quit
 """
 
-# A opens the own level once the hold is over and claims; opened again, it offers no claim, and a
-# second session of the game finds it claimed too.
-CLAIM = """
+# From the menu to A's own level's pop-up: My levels, Online levels, the Mine tab, its first level.
+OPEN_OWN_LEVEL = """
 scene menu
 waitfor Editor
 click Editor
@@ -143,7 +142,11 @@ click Tab5
 wait 60
 waitfor Level1
 click Level1
-waitfor btnClaim
+"""
+
+# A opens the own level once the hold is over and claims; opened again, it offers no claim, and a
+# second session of the game finds it claimed too.
+CLAIM = OPEN_OWN_LEVEL + """waitfor btnClaim
 wait 30
 shot {out}/a-popup.png
 click btnClaim
@@ -157,19 +160,7 @@ wait 90
 quit
 """
 
-CLAIM_AGAIN = """
-scene menu
-waitfor Editor
-click Editor
-waitfor OnlineLevels
-click OnlineLevels
-waitfor Tab5
-wait 30
-click Tab5
-wait 60
-waitfor Level1
-click Level1
-waitfor btnPlay
+CLAIM_AGAIN = OPEN_OWN_LEVEL + """waitfor btnPlay
 wait 90
 shot {out}/a-popup-again.png
 quit
